@@ -1,0 +1,32 @@
+#pragma once
+// Runs every node's actions once per frame. A node runs any number at once; an action counts as
+// running until it has finished. Actions of nodes that are not running wait.
+#include <vector>
+
+#include "engine/actions/action.h"
+
+namespace engine {
+
+class ActionManager {
+public:
+    Action* add(Ref<Action> action, Node* target);
+    void removeAll(Node* target);  // without callbacks
+    void remove(Action* action);
+    void removeByTag(Node* target, int tag);
+    std::size_t count(const Node* target) const;
+    std::size_t totalCount() const;
+
+    // Removal from inside an action's own callback is safe.
+    void update(double dt);
+
+private:
+    struct Entry {
+        Ref<Action> action;
+        Node* target = nullptr;
+        bool dead = false;
+    };
+    std::vector<Entry> entries_;
+    bool updating_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Delivers touches and keys. Scene-graph listeners follow the reverse drawing order (the node drawn
+// on top hears first); fixed-priority listeners below 0 hear before them, above 0 after them,
+// lower values first. Listeners of nodes that are not running hear nothing.
+#include <vector>
+
+#include "engine/events/listeners.h"
+
+namespace engine {
+
+class Node;
+
+class EventDispatcher {
+public:
+    void addListener(Ref<TouchListener> listener, Node* node);
+    void addListener(Ref<TouchListener> listener, int fixedPriority);
+    void addListener(Ref<KeyboardListener> listener, Node* node);
+    void addListener(Ref<KeyboardListener> listener, int fixedPriority);
+    void removeListener(TouchListener* listener);
+    void removeListener(KeyboardListener* listener);
+    // Drops every listener bound to the node (called when the node is cleaned up).
+    void removeListenersFor(Node* node);
+    void removeAll();
+
+    // The global switch: while off, no event reaches anyone.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    // Locations in design points, world space.
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+
+    std::size_t touchListenerCount() const;
+
+private:
+    struct TouchEntry {
+        Ref<TouchListener> listener;
+        Node* node = nullptr;
+        int fixedPriority = 0;
+        bool removed = false;
+    };
+    struct KeyEntry {
+        Ref<KeyboardListener> listener;
+        Node* node = nullptr;
+        int fixedPriority = 0;
+        bool removed = false;
+    };
+    struct Stream {
+        int id = 0;
+        Touch touch;
+        std::vector<Ref<TouchListener>> claimedBy;
+    };
+    std::vector<TouchEntry> touch_;
+    std::vector<KeyEntry> keys_;
+    std::vector<Stream> streams_;
+    bool enabled_ = true;
+    int dispatching_ = 0;
+};
+
+} // namespace engine

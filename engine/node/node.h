@@ -1,0 +1,162 @@
+#pragma once
+// The scene-graph node: transform, z-order, children, actions, schedules.
+//
+// Node to parent: p' = position + R(rotation)·S(scale)·(p − anchorPx). With "ignore anchor for
+// position" (layers, scenes): p' = position + anchorPx + R·S·(p − anchorPx).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "engine/math/affine.h"
+#include "engine/math/color.h"
+#include "engine/math/vec2.h"
+
+namespace engine {
+
+class Action;
+class DrawList;
+
+class Node : public RefCounted {
+public:
+    static Ref<Node> create();
+    Node();
+    ~Node() override;
+
+    virtual bool init() { return true; }
+    // "Node", "Sprite", "Layer", ... as the scene dump names it.
+    virtual const char* kind() const { return "Node"; }
+    // The node's dynamic C++ class without namespaces ("TyreRepair").
+    std::string className() const;
+
+    // --- transform -------------------------------------------------------------------------
+    Vec2 position() const { return position_; }
+    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPositionX(float x) { position_.x = x; }
+    void setPositionY(float y) { position_.y = y; }
+    Vec2 anchorPoint() const { return anchor_; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    Vec2 anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
+    Size contentSize() const { return size_; }
+    virtual void setContentSize(Size s) { size_ = s; }
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    float scale() const { return scaleX_; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    // Degrees; positive turns clockwise on screen.
+    float rotation() const { return rotation_; }
+    void setRotation(float degrees) { rotation_ = degrees; }
+    bool ignoresAnchorForPosition() const { return ignoreAnchor_; }
+    void setIgnoreAnchorForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+
+    Affine nodeToParentTransform() const;
+    Affine nodeToWorldTransform() const;  // through every ancestor, the scene included
+    Affine worldToNodeTransform() const;
+    Vec2 convertToNodeSpace(Vec2 world) const;
+    Vec2 convertToWorldSpace(Vec2 local) const;
+    // The transformed content rectangle as an axis-aligned box in the parent's space.
+    Rect boundingBox() const;
+    // The same box in world space (what a touch is tested against).
+    Rect worldBoundingBox() const;
+
+    // --- look --------------------------------------------------------------------------------
+    bool isVisible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+    std::uint8_t opacity() const { return opacity_; }
+    virtual void setOpacity(std::uint8_t o) { opacity_ = o; }
+    Color3 color() const { return color_; }
+    virtual void setColor(Color3 c) { color_ = c; }
+
+    // --- identity and order ------------------------------------------------------------------
+    int tag() const { return tag_; }
+    void setTag(int t) { tag_ = t; }
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    int localZOrder() const { return localZ_; }
+    void setLocalZOrder(int z); // re-sorts the parent's children
+    float globalZOrder() const { return globalZ_; }
+    void setGlobalZOrder(float z) { globalZ_ = z; }
+
+    // --- tree ----------------------------------------------------------------------------------
+    void addChild(Node* child);
+    void addChild(Node* child, int localZ);
+    void addChild(Node* child, int localZ, int tag);
+    // Stops the child's actions, schedules and listeners (its subtree's too), then releases it.
+    void removeChild(Node* child);
+    void removeAllChildren();
+    void removeFromParent();
+    Node* parent() const { return parent_; }
+    // Ordered by local z-order, ties by order of insertion.
+    const std::vector<Node*>& children() const;
+    Node* childByTag(int tag) const;
+    Node* childByName(const std::string& name) const;
+
+    // --- running ---------------------------------------------------------------------------------
+    // True while the node is in the running scene.
+    bool isRunning() const { return running_; }
+    virtual void onEnter();
+    virtual void onExit();
+    // Stops actions, schedules and listeners of this node and its subtree.
+    void cleanup();
+
+    // --- actions ---------------------------------------------------------------------------------
+    // Actions on a node that is not running wait and start counting when it enters the running scene.
+    Action* runAction(Ref<Action> action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    // Counts actions that have not finished yet.
+    std::size_t numberOfRunningActions() const;
+
+    // --- scheduling ------------------------------------------------------------------------------
+    void scheduleOnce(std::function<void()> fn, float delay, const std::string& key);
+    // interval 0: every frame; otherwise every interval, at most once per frame. dt is the time since last call.
+    void schedule(std::function<void(float)> fn, float interval, const std::string& key);
+    // Calls update(dt) every frame.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    void unschedule(const std::string& key);
+    void unscheduleAll();
+    bool isScheduled(const std::string& key) const;
+    virtual void update(float /*dt*/) {}
+
+    // --- drawing -----------------------------------------------------------------------------------
+    // Emits this node's own primitives (not its children's).
+    virtual void draw(DrawList& /*out*/, const Affine& /*world*/) const {}
+
+protected:
+    void sortChildrenIfNeeded() const;
+
+private:
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size size_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    bool ignoreAnchor_ = false;
+    bool visible_ = true;
+    std::uint8_t opacity_ = 255;
+    Color3 color_;
+    int tag_ = 0;
+    std::string name_;
+    int localZ_ = 0;
+    float globalZ_ = 0;
+    std::uint64_t arrival_ = 0;
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    mutable bool childrenDirty_ = false;
+    bool running_ = false;
+};
+
+// Walks the subtree of root in drawing order (children with negative z first, then the node,
+// then the rest; nodes with a global z other than 0 lifted out and drawn after, higher later).
+// Invisible nodes and their subtrees are skipped. Touch priority is the reverse of this order.
+std::vector<Node*> drawingOrder(Node* root);
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Draws draw lists through SDL2's renderer: into a window (accelerated) or into an off-screen
+// software surface that needs no display (captures, headless screenshots).
+#include <memory>
+#include <string>
+
+#include "engine/director/director.h"
+#include "engine/render/draw_list.h"
+#include "engine/texture/texture.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace engine {
+
+class SdlRenderer : public FrameRenderer {
+public:
+    // Accelerated renderer for a window; null when SDL cannot give one.
+    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window);
+    // Software renderer into a surface of the given pixel size.
+    static std::unique_ptr<SdlRenderer> offscreen(int width, int height);
+    ~SdlRenderer() override;
+
+    // Clears, draws the list stretched from design size to the output, presents.
+    void drawFrame(const DrawList& frame, Size designSize) override;
+    // Draws without clearing or presenting (overlays drawn by a host after the scene).
+    void drawList(const DrawList& list, Size designSize);
+    // Reads back the current pixels (off-screen: the surface; window: the back buffer).
+    Image readPixels() const;
+    SDL_Renderer* sdl() const { return renderer_; }
+    Size outputSize() const;
+
+private:
+    SdlRenderer() = default;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+};
+
+// Writes RGBA pixels as a PNG with alpha. False on failure.
+bool savePng(const Image& image, const std::string& path);
+
+} // namespace engine

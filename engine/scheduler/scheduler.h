@@ -1,0 +1,49 @@
+#pragma once
+// Timed calls keyed by (target, key). Time is exact: a call due at t0 + d runs in the first frame at
+// or after that time, and a repeating call carries the time left over into its next interval.
+// Targets that are not running wait (their clocks do not advance).
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+class Scheduler {
+public:
+    // interval 0 with repeat: every frame. once: runs a single time after delay.
+    void scheduleOnce(Node* target, std::function<void()> fn, float delay, const std::string& key);
+    void schedule(Node* target, std::function<void(float)> fn, float interval, const std::string& key);
+    void scheduleUpdate(Node* target); // target->update(dt) every frame
+    void unscheduleUpdate(Node* target);
+    // Cancelling a call that is not pending is harmless.
+    void unschedule(Node* target, const std::string& key);
+    void unscheduleAll(Node* target);
+    bool isScheduled(const Node* target, const std::string& key) const;
+
+    // One frame: updates, then timed calls, each in the order they were scheduled.
+    // Calls may schedule, unschedule or remove nodes; nothing dangles, is skipped or runs twice.
+    void update(float dt);
+
+    std::size_t entryCount() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        Node* target = nullptr;
+        std::string key;
+        std::function<void()> once;
+        std::function<void(float)> repeat;
+        bool isUpdate = false;
+        double interval = 0;
+        double elapsed = 0;
+        double sinceLast = 0;
+        bool dead = false;
+        unsigned long long id = 0;
+    };
+    std::vector<Entry> entries_;
+    unsigned long long nextId_ = 1;
+    bool updating_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "engine/node/layer.h"
+
+// Wraps the settings store, keeps the running scene's vertical scale in step with the banner
+// scale, and switches the sound around full-screen ads.
+class NativeBridge : public engine::Layer {
+public:
+    static NativeBridge* getInstance();
+
+    static void SetUserDefaultBool(const std::string& key, bool value);
+    static void SetUserDefaultFloat(const std::string& key, float value);
+
+    void GameAdsScaleSet(float scale, int code);
+    void resetGameAdsScale();
+    void SoundOff();
+    void SoundOn();
+};

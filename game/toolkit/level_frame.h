@@ -1,0 +1,81 @@
+#pragma once
+// The frame every level scene is built on: analytics event, control panel, wide-screen layout,
+// background, setting and next buttons, listeners registered 2.0 s after creation, the frame part
+// of touch began, the back key, and the way out of the level.
+#include <string>
+
+#include "engine/events/listeners.h"
+#include "engine/node/layer.h"
+#include "engine/node/sprite.h"
+
+class setting_panel;
+
+class LevelFrame : public engine::Layer {
+public:
+    // The per-level values of the frame.
+    struct Spec {
+        std::string event;        // analytics event and item name
+        std::string itemId;       // "LId1" ...
+        int level = 0;            // whichLevel
+        std::string background;   // z-order 0, window centre
+        bool blackBg = false;     // a second centred "BlackBg.png"
+        bool settingOnLeft = false;
+        bool nextParked = false;  // the makeover level parks its next button
+        bool nextGoesToLevelSelect = false;
+        bool panelBeforeAnalytics = true; // the tyre level attaches it right after the event
+    };
+
+    bool init() override;
+
+    void registerTouch();
+    void EnableTouch();
+    void HoldTouchOFF(float seconds);
+
+protected:
+    virtual Spec spec() const = 0;
+    // Creation step 9: the level's own content.
+    virtual void buildContent() = 0;
+
+    // The level's own part of each handler, after the frame's.
+    virtual void levelTouchBegan(const engine::Touch& /*touch*/) {}
+    virtual void levelTouchMoved(const engine::Touch& /*touch*/) {}
+    virtual void levelTouchEnded(const engine::Touch& /*touch*/) {}
+    virtual void levelKeyReleased(engine::KeyCode /*key*/) {}
+
+    // Converts a touch into the layer's space and stores it as the touch point.
+    engine::Vec2 storeTouchPoint(const engine::Touch& touch);
+
+    setting_panel* controlPanel = nullptr;
+    float wideOffset = 0;
+    engine::Sprite* background = nullptr;
+    engine::Sprite* settingButton = nullptr;
+    engine::Sprite* nextButton = nullptr;
+    engine::Ref<engine::TouchListener> touchListener;
+    engine::Ref<engine::KeyboardListener> keyListener;
+    engine::Vec2 touchPoint;
+
+private:
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+    void onKeyReleased(engine::KeyCode key);
+    void attachControlPanel();
+    void goNext();
+};
+
+// The frame of the engine level's popups: darkened backdrop, the board sliding up, and a swallowing
+// touch listener registered at once.
+class PopupFrame : public engine::Layer {
+public:
+    bool init() override;
+
+protected:
+    virtual void buildContent() = 0;
+    virtual bool popupTouchBegan(const engine::Touch& touch) = 0;
+    virtual void popupTouchMoved(const engine::Touch& /*touch*/) {}
+    virtual void popupTouchEnded(const engine::Touch& /*touch*/) {}
+
+    engine::Sprite* board = nullptr;
+    engine::Ref<engine::TouchListener> touchListener;
+    engine::Vec2 touchPoint;
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/node/layer.h"
+#include "engine/node/scene.h"
+
+// The 4 s transition scene through which levels are entered and left; owns the routing table.
+class LoadingScreen : public engine::Layer {
+public:
+    static engine::Ref<engine::Scene> createScene(int sceneNumber, bool flag);
+    bool init() override;
+    void removeLoadingScreen();
+
+    // The scene a number routes to, or null for "none".
+    static engine::Ref<engine::Scene> sceneFor(int sceneNumber);
+
+    int sceneNumber = 0;
+    bool secondFlag = false;
+
+private:
+    void adStep();
+    void routingStep();
+};
