@@ -128,6 +128,8 @@ public:
     // --- drawing -----------------------------------------------------------------------------------
     // Emits this node's own primitives (not its children's).
     virtual void draw(DrawList& /*out*/, const Affine& /*world*/) const {}
+    // Runs after the node's subtree has been drawn (a scroll view pops its clip here).
+    virtual void drawAfterChildren(DrawList& /*out*/, const Affine& /*world*/) const {}
 
 protected:
     void sortChildrenIfNeeded() const;

@@ -1,0 +1,31 @@
+#pragma once
+// A bot that plays the game through real touch input only: it reads node positions from the
+// scene graph like a player's eyes and drags like a finger, one decision per frame.
+#include <functional>
+#include <memory>
+#include <string>
+
+class AutoplayBot {
+public:
+    struct Hooks {
+        // Whether a native dialog is open, and how to answer the newest one (host button code:
+        // -1 the return button "Yes", -2 the cancel button "No").
+        std::function<bool()> dialogOpen;
+        std::function<void(int code)> answerDialog;
+    };
+
+    explicit AutoplayBot(Hooks hooks);
+    ~AutoplayBot();
+
+    // Call once before each frame: queues touches through the director. Returns false once the
+    // tour (title → level select → every level it can play → back to level select) is over.
+    bool beforeFrame();
+    // What the bot is doing now, for logs.
+    std::string status() const;
+    // True when the tour ended because something did not go as a player would expect.
+    bool failed() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
