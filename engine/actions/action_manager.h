@@ -15,6 +15,8 @@ public:
     void removeByTag(Node* target, int tag);
     std::size_t count(const Node* target) const;
     std::size_t totalCount() const;
+    // Drops every action without callbacks (director reset).
+    void clear();
 
     // Removal from inside an action's own callback is safe.
     void update(double dt);
@@ -24,7 +26,9 @@ private:
         Ref<Action> action;
         Node* target = nullptr;
         bool dead = false;
+        bool started = false;
     };
+    void sweep();
     std::vector<Entry> entries_;
     bool updating_ = false;
 };

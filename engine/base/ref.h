@@ -1,6 +1,7 @@
 #pragma once
 // Intrusive reference counting. A parent holds one reference on each child; Ref<T> holds one more.
 #include <cstddef>
+#include <new>
 #include <utility>
 
 namespace engine {

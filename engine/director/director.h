@@ -48,6 +48,9 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 class Director {
 public:
     static Director& instance();
+    // The director, or null once it has been torn down at exit (nodes dying late skip it).
+    static Director* live();
+    ~Director();
 
     // --- view -----------------------------------------------------------------------------------
     bool hasView() const { return hasView_; }
@@ -119,6 +122,7 @@ private:
     };
     void dispatchInput();
     void applyPendingScene();
+    void notify(const char* op);
 
     bool hasView_ = false;
     std::string viewName_;
@@ -128,6 +132,8 @@ private:
     bool animating_ = true;
     bool stats_ = false;
     double time_ = 0;
+    double timeBase_ = 0;             // time when the interval last changed
+    std::uint64_t framesAtBase_ = 0;  // frames run before that
     std::uint64_t frames_ = 0;
     Ref<Scene> running_;
     Ref<Scene> next_;

@@ -2,6 +2,7 @@
 // Delivers touches and keys. Scene-graph listeners follow the reverse drawing order (the node drawn
 // on top hears first); fixed-priority listeners below 0 hear before them, above 0 after them,
 // lower values first. Listeners of nodes that are not running hear nothing.
+#include <cstdint>
 #include <vector>
 
 #include "engine/events/listeners.h"
@@ -54,11 +55,20 @@ private:
         Touch touch;
         std::vector<Ref<TouchListener>> claimedBy;
     };
+    template <class Entry>
+    std::vector<std::size_t> priorityOrder(const std::vector<Entry>& entries);
+    bool canHear(const TouchListener* listener) const;
+    Stream* findStream(int id);
+    void endStream(int id, Vec2 location, bool cancelled);
+    void sweep();
+
     std::vector<TouchEntry> touch_;
     std::vector<KeyEntry> keys_;
     std::vector<Stream> streams_;
     bool enabled_ = true;
     int dispatching_ = 0;
+    std::uint64_t orderStamp_ = 0;
+    std::vector<Node*> order_;
 };
 
 } // namespace engine

@@ -135,6 +135,7 @@ protected:
     void sortChildrenIfNeeded() const;
 
 private:
+    friend class EventDispatcher; // stamps the touch order onto nodes while it sorts listeners
 
     Vec2 position_;
     Vec2 anchor_;
@@ -154,11 +155,15 @@ private:
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
     bool running_ = false;
+    mutable std::uint64_t orderStamp_ = 0;
+    mutable int orderIndex_ = 0;
 };
 
 // Walks the subtree of root in drawing order (children with negative z first, then the node,
 // then the rest; nodes with a global z other than 0 lifted out and drawn after, higher later).
 // Invisible nodes and their subtrees are skipped. Touch priority is the reverse of this order.
 std::vector<Node*> drawingOrder(Node* root);
+// The same order into a reused buffer; includeInvisible keeps hidden subtrees (touch order).
+void drawingOrder(Node* root, std::vector<Node*>& out, bool includeInvisible);
 
 } // namespace engine

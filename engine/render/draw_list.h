@@ -36,6 +36,8 @@ public:
                  BlendMode blend = BlendMode::Alpha);
     void pushClip(const Rect& worldRect);
     void popClip();
+    // Puts another list's commands before position `at` (things drawn under what is already there).
+    void insert(std::size_t at, const DrawList& other);
     const std::vector<DrawCommand>& commands() const { return commands_; }
     void clear() { commands_.clear(); }
 

@@ -2,6 +2,7 @@
 // Timed calls keyed by (target, key). Time is exact: a call due at t0 + d runs in the first frame at
 // or after that time, and a repeating call carries the time left over into its next interval.
 // Targets that are not running wait (their clocks do not advance).
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,9 +23,11 @@ public:
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
 
-    // One frame: updates, then timed calls, each in the order they were scheduled.
+    // One frame: timed calls, then per-frame updates, each in the order they were scheduled.
     // Calls may schedule, unschedule or remove nodes; nothing dangles, is skipped or runs twice.
-    void update(float dt);
+    void update(double dt);
+    // Drops every entry (director reset).
+    void clear();
 
     std::size_t entryCount() const { return entries_.size(); }
 
@@ -41,7 +44,10 @@ private:
         bool dead = false;
         unsigned long long id = 0;
     };
-    std::vector<Entry> entries_;
+    void add(Entry entry);
+    void sweep();
+    // A deque keeps entries in place while calls add more during update().
+    std::deque<Entry> entries_;
     unsigned long long nextId_ = 1;
     bool updating_ = false;
 };

@@ -20,4 +20,6 @@ public:
     static void alertDidDismiss(const std::string& alertId, int button);
     // Dialogs shown and not yet dismissed.
     static std::size_t pendingCount();
+    // Forgets every open dialog without calling back (a host starting a fresh world).
+    static void clearPending();
 };

@@ -1,0 +1,284 @@
+#include "engine/director/director.h"
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/render/draw_list.h"
+
+namespace engine {
+namespace {
+
+enum class Lifetime { NotYet, Alive, Gone };
+Lifetime g_lifetime = Lifetime::NotYet;
+
+} // namespace
+
+Director& Director::instance() {
+    static Director director;
+    return director;
+}
+
+Director* Director::live() { return g_lifetime == Lifetime::Gone ? nullptr : &instance(); }
+
+Director::Director()
+    : audio_(std::make_unique<SilentAudioEngine>()), settings_(std::make_unique<MemorySettingsStore>()) {
+    g_lifetime = Lifetime::Alive;
+}
+
+Director::~Director() {
+    // Tear the scenes down while the services they unregister from still exist.
+    reset();
+    g_lifetime = Lifetime::Gone;
+}
+
+void Director::notify(const char* op) {
+    if (observer_) observer_->directorOp(op);
+}
+
+// --- view ---------------------------------------------------------------------------------------------
+
+void Director::createView(const std::string& name) {
+    viewName_ = name;
+    hasView_ = true;
+    notify("view");
+}
+
+void Director::setWindowSizeInPixels(Size pixels) {
+    if (pixels.width > 0 && pixels.height > 0) windowPixels_ = pixels;
+}
+
+void Director::setDesignResolution(Size design) {
+    if (design.width <= 0 || design.height <= 0) {
+        log("design resolution %gx%g ignored", double(design.width), double(design.height));
+        return;
+    }
+    design_ = design;
+    notify("designSize");
+}
+
+Vec2 Director::windowToDesign(Vec2 pixels) const {
+    // Exact fit: each axis on its own; both origins are lower-left.
+    return {pixels.x * design_.width / windowPixels_.width, pixels.y * design_.height / windowPixels_.height};
+}
+
+// --- frame loop -------------------------------------------------------------------------------------------
+
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0)) {
+        log("animation interval %g ignored", seconds);
+        return;
+    }
+    timeBase_ = time_;
+    framesAtBase_ = frames_;
+    interval_ = seconds;
+    notify("interval");
+}
+
+void Director::startAnimation() {
+    animating_ = true;
+    notify("startAnimation");
+}
+
+void Director::stopAnimation() {
+    animating_ = false;
+    notify("stopAnimation");
+}
+
+void Director::setDisplayStats(bool on) {
+    stats_ = on;
+    notify("stats");
+}
+
+void Director::mainLoop() {
+    if (!animating_) return;
+    dispatchInput();
+    scheduler_.update(interval_);
+    actions_.update(interval_);
+    applyPendingScene();
+    if (renderer_ && running_) {
+        DrawList frame;
+        collectDrawList(running_.get(), frame);
+        renderer_->drawFrame(frame, design_);
+    }
+    ++frames_;
+    // Counted from frames rather than summed, so the clock shows 100 after 6,000 frames of 1/60 s.
+    time_ = timeBase_ + double(frames_ - framesAtBase_) * interval_;
+}
+
+// --- scenes ---------------------------------------------------------------------------------------------
+
+void Director::runWithScene(Ref<Scene> scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    running_ = std::move(scene);
+    notify("runScene");
+    Ref<Scene> entering = running_;
+    entering->onEnter();
+    if (observer_ && running_ == entering) observer_->sceneChanged(entering.get());
+}
+
+void Director::replaceScene(Ref<Scene> scene) {
+    if (!scene) return;
+    if (next_ && next_ != scene) next_->cleanup(); // superseded before it ever ran
+    next_ = std::move(scene);
+    notify("replaceScene");
+}
+
+void Director::applyPendingScene() {
+    if (!next_) return;
+    Ref<Scene> old = std::move(running_);
+    Ref<Scene> entering = std::move(next_);
+    if (old == entering) {
+        running_ = std::move(old);
+        return;
+    }
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    running_ = entering;
+    entering->onEnter();
+    if (observer_) observer_->sceneChanged(entering.get());
+    // old is released here, after the new scene has taken over.
+}
+
+// --- input ------------------------------------------------------------------------------------------------
+
+void Director::queueTouch(TouchPhase phase, int id, Vec2 windowPixels) {
+    QueuedInput in;
+    in.phase = phase;
+    in.id = id;
+    in.location = windowPixels;
+    input_.push_back(in);
+}
+
+void Director::queueKey(KeyCode key, bool pressed) {
+    QueuedInput in;
+    in.isKey = true;
+    in.key = key;
+    in.pressed = pressed;
+    input_.push_back(in);
+}
+
+void Director::dispatchInput() {
+    // Input queued by the handlers themselves waits for the next frame.
+    std::vector<QueuedInput> batch;
+    batch.swap(input_);
+    for (const QueuedInput& in : batch) {
+        if (in.isKey) {
+            if (in.pressed) events_.keyPressed(in.key);
+            else events_.keyReleased(in.key);
+            continue;
+        }
+        const Vec2 at = windowToDesign(in.location);
+        switch (in.phase) {
+        case TouchPhase::Began: events_.touchBegan(in.id, at); break;
+        case TouchPhase::Moved: events_.touchMoved(in.id, at); break;
+        case TouchPhase::Ended: events_.touchEnded(in.id, at); break;
+        case TouchPhase::Cancelled: events_.touchCancelled(in.id, at); break;
+        }
+    }
+}
+
+// --- services ---------------------------------------------------------------------------------------------
+
+void Director::setAudio(std::unique_ptr<AudioEngine> audio) {
+    audio_ = audio ? std::move(audio) : std::make_unique<SilentAudioEngine>();
+}
+
+void Director::setSettings(std::unique_ptr<SettingsStore> store) {
+    settings_ = store ? std::move(store) : std::make_unique<MemorySettingsStore>();
+}
+
+// --- drawing --------------------------------------------------------------------------------------------
+
+namespace {
+
+struct Lifted {
+    const Node* node;
+    Affine world;
+};
+
+struct DrawVisit {
+    DrawList& out;
+    std::vector<Lifted> lifted;
+
+    void visit(const Node* node, const Affine& parentWorld) {
+        if (!node->isVisible()) return;
+        const Affine world = parentWorld * node->nodeToParentTransform();
+        const bool lift = node->globalZOrder() != 0;
+        const std::vector<Node*>& kids = node->children();
+        std::size_t i = 0;
+        for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) visit(kids[i], world);
+        if (lift) lifted.push_back({node, world});
+        else node->draw(out, world);
+        for (; i < kids.size(); ++i) visit(kids[i], world);
+        if (!lift) node->drawAfterChildren(out, world);
+    }
+};
+
+void drawLifted(DrawList& out, const Lifted& l) {
+    l.node->draw(out, l.world);
+    l.node->drawAfterChildren(out, l.world);
+}
+
+} // namespace
+
+void Director::collectDrawList(Node* root, DrawList& out) const {
+    if (!root) return;
+    const Affine parentWorld = root->parent() ? root->parent()->nodeToWorldTransform() : Affine::identity();
+    const std::size_t start = out.commands().size();
+    DrawVisit v{out, {}};
+    v.visit(root, parentWorld);
+    if (v.lifted.empty()) return;
+    // Same order as drawingOrder(): below 0 under the tree, above 0 over it, higher later.
+    std::stable_sort(v.lifted.begin(), v.lifted.end(), [](const Lifted& l, const Lifted& r) {
+        return l.node->globalZOrder() < r.node->globalZOrder();
+    });
+    auto firstAbove = std::find_if(v.lifted.begin(), v.lifted.end(),
+                                   [](const Lifted& l) { return l.node->globalZOrder() > 0; });
+    if (firstAbove != v.lifted.begin()) {
+        DrawList below;
+        for (auto it = v.lifted.begin(); it != firstAbove; ++it) drawLifted(below, *it);
+        out.insert(start, below);
+    }
+    for (auto it = firstAbove; it != v.lifted.end(); ++it) drawLifted(out, *it);
+}
+
+// --- reset --------------------------------------------------------------------------------------------------
+
+void Director::reset() {
+    Ref<Scene> old = std::move(running_);
+    Ref<Scene> pending = std::move(next_);
+    if (old) {
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    if (pending) pending->cleanup();
+    old = nullptr;
+    pending = nullptr;
+
+    input_.clear();
+    scheduler_.clear();
+    actions_.clear();
+    events_.removeAll();
+    events_.setEnabled(true);
+    textures_.removeAll();
+
+    hasView_ = false;
+    viewName_.clear();
+    windowPixels_ = {1024, 768};
+    design_ = {1024, 768};
+    interval_ = 1.0 / 60.0;
+    animating_ = true;
+    stats_ = false;
+    time_ = 0;
+    timeBase_ = 0;
+    framesAtBase_ = 0;
+    frames_ = 0;
+}
+
+} // namespace engine

@@ -1,0 +1,243 @@
+#include "engine/events/event_dispatcher.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/director/director.h"
+#include "engine/node/node.h"
+
+namespace engine {
+namespace {
+
+// Three bands: fixed priorities below 0, then the scene graph (top-drawn node first), then the rest.
+int band(int fixedPriority, const Node* node) {
+    if (node) return 1;
+    return fixedPriority < 0 ? 0 : 2;
+}
+
+template <class Entries, class Listener>
+bool isRegistered(const Entries& entries, const Listener* l) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const auto& e) { return !e.removed && e.listener.get() == l; });
+}
+
+} // namespace
+
+void EventDispatcher::addListener(Ref<TouchListener> listener, Node* node) {
+    if (!listener || !node || isRegistered(touch_, listener.get())) return;
+    touch_.push_back({std::move(listener), node, 0, false});
+}
+
+void EventDispatcher::addListener(Ref<TouchListener> listener, int fixedPriority) {
+    if (!listener || isRegistered(touch_, listener.get())) return;
+    touch_.push_back({std::move(listener), nullptr, fixedPriority, false});
+}
+
+void EventDispatcher::addListener(Ref<KeyboardListener> listener, Node* node) {
+    if (!listener || !node || isRegistered(keys_, listener.get())) return;
+    keys_.push_back({std::move(listener), node, 0, false});
+}
+
+void EventDispatcher::addListener(Ref<KeyboardListener> listener, int fixedPriority) {
+    if (!listener || isRegistered(keys_, listener.get())) return;
+    keys_.push_back({std::move(listener), nullptr, fixedPriority, false});
+}
+
+void EventDispatcher::removeListener(TouchListener* listener) {
+    for (TouchEntry& e : touch_) {
+        if (e.listener.get() == listener) e.removed = true;
+    }
+    sweep();
+}
+
+void EventDispatcher::removeListener(KeyboardListener* listener) {
+    for (KeyEntry& e : keys_) {
+        if (e.listener.get() == listener) e.removed = true;
+    }
+    sweep();
+}
+
+void EventDispatcher::removeListenersFor(Node* node) {
+    if (!node) return;
+    for (TouchEntry& e : touch_) {
+        if (e.node == node) e.removed = true;
+    }
+    for (KeyEntry& e : keys_) {
+        if (e.node == node) e.removed = true;
+    }
+    sweep();
+}
+
+void EventDispatcher::removeAll() {
+    for (TouchEntry& e : touch_) e.removed = true;
+    for (KeyEntry& e : keys_) e.removed = true;
+    if (dispatching_ > 0) return;
+    // Handlers may hold the last reference to nodes; let them go only once our lists are empty.
+    std::vector<TouchEntry> doomedTouch;
+    std::vector<KeyEntry> doomedKeys;
+    std::vector<Stream> doomedStreams;
+    doomedTouch.swap(touch_);
+    doomedKeys.swap(keys_);
+    doomedStreams.swap(streams_);
+}
+
+void EventDispatcher::sweep() {
+    if (dispatching_ > 0) return;
+    std::vector<TouchEntry> doomedTouch;
+    std::vector<KeyEntry> doomedKeys;
+    auto keepTouch = std::stable_partition(touch_.begin(), touch_.end(), [](const TouchEntry& e) { return !e.removed; });
+    std::move(keepTouch, touch_.end(), std::back_inserter(doomedTouch));
+    touch_.erase(keepTouch, touch_.end());
+    auto keepKeys = std::stable_partition(keys_.begin(), keys_.end(), [](const KeyEntry& e) { return !e.removed; });
+    std::move(keepKeys, keys_.end(), std::back_inserter(doomedKeys));
+    keys_.erase(keepKeys, keys_.end());
+}
+
+std::size_t EventDispatcher::touchListenerCount() const {
+    return std::size_t(std::count_if(touch_.begin(), touch_.end(), [](const TouchEntry& e) { return !e.removed; }));
+}
+
+template <class Entry>
+std::vector<std::size_t> EventDispatcher::priorityOrder(const std::vector<Entry>& entries) {
+    // Stamp every node of the running scene with its place in drawing order (hidden ones too).
+    ++orderStamp_;
+    Node* scene = Director::instance().runningScene();
+    drawingOrder(scene, order_, true);
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        order_[i]->orderStamp_ = orderStamp_;
+        order_[i]->orderIndex_ = int(i);
+    }
+
+    std::vector<std::size_t> order;
+    order.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.removed || !e.listener->isEnabled()) continue;
+        // Listeners of nodes outside the running scene hear nothing.
+        if (e.node && (e.node->orderStamp_ != orderStamp_ || !e.node->isRunning())) continue;
+        order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t l, std::size_t r) {
+        const Entry& a = entries[l];
+        const Entry& b = entries[r];
+        const int ba = band(a.fixedPriority, a.node), bb = band(b.fixedPriority, b.node);
+        if (ba != bb) return ba < bb;
+        if (ba == 1) return a.node->orderIndex_ > b.node->orderIndex_;
+        return a.fixedPriority < b.fixedPriority;
+    });
+    return order;
+}
+
+bool EventDispatcher::canHear(const TouchListener* listener) const {
+    for (const TouchEntry& e : touch_) {
+        if (e.removed || e.listener.get() != listener) continue;
+        return listener->isEnabled() && (!e.node || e.node->isRunning());
+    }
+    return false;
+}
+
+EventDispatcher::Stream* EventDispatcher::findStream(int id) {
+    for (Stream& s : streams_) {
+        if (s.id == id) return &s;
+    }
+    return nullptr;
+}
+
+void EventDispatcher::touchBegan(int id, Vec2 location) {
+    // A finger that starts again replaces its old stream.
+    std::erase_if(streams_, [&](const Stream& s) { return s.id == id; });
+    if (!enabled_) return;
+
+    Stream stream;
+    stream.id = id;
+    stream.touch = Touch{id, location, location, location};
+    const Touch touch = stream.touch;
+
+    ++dispatching_;
+    for (std::size_t index : priorityOrder(touch_)) {
+        if (!enabled_) break;
+        const TouchEntry& e = touch_[index];
+        // Something earlier in this touch may have removed or switched off this one.
+        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) continue;
+        Ref<TouchListener> listener = e.listener;
+        if (!listener->onBegan || !listener->onBegan(touch)) continue;
+        stream.claimedBy.push_back(listener);
+        if (listener->swallowTouches()) break;
+    }
+    --dispatching_;
+    if (!stream.claimedBy.empty()) streams_.push_back(std::move(stream));
+    sweep();
+}
+
+void EventDispatcher::touchMoved(int id, Vec2 location) {
+    Stream* stream = findStream(id);
+    if (!stream) return;
+    stream->touch.previousLocation = stream->touch.location;
+    stream->touch.location = location;
+    if (!enabled_) return;
+    const Touch touch = stream->touch;
+    // A copy: handlers may end streams or claim new ones.
+    const std::vector<Ref<TouchListener>> claimers = stream->claimedBy;
+
+    ++dispatching_;
+    for (const Ref<TouchListener>& l : claimers) {
+        if (!enabled_) break;
+        if (canHear(l.get()) && l->onMoved) l->onMoved(touch);
+    }
+    --dispatching_;
+    sweep();
+}
+
+void EventDispatcher::endStream(int id, Vec2 location, bool cancelled) {
+    Stream* found = findStream(id);
+    if (!found) return;
+    Stream stream = std::move(*found);
+    std::erase_if(streams_, [&](const Stream& s) { return s.id == id; });
+    if (!enabled_) return;
+    stream.touch.previousLocation = stream.touch.location;
+    stream.touch.location = location;
+
+    ++dispatching_;
+    for (const Ref<TouchListener>& l : stream.claimedBy) {
+        if (!enabled_) break;
+        if (!canHear(l.get())) continue;
+        const auto& handler = cancelled ? l->onCancelled : l->onEnded;
+        if (handler) handler(stream.touch);
+    }
+    --dispatching_;
+    sweep();
+}
+
+void EventDispatcher::touchEnded(int id, Vec2 location) { endStream(id, location, false); }
+
+void EventDispatcher::touchCancelled(int id, Vec2 location) { endStream(id, location, true); }
+
+void EventDispatcher::keyPressed(KeyCode key) {
+    if (!enabled_) return;
+    ++dispatching_;
+    for (std::size_t index : priorityOrder(keys_)) {
+        if (!enabled_) break;
+        const KeyEntry& e = keys_[index];
+        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) continue;
+        Ref<KeyboardListener> listener = e.listener;
+        if (listener->onPressed) listener->onPressed(key);
+    }
+    --dispatching_;
+    sweep();
+}
+
+void EventDispatcher::keyReleased(KeyCode key) {
+    if (!enabled_) return;
+    ++dispatching_;
+    for (std::size_t index : priorityOrder(keys_)) {
+        if (!enabled_) break;
+        const KeyEntry& e = keys_[index];
+        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) continue;
+        Ref<KeyboardListener> listener = e.listener;
+        if (listener->onReleased) listener->onReleased(key);
+    }
+    --dispatching_;
+    sweep();
+}
+
+} // namespace engine

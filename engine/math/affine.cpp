@@ -1,0 +1,59 @@
+#include "engine/math/affine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace engine {
+
+Affine Affine::rotationDegrees(float degrees) {
+    // Quarter turns exactly, so boxes of upright or sideways nodes carry no rounding noise.
+    float c = 0, s = 0;
+    const float turns = degrees / 90.0f;
+    if (turns == std::floor(turns) && std::fabs(turns) < 1e6f) {
+        switch (((long(turns) % 4) + 4) % 4) {
+        case 0: c = 1; s = 0; break;
+        case 1: c = 0; s = 1; break;
+        case 2: c = -1; s = 0; break;
+        default: c = 0; s = -1; break;
+        }
+    } else {
+        const double rad = double(degrees) * std::numbers::pi / 180.0;
+        c = float(std::cos(rad));
+        s = float(std::sin(rad));
+    }
+    // Clockwise on screen with y up.
+    return {c, -s, s, c, 0, 0};
+}
+
+Affine Affine::operator*(const Affine& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+Affine Affine::inverse() const {
+    const float det = a * d - b * c;
+    if (det == 0) {
+        // A collapsed node (scale 0) has no node space; NaN makes every hit test in it fail.
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan, nan, nan, nan, nan};
+    }
+    const float inv = 1.0f / det;
+    return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+}
+
+Rect Affine::applyToRect(const Rect& r) const {
+    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.maxX(), r.maxY()}),
+                       apply({r.minX(), r.maxY()})};
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const Vec2& q : p) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+} // namespace engine

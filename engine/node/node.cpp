@@ -1,0 +1,291 @@
+#include "engine/node/node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/actions/action.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+
+namespace engine {
+namespace {
+
+std::uint64_t nextArrival() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+// The subtree's children as owned references: callbacks in onEnter/onExit may remove siblings.
+std::vector<Ref<Node>> heldChildren(const std::vector<Node*>& children) {
+    return {children.begin(), children.end()};
+}
+
+} // namespace
+
+Ref<Node> Node::create() { return makeRef<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    if (Director* d = Director::live()) {
+        d->actionManager().removeAll(this);
+        d->scheduler().unscheduleAll(this);
+        d->eventDispatcher().removeListenersFor(this);
+    }
+    std::vector<Node*> children;
+    children.swap(children_);
+    for (Node* child : children) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+}
+
+std::string Node::className() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : mangled;
+    std::free(demangled);
+    // Drop namespaces, but not those inside template arguments.
+    const std::size_t open = name.find('<');
+    const std::size_t colons = name.rfind("::", open);
+    if (colons != std::string::npos) name.erase(0, colons + 2);
+    return name;
+}
+
+// --- transform ------------------------------------------------------------------------------------
+
+Affine Node::nodeToParentTransform() const {
+    const Affine rs = Affine::rotationDegrees(rotation_) * Affine::scaling(scaleX_, scaleY_);
+    const Vec2 anchorPx = anchorPointInPoints();
+    const Vec2 origin = ignoreAnchor_ ? position_ + anchorPx : position_;
+    const Vec2 moved = rs.apply(anchorPx);
+    Affine m = rs;
+    m.tx = origin.x - moved.x;
+    m.ty = origin.y - moved.y;
+    return m;
+}
+
+Affine Node::nodeToWorldTransform() const {
+    Affine m = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) m = p->nodeToParentTransform() * m;
+    return m;
+}
+
+Affine Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+
+Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+
+Rect Node::boundingBox() const { return nodeToParentTransform().applyToRect({{0, 0}, size_}); }
+
+Rect Node::worldBoundingBox() const { return nodeToWorldTransform().applyToRect({{0, 0}, size_}); }
+
+// --- order ------------------------------------------------------------------------------------------
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZ_) return;
+    localZ_ = z;
+    if (parent_) {
+        // A reordered child goes behind its new equals, as if added now.
+        arrival_ = nextArrival();
+        parent_->childrenDirty_ = true;
+    }
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!childrenDirty_) return;
+    std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
+        return l->localZ_ != r->localZ_ ? l->localZ_ < r->localZ_ : l->arrival_ < r->arrival_;
+    });
+    childrenDirty_ = false;
+}
+
+const std::vector<Node*>& Node::children() const {
+    sortChildrenIfNeeded();
+    return children_;
+}
+
+// --- tree ---------------------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    if (child) addChild(child, child->localZ_, child->tag_);
+}
+
+void Node::addChild(Node* child, int localZ) {
+    if (child) addChild(child, localZ, child->tag_);
+}
+
+void Node::addChild(Node* child, int localZ, int tag) {
+    if (!child || child == this) return;
+    if (child->parent_) {
+        log("addChild: %s already has a parent; not added again", child->className().c_str());
+        return;
+    }
+    for (const Node* p = this; p; p = p->parent_) {
+        if (p == child) {
+            log("addChild: %s would contain itself; not added", child->className().c_str());
+            return;
+        }
+    }
+    child->retain();
+    child->parent_ = this;
+    child->localZ_ = localZ;
+    child->tag_ = tag;
+    child->arrival_ = nextArrival();
+    children_.push_back(child);
+    if (children_.size() > 1) childrenDirty_ = true;
+    if (running_) child->onEnter();
+}
+
+void Node::removeChild(Node* child) {
+    if (!child || child->parent_ != this) return;
+    const auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    if (child->running_) child->onExit();
+    child->cleanup();
+    // onExit may have moved things around; look again before erasing.
+    const auto again = std::find(children_.begin(), children_.end(), child);
+    if (again == children_.end()) return;
+    children_.erase(again);
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeAllChildren() {
+    const std::vector<Ref<Node>> held = heldChildren(children_);
+    for (const Ref<Node>& child : held) {
+        if (child->parent_ == this) removeChild(child.get());
+    }
+}
+
+void Node::removeFromParent() {
+    if (parent_) parent_->removeChild(this);
+}
+
+Node* Node::childByTag(int tag) const {
+    for (Node* c : children()) {
+        if (c->tag_ == tag) return c;
+    }
+    return nullptr;
+}
+
+Node* Node::childByName(const std::string& name) const {
+    for (Node* c : children()) {
+        if (c->name_ == name) return c;
+    }
+    return nullptr;
+}
+
+// --- running --------------------------------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    for (const Ref<Node>& child : heldChildren(children())) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    }
+}
+
+void Node::onExit() {
+    for (const Ref<Node>& child : heldChildren(children())) {
+        if (child->parent_ == this && child->running_) child->onExit();
+    }
+    running_ = false;
+}
+
+void Node::cleanup() {
+    if (Director* d = Director::live()) {
+        d->actionManager().removeAll(this);
+        d->scheduler().unscheduleAll(this);
+        d->eventDispatcher().removeListenersFor(this);
+    }
+    for (const Ref<Node>& child : heldChildren(children_)) {
+        if (child->parent_ == this) child->cleanup();
+    }
+}
+
+// --- actions ----------------------------------------------------------------------------------------------
+
+Action* Node::runAction(Ref<Action> action) { return Director::instance().actionManager().add(std::move(action), this); }
+
+void Node::stopAllActions() { Director::instance().actionManager().removeAll(this); }
+
+void Node::stopAction(Action* action) {
+    if (action) Director::instance().actionManager().remove(action);
+}
+
+void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeByTag(this, tag); }
+
+std::size_t Node::numberOfRunningActions() const { return Director::instance().actionManager().count(this); }
+
+// --- scheduling -------------------------------------------------------------------------------------------
+
+void Node::scheduleOnce(std::function<void()> fn, float delay, const std::string& key) {
+    Director::instance().scheduler().scheduleOnce(this, std::move(fn), delay, key);
+}
+
+void Node::schedule(std::function<void(float)> fn, float interval, const std::string& key) {
+    Director::instance().scheduler().schedule(this, std::move(fn), interval, key);
+}
+
+void Node::scheduleUpdate() { Director::instance().scheduler().scheduleUpdate(this); }
+
+void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
+
+void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
+
+void Node::unscheduleAll() { Director::instance().scheduler().unscheduleAll(this); }
+
+bool Node::isScheduled(const std::string& key) const { return Director::instance().scheduler().isScheduled(this, key); }
+
+// --- drawing order ------------------------------------------------------------------------------------------
+
+namespace {
+
+struct OrderVisit {
+    std::vector<Node*>& out;
+    std::vector<Node*> lifted;
+    bool includeInvisible;
+
+    void emit(Node* node) {
+        if (node->globalZOrder() != 0) lifted.push_back(node);
+        else out.push_back(node);
+    }
+    void visit(Node* node) {
+        if (!includeInvisible && !node->isVisible()) return;
+        const std::vector<Node*>& kids = node->children();
+        std::size_t i = 0;
+        for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) visit(kids[i]);
+        emit(node);
+        for (; i < kids.size(); ++i) visit(kids[i]);
+    }
+};
+
+} // namespace
+
+void drawingOrder(Node* root, std::vector<Node*>& out, bool includeInvisible) {
+    out.clear();
+    if (!root) return;
+    OrderVisit v{out, {}, includeInvisible};
+    v.visit(root);
+    if (v.lifted.empty()) return;
+    // Lifted nodes: below 0 under the whole tree, above 0 over it, higher later.
+    std::stable_sort(v.lifted.begin(), v.lifted.end(),
+                     [](const Node* l, const Node* r) { return l->globalZOrder() < r->globalZOrder(); });
+    const auto firstAbove = std::find_if(v.lifted.begin(), v.lifted.end(),
+                                         [](const Node* n) { return n->globalZOrder() > 0; });
+    out.insert(out.begin(), v.lifted.begin(), firstAbove);
+    out.insert(out.end(), firstAbove, v.lifted.end());
+}
+
+std::vector<Node*> drawingOrder(Node* root) {
+    std::vector<Node*> out;
+    drawingOrder(root, out, false);
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/particles/embedded_texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::particles {
+namespace {
+
+constexpr std::size_t kMaxInflated = 16u << 20;
+constexpr std::uint32_t kMaxSide = 4096;
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+bool isPng(const std::vector<std::uint8_t>& data) {
+    return data.size() >= 8 && std::memcmp(data.data(), kPngSignature, 8) == 0;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+} // namespace
+
+bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out) {
+    out.clear();
+    out.reserve(text.size() * 3 / 4);
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == '=') break;
+        int v = base64Value(c);
+        if (v < 0) return false;
+        bits = (bits << 6) | std::uint32_t(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(std::uint8_t(bits >> count));
+        }
+    }
+    return true;
+}
+
+bool inflateData(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
+    out.clear();
+    z_stream zs{};
+    if (inflateInit2(&zs, 15 + 32) != Z_OK) return false; // +32: gzip or zlib header
+    zs.next_in = const_cast<Bytef*>(in.data());
+    zs.avail_in = uInt(in.size());
+    std::uint8_t chunk[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = chunk;
+        zs.avail_out = sizeof chunk;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
+        if (out.size() > maxBytes) {
+            rc = Z_MEM_ERROR;
+            break;
+        }
+        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break; // truncated stream
+    }
+    inflateEnd(&zs);
+    return rc == Z_STREAM_END;
+}
+
+bool decodeEmbeddedPng(std::string_view base64, Image& out, std::string& why) {
+    std::vector<std::uint8_t> raw, png;
+    if (!decodeBase64(base64, raw)) {
+        why = "embedded texture is not base64";
+        return false;
+    }
+    if (isPng(raw)) {
+        png = std::move(raw); // some editors skip the gzip step
+    } else if (!inflateData(raw, png, kMaxInflated)) {
+        why = "embedded texture is not valid gzip data";
+        return false;
+    }
+    // Check the header ourselves so a hostile size never reaches the decoder's allocator.
+    if (!isPng(png) || png.size() < 24 || std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
+        why = "embedded texture is not a PNG";
+        return false;
+    }
+    const std::uint32_t w = bigEndian32(png.data() + 16), h = bigEndian32(png.data() + 20);
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+        why = "embedded texture has an unsupported size";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), int(png.size()));
+    SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!rgba) {
+        why = "embedded texture cannot be decoded";
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(out.rgba.data() + std::size_t(y) * std::size_t(out.width) * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch),
+                    std::size_t(out.width) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+} // namespace engine::particles

@@ -1,0 +1,149 @@
+#include "engine/scheduler/scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/ref.h"
+#include "engine/base/seconds.h"
+#include "engine/node/node.h"
+
+namespace engine {
+namespace {
+
+// Keeps a node alive while its own call runs (the call may remove it from the scene).
+Ref<Node> holdTarget(Node* target) {
+    if (target && target->referenceCount() > 0) return Ref<Node>(target);
+    return nullptr;
+}
+
+bool targetWaits(const Node* target) { return target && !target->isRunning(); }
+
+} // namespace
+
+void Scheduler::add(Entry entry) {
+    // One entry per (target, key): scheduling again replaces the pending call.
+    for (Entry& e : entries_) {
+        if (!e.dead && e.target == entry.target && e.isUpdate == entry.isUpdate && e.key == entry.key) e.dead = true;
+    }
+    entry.id = nextId_++;
+    entries_.push_back(std::move(entry));
+    sweep();
+}
+
+void Scheduler::scheduleOnce(Node* target, std::function<void()> fn, float delay, const std::string& key) {
+    if (!fn) return;
+    Entry e;
+    e.target = target;
+    e.key = key;
+    e.once = std::move(fn);
+    e.interval = std::max(0.0, exactSeconds(delay));
+    add(std::move(e));
+}
+
+void Scheduler::schedule(Node* target, std::function<void(float)> fn, float interval, const std::string& key) {
+    if (!fn) return;
+    Entry e;
+    e.target = target;
+    e.key = key;
+    e.repeat = std::move(fn);
+    e.interval = std::max(0.0, exactSeconds(interval));
+    add(std::move(e));
+}
+
+void Scheduler::scheduleUpdate(Node* target) {
+    if (!target) return;
+    for (const Entry& e : entries_) {
+        if (!e.dead && e.isUpdate && e.target == target) return;
+    }
+    Entry e;
+    e.target = target;
+    e.isUpdate = true;
+    add(std::move(e));
+}
+
+void Scheduler::unscheduleUpdate(Node* target) {
+    for (Entry& e : entries_) {
+        if (e.isUpdate && e.target == target) e.dead = true;
+    }
+    sweep();
+}
+
+void Scheduler::unschedule(Node* target, const std::string& key) {
+    for (Entry& e : entries_) {
+        if (!e.isUpdate && e.target == target && e.key == key) e.dead = true;
+    }
+    sweep();
+}
+
+void Scheduler::unscheduleAll(Node* target) {
+    for (Entry& e : entries_) {
+        if (e.target == target) e.dead = true;
+    }
+    sweep();
+}
+
+bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return !e.dead && !e.isUpdate && e.target == target && e.key == key;
+    });
+}
+
+void Scheduler::clear() {
+    // Destroying the calls may release nodes, which unschedule themselves: keep entries_ valid meanwhile.
+    std::deque<Entry> doomed;
+    doomed.swap(entries_);
+    for (Entry& e : doomed) e.dead = true;
+}
+
+void Scheduler::sweep() {
+    if (updating_) return;
+    std::deque<Entry> doomed;
+    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; });
+    std::move(keep, entries_.end(), std::back_inserter(doomed));
+    entries_.erase(keep, entries_.end());
+    // doomed dies here, after entries_ is consistent again.
+}
+
+void Scheduler::update(double dt) {
+    const bool nested = updating_;
+    updating_ = true;
+    const std::size_t count = entries_.size(); // calls added now start next frame
+
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = entries_[i];
+        if (e.dead || e.isUpdate || targetWaits(e.target)) continue;
+        e.elapsed += dt;
+        e.sinceLast += dt;
+        if (e.elapsed + kTimeEpsilon < e.interval) continue;
+
+        Ref<Node> hold = holdTarget(e.target);
+        if (e.once) {
+            e.dead = true;
+            std::function<void()> fn = std::move(e.once);
+            fn();
+            continue;
+        }
+        // At most once a frame; what is left over counts toward the next interval.
+        const float sinceLast = float(e.sinceLast);
+        e.sinceLast = 0;
+        e.elapsed = e.interval > 0 ? e.elapsed - e.interval : 0;
+        if (e.elapsed > e.interval) e.elapsed = std::fmod(e.elapsed, e.interval);
+        if (e.elapsed < 0) e.elapsed = 0;
+        // Held aside while it runs: the call may unschedule itself or schedule others.
+        std::function<void(float)> fn = std::move(e.repeat);
+        fn(sinceLast);
+        if (!e.dead) e.repeat = std::move(fn);
+    }
+
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = entries_[i];
+        if (e.dead || !e.isUpdate || targetWaits(e.target)) continue;
+        Ref<Node> hold = holdTarget(e.target);
+        e.target->update(float(dt));
+    }
+
+    updating_ = nested;
+    sweep();
+}
+
+} // namespace engine

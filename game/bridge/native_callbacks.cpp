@@ -1,0 +1,66 @@
+// What the hosts call into the game: the start-up hook, the application hooks and the host
+// activity's native callbacks.
+#include "engine/platform/native_callbacks.h"
+
+#include <cmath>
+
+#include "app/app_holder.h"
+#include "app/globals.h"
+#include "bridge/bridge_class.h"
+#include "bridge/native_alert.h"
+#include "bridge/native_bridge.h"
+#include "engine/base/log.h"
+
+namespace platform::native {
+
+void startup() {
+    engine::androidLog("main", "native start-up: creating GameApp");
+    replaceGameApp();
+}
+
+bool didFinishLaunching() {
+    GameApp* app = currentGameApp();
+    if (!app) return false;
+    app->initGLContextAttrs();
+    return app->applicationDidFinishLaunching();
+}
+
+void didEnterBackground() {
+    if (GameApp* app = currentGameApp()) app->applicationDidEnterBackground();
+}
+
+void willEnterForeground() {
+    if (GameApp* app = currentGameApp()) app->applicationWillEnterForeground();
+}
+
+void callSetAppType() {}
+
+void callScaleMyView(float ratio) {
+    if (!std::isfinite(ratio)) {
+        engine::log("callScaleMyView ignored: ratio %f is not finite", static_cast<double>(ratio));
+        return;
+    }
+    NativeBridge::SetUserDefaultBool("isAdLoaded", true);
+    NativeBridge::SetUserDefaultFloat("AdScaleRatio", ratio);
+    BridgeClass::scaleMyView();
+}
+
+void callCheckFullScreenAdStatus() { NativeBridge::SetUserDefaultBool("FullScreenAdStatus", true); }
+
+void callSetRewardedVideoClosed(bool closed) {
+    if (closed) NativeBridge::SetUserDefaultBool("isVideoClosed", true);
+}
+
+void callSetRewardedVideoCompleted(bool completed) {
+    if (completed) NativeBridge::SetUserDefaultBool("isVideoCompleted", true);
+}
+
+// The back key reaches the game through the engine's key events instead.
+void callBackOnKeyBack() {}
+
+void alertDidDismiss(const std::string& alertId, int button) { NativeAlert::alertDidDismiss(alertId, button); }
+
+const char* activityClassPath() { return AppActivityClassName; }
+const char* alertClassPath() { return AlertHelperClassName; }
+
+} // namespace platform::native

@@ -1,0 +1,447 @@
+#include "hosts/headless/headless_game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <type_traits>
+
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/director/director.h"
+#include "engine/node/layer.h"
+#include "engine/node/scene.h"
+#include "engine/node/sprite.h"
+#include "engine/particles/particle_system.h"
+#include "engine/platform/native_callbacks.h"
+#include "engine/platform/platform.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/settings/sqlite_settings_store.h"
+#include "engine/ui/label.h"
+#include "hosts/headless/node_dump.h"
+#include "hosts/headless/recording_store.h"
+
+namespace fs = std::filesystem;
+
+namespace headless {
+namespace {
+
+using Tracer = std::function<void(const JsonLine&)>;
+
+class RecordingAnalytics : public platform::AnalyticsKit {
+public:
+    explicit RecordingAnalytics(Tracer tracer) : trace_(std::move(tracer)) {}
+    void init() override {}
+    void logEvent(const std::string& name, const platform::AnalyticsParams& params) override {
+        std::string object = "{";
+        for (const auto& [key, value] : params) {
+            if (object.size() > 1) object += ',';
+            object += jsonString(key) + ":" + jsonString(value);
+        }
+        object += '}';
+        trace_(JsonLine("analytics").str("event", name).raw("params", object));
+    }
+
+private:
+    Tracer trace_;
+};
+
+class RecordingAppServices : public platform::AppServices {
+public:
+    explicit RecordingAppServices(Tracer tracer) : trace_(std::move(tracer)) {}
+    void openUrl(const std::string& url) override { trace_(JsonLine("url").str("url", url)); }
+
+private:
+    Tracer trace_;
+};
+
+std::string argJson(const platform::HostArg& arg) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) return jsonString(v);
+            else if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
+            else if constexpr (std::is_same_v<T, int>) return std::to_string(v);
+            else return jsonNumber(v);
+        },
+        arg);
+}
+
+std::string argString(const std::vector<platform::HostArg>& args, std::size_t i) {
+    if (i >= args.size()) return {};
+    if (auto* s = std::get_if<std::string>(&args[i])) return *s;
+    return hostArgText(args[i]);
+}
+
+std::string makeTempDir() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "glimmoto-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) return pattern;
+    return {};
+}
+
+// Game time for the trace, rounded to the microsecond so 60 frames read as 1.
+double traceTime() {
+    double t = engine::Director::instance().time();
+    return std::round(t * 1e6) / 1e6;
+}
+
+} // namespace
+
+struct HeadlessGame::Impl : engine::DirectorObserver {
+    Options options;
+    std::string dataDir;
+    bool ownsDataDir = false;
+    std::vector<TraceEvent> trace;
+    ScriptedAdKit ads{[this](const JsonLine& l) { record(l); }};
+    RecordingAnalytics analytics{[this](const JsonLine& l) { record(l); }};
+    RecordingAppServices app{[this](const JsonLine& l) { record(l); }};
+    HostMethodTable host;
+    RecordingAudio* audio = nullptr;      // owned by the director
+    engine::SettingsStore* store = nullptr; // owned by the director
+    std::vector<OpenAlert> alerts;
+    int nextAlertId = 1;
+    bool closed = false;
+    std::vector<int> liveTouches;
+
+    void record(const JsonLine& line) {
+        std::string text = line.text(traceTime());
+        if (options.traceSink) options.traceSink(text);
+        else trace.emplace_back(std::move(text));
+    }
+
+    // --- director observer -----------------------------------------------------------------
+    void directorOp(const std::string& op) override {
+        auto& d = engine::Director::instance();
+        JsonLine line("director");
+        line.str("op", op);
+        if (op == "view") line.str("name", d.viewName());
+        else if (op == "designSize")
+            line.raw("size", "[" + jsonNumber(d.winSize().width) + "," + jsonNumber(d.winSize().height) + "]");
+        else if (op == "interval") line.num("interval", d.animationInterval());
+        else if (op == "stats") line.boolean("on", d.displayStats());
+        record(line);
+    }
+    void sceneChanged(engine::Scene* scene) override {
+        std::string name;
+        if (scene) {
+            for (engine::Node* child : scene->children()) {
+                if (dynamic_cast<engine::Layer*>(child)) {
+                    name = child->className();
+                    break;
+                }
+            }
+            if (name.empty() && !scene->children().empty()) name = scene->children().front()->className();
+        }
+        record(JsonLine("scene").str("name", name));
+    }
+    void fileWritten(const std::string& relativePath, std::uintmax_t bytes) override {
+        record(JsonLine("file").str("path", relativePath).integer("bytes", static_cast<long long>(bytes)));
+    }
+
+    // --- set-up ------------------------------------------------------------------------------
+    void prepareDataDir() {
+        dataDir = options.dataDir;
+        if (dataDir.empty()) {
+            dataDir = makeTempDir();
+            ownsDataDir = !dataDir.empty();
+        } else {
+            std::error_code ec;
+            fs::create_directories(dataDir, ec);
+        }
+    }
+
+    void installStore() {
+        std::unique_ptr<engine::SettingsStore> inner;
+        if (!dataDir.empty()) inner = engine::SqliteSettingsStore::open((fs::path(dataDir) / "settings.sqlite").string());
+        if (!inner) {
+            engine::log("settings: no store in '%s'; keeping settings in memory", dataDir.c_str());
+            inner = std::make_unique<engine::MemorySettingsStore>();
+        }
+        auto recorder = std::make_unique<RecordingStore>(std::move(inner), [this](const JsonLine& l) { record(l); });
+        store = recorder.get();
+        engine::Director::instance().setSettings(std::move(recorder));
+    }
+
+    void installHostMethods() {
+        const std::string activity = platform::native::activityClassPath();
+        const std::string alert = platform::native::alertClassPath();
+        host.setCallObserver([this](const std::string& cls, const std::string& method, const std::string& sig,
+                                    const std::vector<platform::HostArg>& args) {
+            std::string list = "[";
+            for (std::size_t i = 0; i < args.size(); ++i) list += (i ? "," : "") + argJson(args[i]);
+            list += ']';
+            record(JsonLine("host").str("class", cls).str("method", method).str("signature", sig).raw("args", list));
+        });
+        host.add(activity, "GameClose", "()V", [this](const auto&) {
+            closed = true;
+            return std::optional<std::string>{""};
+        });
+        host.add(activity, "callShare", "(Ljava/lang/String;)V",
+                 [](const auto&) { return std::optional<std::string>{""}; });
+        host.add(alert, "showNativeAlert",
+                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
+                 "Ljava/lang/String;",
+                 [this](const std::vector<platform::HostArg>& args) { return std::optional<std::string>{showAlert(args)}; });
+    }
+
+    std::string showAlert(const std::vector<platform::HostArg>& args) {
+        OpenAlert a{std::to_string(nextAlertId++), argString(args, 0), argString(args, 1),
+                    argString(args, 2), argString(args, 3), argString(args, 4)};
+        alerts.push_back(a);
+        record(JsonLine("alert")
+                   .str("id", a.id)
+                   .str("title", a.title)
+                   .str("message", a.message)
+                   .str("cancel", a.cancel)
+                   .str("return", a.returnButton)
+                   .str("other", a.other));
+        return a.id;
+    }
+
+    void installAll() {
+        auto& d = engine::Director::instance();
+        d.reset();
+        d.setWindowSizeInPixels(options.window);
+        d.filePaths().setAssetRoots({options.assetsDir});
+        d.filePaths().setWritableDirectory(dataDir);
+        engine::seedRandom(options.seed);
+        engine::setLogSink([this](engine::LogChannel channel, std::string_view tag, std::string_view text) {
+            record(JsonLine("log")
+                       .str("channel", channel == engine::LogChannel::Engine ? "engine" : "android")
+                       .str("tag", tag)
+                       .str("text", text));
+        });
+        auto recorder = std::make_unique<RecordingAudio>([this](const JsonLine& l) { record(l); });
+        audio = recorder.get();
+        d.setAudio(std::move(recorder));
+        installStore();
+        installHostMethods();
+        platform::install({&ads, &analytics, &host, &app});
+        d.setObserver(this);
+    }
+
+    void uninstallAll() {
+        auto& d = engine::Director::instance();
+        d.setObserver(nullptr);
+        d.reset(); // the scene dies while our services still answer it
+        d.setRenderer(nullptr);
+        platform::install({});
+        d.setAudio(std::make_unique<engine::SilentAudioEngine>());
+        d.setSettings(std::make_unique<engine::MemorySettingsStore>());
+        engine::setLogSink(nullptr);
+        if (ownsDataDir) {
+            std::error_code ec;
+            fs::remove_all(dataDir, ec);
+        }
+    }
+
+    bool isLive(int id) const { return std::find(liveTouches.begin(), liveTouches.end(), id) != liveTouches.end(); }
+    void forget(int id) { std::erase(liveTouches, id); }
+};
+
+HeadlessGame::HeadlessGame() : HeadlessGame(Options{}) {}
+
+HeadlessGame::HeadlessGame(Options options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    impl_->prepareDataDir();
+    impl_->installAll();
+}
+
+HeadlessGame::~HeadlessGame() { impl_->uninstallAll(); }
+
+bool HeadlessGame::launch() {
+    platform::native::startup();
+    return platform::native::didFinishLaunching();
+}
+
+void HeadlessGame::frames(int count) {
+    auto& d = engine::Director::instance();
+    for (int i = 0; i < count; ++i) d.mainLoop();
+}
+
+void HeadlessGame::advance(double seconds) {
+    double interval = engine::Director::instance().animationInterval();
+    if (!(seconds > 0) || !std::isfinite(seconds) || !(interval > 0)) return;
+    frames(static_cast<int>(std::llround(seconds / interval)));
+}
+
+bool HeadlessGame::touchDown(int id, engine::Vec2 pixels) {
+    if (impl_->isLive(id)) return false;
+    impl_->liveTouches.push_back(id);
+    engine::Director::instance().queueTouch(engine::TouchPhase::Began, id, pixels);
+    return true;
+}
+
+bool HeadlessGame::touchMove(int id, engine::Vec2 pixels) {
+    if (!impl_->isLive(id)) return false;
+    engine::Director::instance().queueTouch(engine::TouchPhase::Moved, id, pixels);
+    return true;
+}
+
+bool HeadlessGame::touchUp(int id, engine::Vec2 pixels) {
+    if (!impl_->isLive(id)) return false;
+    impl_->forget(id);
+    engine::Director::instance().queueTouch(engine::TouchPhase::Ended, id, pixels);
+    return true;
+}
+
+bool HeadlessGame::touchCancel(int id, engine::Vec2 pixels) {
+    if (!impl_->isLive(id)) return false;
+    impl_->forget(id);
+    engine::Director::instance().queueTouch(engine::TouchPhase::Cancelled, id, pixels);
+    return true;
+}
+
+void HeadlessGame::tap(engine::Vec2 pixels, int id) {
+    if (!touchDown(id, pixels)) return;
+    frames(1);
+    touchUp(id, pixels);
+    frames(1);
+}
+
+void HeadlessGame::tap(const engine::Node* node, int id) {
+    if (!node) return;
+    engine::Rect box = node->worldBoundingBox();
+    tap(designToWindow({box.midX(), box.midY()}), id);
+}
+
+void HeadlessGame::drag(engine::Vec2 from, engine::Vec2 to, int steps, double secondsPerStep, int id) {
+    if (!touchDown(id, from)) return;
+    frames(1);
+    steps = std::max(steps, 1);
+    double interval = engine::Director::instance().animationInterval();
+    int framesPerStep = interval > 0 ? std::max(1, static_cast<int>(std::llround(secondsPerStep / interval))) : 1;
+    for (int i = 1; i <= steps; ++i) {
+        float f = static_cast<float>(i) / static_cast<float>(steps);
+        touchMove(id, from + (to - from) * f);
+        frames(framesPerStep);
+    }
+    touchUp(id, to);
+    frames(1);
+}
+
+void HeadlessGame::backKey() {
+    auto& d = engine::Director::instance();
+    d.queueKey(engine::KeyCode::Back, true);
+    d.queueKey(engine::KeyCode::Back, false);
+}
+
+void HeadlessGame::background() { platform::native::didEnterBackground(); }
+void HeadlessGame::foreground() { platform::native::willEnterForeground(); }
+
+engine::Vec2 HeadlessGame::designToWindow(engine::Vec2 design) const {
+    auto& d = engine::Director::instance();
+    engine::Size px = d.windowSizeInPixels();
+    engine::Size ds = d.winSize();
+    if (ds.width <= 0 || ds.height <= 0) return design;
+    return {design.x * px.width / ds.width, design.y * px.height / ds.height};
+}
+
+bool HeadlessGame::answerAlert(int code, std::optional<std::string> id) {
+    auto& alerts = impl_->alerts;
+    if (alerts.empty()) return false;
+    auto it = alerts.end() - 1;
+    if (id) {
+        it = std::find_if(alerts.begin(), alerts.end(), [&](const OpenAlert& a) { return a.id == *id; });
+        if (it == alerts.end()) return false;
+    }
+    std::string alertId = it->id;
+    alerts.erase(it); // before the callback: it may open the next dialog
+    platform::native::alertDidDismiss(alertId, code);
+    return true;
+}
+
+const std::vector<OpenAlert>& HeadlessGame::openAlerts() const { return impl_->alerts; }
+bool HeadlessGame::closed() const { return impl_->closed; }
+
+void HeadlessGame::scaleMyView(float ratio) { platform::native::callScaleMyView(ratio); }
+void HeadlessGame::checkFullScreenAdStatus() { platform::native::callCheckFullScreenAdStatus(); }
+void HeadlessGame::setAppType() { platform::native::callSetAppType(); }
+void HeadlessGame::setRewardedVideoClosed(bool closed) { platform::native::callSetRewardedVideoClosed(closed); }
+void HeadlessGame::setRewardedVideoCompleted(bool completed) {
+    platform::native::callSetRewardedVideoCompleted(completed);
+}
+void HeadlessGame::backOnKeyBack() { platform::native::callBackOnKeyBack(); }
+
+ScriptedAdKit& HeadlessGame::ads() { return impl_->ads; }
+RecordingAudio& HeadlessGame::audio() { return *impl_->audio; }
+engine::SettingsStore& HeadlessGame::store() { return *impl_->store; }
+HostMethodTable& HeadlessGame::host() { return impl_->host; }
+const std::string& HeadlessGame::dataDir() const { return impl_->dataDir; }
+
+engine::Scene* HeadlessGame::scene() const { return engine::Director::instance().runningScene(); }
+
+std::vector<engine::Node*> HeadlessGame::findAll(const std::function<bool(engine::Node*)>& match) const {
+    std::vector<engine::Node*> found;
+    std::vector<engine::Node*> stack;
+    if (engine::Node* root = scene()) stack.push_back(root);
+    while (!stack.empty()) {
+        engine::Node* node = stack.back();
+        stack.pop_back();
+        if (match(node)) found.push_back(node);
+        const auto& kids = node->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    return found;
+}
+
+std::vector<engine::Node*> HeadlessGame::findByPicture(const std::string& file) const {
+    return findAll([&](engine::Node* n) {
+        if (auto* label = dynamic_cast<engine::Label*>(n)) return label->fontFile() == file;
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(n)) return sprite->pictureFile() == file;
+        if (auto* ps = dynamic_cast<engine::ParticleSystem*>(n)) return ps->plistFile() == file;
+        return false;
+    });
+}
+
+std::vector<engine::Node*> HeadlessGame::findByClass(const std::string& className) const {
+    return findAll([&](engine::Node* n) { return n->className() == className; });
+}
+
+std::string HeadlessGame::dumpJson(const engine::Node* node) const { return dumpNode(node ? node : scene()); }
+
+bool HeadlessGame::screenshot(const std::string& path) {
+    auto& d = engine::Director::instance();
+    engine::Size px = d.windowSizeInPixels();
+    auto renderer = engine::SdlRenderer::offscreen(static_cast<int>(px.width), static_cast<int>(px.height));
+    if (!renderer) {
+        engine::log("screenshot: no off-screen renderer for %s", path.c_str());
+        return false;
+    }
+    engine::DrawList list;
+    if (engine::Scene* s = scene()) d.collectDrawList(s, list);
+    renderer->drawFrame(list, d.winSize());
+    std::error_code ec;
+    fs::path target = fs::absolute(path, ec);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    if (!engine::savePng(renderer->readPixels(), target.string())) {
+        engine::log("screenshot: could not write %s", path.c_str());
+        return false;
+    }
+    // Files inside the writable dir are traced like the game's own files.
+    fs::path base = fs::weakly_canonical(impl_->dataDir, ec);
+    fs::path file = fs::weakly_canonical(target, ec);
+    fs::path rel = file.lexically_relative(base);
+    if (!impl_->dataDir.empty() && !rel.empty() && *rel.begin() != "..")
+        impl_->fileWritten(rel.generic_string(), fs::file_size(file, ec));
+    return true;
+}
+
+const std::vector<TraceEvent>& HeadlessGame::trace() const { return impl_->trace; }
+
+std::vector<TraceEvent> HeadlessGame::events(std::string_view ev) const {
+    std::vector<TraceEvent> out;
+    for (const auto& e : impl_->trace)
+        if (e.ev() == ev) out.push_back(e);
+    return out;
+}
+
+void HeadlessGame::clearTrace() { impl_->trace.clear(); }
+void HeadlessGame::emit(const JsonLine& line) { impl_->record(line); }
+
+} // namespace headless

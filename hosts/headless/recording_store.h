@@ -1,0 +1,37 @@
+#pragma once
+// Wraps the real settings store and traces every write; reads pass straight through.
+#include <functional>
+#include <memory>
+
+#include "engine/settings/settings_store.h"
+#include "hosts/headless/json_line.h"
+
+namespace headless {
+
+class RecordingStore : public engine::SettingsStore {
+public:
+    using Tracer = std::function<void(const JsonLine&)>;
+    RecordingStore(std::unique_ptr<engine::SettingsStore> inner, Tracer tracer)
+        : inner_(std::move(inner)), trace_(std::move(tracer)) {}
+
+    bool getBool(const std::string& key, bool fallback) override { return inner_->getBool(key, fallback); }
+    int getInt(const std::string& key, int fallback) override { return inner_->getInt(key, fallback); }
+    float getFloat(const std::string& key, float fallback) override { return inner_->getFloat(key, fallback); }
+    std::string getString(const std::string& key, const std::string& fallback) override {
+        return inner_->getString(key, fallback);
+    }
+
+    void setBool(const std::string& key, bool value) override;
+    void setInt(const std::string& key, int value) override;
+    void setFloat(const std::string& key, float value) override;
+    void setString(const std::string& key, const std::string& value) override;
+    void flush() override { inner_->flush(); }
+
+private:
+    JsonLine write(const std::string& key, const char* type) const;
+
+    std::unique_ptr<engine::SettingsStore> inner_;
+    Tracer trace_;
+};
+
+} // namespace headless

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/actions/actions.h"
+#include "engine_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::EngineTest;
+namespace act = engine::actions;
+
+class ActionTiming : public EngineTest {
+protected:
+    // Frame numbers (1-based) at which the callback ran.
+    std::vector<std::uint64_t> hits;
+    Ref<Action> mark() {
+        return act::call([this] { hits.push_back(director().frameCount() + 1); });
+    }
+};
+
+TEST_F(ActionTiming, AThousandChainedStepsDoNotDrift) {
+    std::vector<Ref<Action>> steps;
+    for (int i = 0; i < 1000; ++i) steps.push_back(act::delay(0.1f));
+    steps.push_back(mark());
+    addNode()->runAction(act::sequence(steps));
+
+    frames(5999);
+    EXPECT_TRUE(hits.empty());
+    frames(1);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], 6000u);
+    EXPECT_DOUBLE_EQ(director().time(), 100.0);
+}
+
+TEST_F(ActionTiming, LeftoverTimeCarriesIntoTheNextStep) {
+    // 0.25 s steps at 60 frames a second: due at 15, 30, 45 frames; a step never waits for a frame edge.
+    Node* node = addNode();
+    node->runAction(act::sequence({act::delay(0.25f), mark(), act::delay(0.25f), mark(), act::delay(0.25f), mark()}));
+    frames(50);
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{15, 30, 45}));
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTiming, OneSecondIsSixtyFrames) {
+    addNode()->runAction(act::sequence({act::delay(1), mark()}));
+    frames(59);
+    EXPECT_TRUE(hits.empty());
+    frames(1);
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{60}));
+}
+
+TEST_F(ActionTiming, RepeatRestartsTheInnerActionCarryingTime) {
+    Node* node = addNode();
+    node->runAction(act::repeat(act::sequence({act::delay(0.1f), mark()}), 4));
+    frames(100);
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{6, 12, 18, 24}));
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTiming, RepeatForeverNeverFinishes) {
+    Node* node = addNode();
+    node->runAction(act::repeatForever(act::sequence({act::delay(0.5f), mark()})));
+    frames(600);
+    EXPECT_EQ(hits.size(), 20u);
+    EXPECT_EQ(hits.back(), 600u);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+
+    // An instant body runs once a frame rather than spinning.
+    hits.clear();
+    node->stopAllActions();
+    node->runAction(act::repeatForever(mark()));
+    frames(3);
+    EXPECT_EQ(hits.size(), 3u);
+}
+
+TEST_F(ActionTiming, SpawnRunsTogetherAndFinishesWithTheLongest) {
+    Node* node = addNode();
+    node->runAction(act::sequence({act::spawn({act::moveBy(0.5f, {100, 0}), act::fadeOut(1), act::scaleTo(0.25f, 2)}),
+                                   mark()}));
+    frames(30);
+    EXPECT_FLOAT_EQ(node->position().x, 100);
+    EXPECT_FLOAT_EQ(node->scale(), 2);
+    EXPECT_EQ(node->opacity(), 128);
+    EXPECT_TRUE(hits.empty());
+    frames(30);
+    EXPECT_EQ(node->opacity(), 0);
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{60}));
+}
+
+TEST_F(ActionTiming, ZeroLengthAndInstantActionsActWhenReached) {
+    Node* node = addNode();
+    node->runAction(act::sequence({act::moveBy(0, {5, 0}), act::hide(), act::place({40, 50}), mark(), act::delay(0.5f),
+                                   act::show(), mark()}));
+    frames(1);
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{1}));
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_EQ(node->position(), (Vec2{40, 50}));
+    frames(30);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{1, 31}));
+}
+
+TEST_F(ActionTiming, ActionsWaitUntilTheirNodeRuns) {
+    Ref<Node> node = Node::create();
+    node->runAction(act::sequence({act::moveBy(0.5f, {60, 0}), mark()}));
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    frames(60);
+    EXPECT_EQ(node->position().x, 0);
+    EXPECT_TRUE(hits.empty());
+
+    scene->addChild(node);
+    frames(15);
+    EXPECT_NEAR(node->position().x, 30, 1e-3f);
+    frames(15);
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{90}));
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTiming, StopAllActionsEndsThemWithoutCallbacks) {
+    Node* node = addNode();
+    node->runAction(act::sequence({act::delay(0.2f), mark()}));
+    node->runAction(act::moveBy(1, {100, 0}));
+    EXPECT_EQ(node->numberOfRunningActions(), 2u);
+    frames(6);
+    node->stopAllActions();
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    const float x = node->position().x;
+    frames(60);
+    EXPECT_TRUE(hits.empty());
+    EXPECT_EQ(node->position().x, x);
+}
+
+TEST_F(ActionTiming, StopByTagLeavesTheOthers) {
+    Node* node = addNode();
+    Ref<Action> tagged = act::moveBy(1, {100, 0});
+    tagged->setTag(4);
+    node->runAction(tagged);
+    node->runAction(act::moveBy(1, {0, 100}));
+    frames(30);
+    node->stopActionByTag(4);
+    frames(30);
+    EXPECT_NEAR(node->position().x, 50, 1e-3f);
+    EXPECT_NEAR(node->position().y, 100, 1e-3f);
+}
+
+} // namespace
+} // namespace engine

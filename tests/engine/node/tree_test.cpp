@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "engine/actions/actions.h"
+#include "engine/events/listeners.h"
+#include "engine/node/sprite.h"
+#include "engine_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::EngineTest;
+
+class Wheel : public Node {};
+
+Ref<Node> named(const char* name) {
+    Ref<Node> n = Node::create();
+    n->setName(name);
+    return n;
+}
+
+std::string names(const std::vector<Node*>& nodes) {
+    std::string out;
+    for (const Node* n : nodes) out += (out.empty() ? "" : " ") + n->name();
+    return out;
+}
+
+TEST(NodeTree, ChildrenSortByLocalZThenArrival) {
+    Ref<Node> root = named("root");
+    root->addChild(named("a"));
+    root->addChild(named("b"), -1);
+    root->addChild(named("c"));
+    root->addChild(named("d"), 1);
+    root->addChild(named("e"), -1);
+    EXPECT_EQ(names(root->children()), "b e a c d");
+
+    // Re-ordering moves a child behind its new equals.
+    root->childByName("a")->setLocalZOrder(-1);
+    EXPECT_EQ(names(root->children()), "b e a c d");
+    root->childByName("b")->setLocalZOrder(0);
+    EXPECT_EQ(names(root->children()), "e a c b d");
+}
+
+TEST(NodeTree, DrawingOrderPutsNegativeChildrenUnderTheParentAndLiftsGlobalZ) {
+    Ref<Node> root = named("root");
+    Ref<Node> back = named("back");
+    Ref<Node> front = named("front");
+    root->addChild(front, 1);
+    root->addChild(back, -1);
+    back->addChild(named("backChild"));
+    Ref<Node> under = named("under");
+    back->addChild(under, -5);
+    Ref<Node> top = named("top");
+    top->setGlobalZOrder(3);
+    Ref<Node> higher = named("higher");
+    higher->setGlobalZOrder(7);
+    Ref<Node> below = named("below");
+    below->setGlobalZOrder(-2);
+    root->addChild(higher);
+    root->addChild(top);
+    front->addChild(below);
+
+    EXPECT_EQ(names(drawingOrder(root)), "below under back backChild root front top higher");
+
+    // Hidden subtrees are not drawn, but still count for touches.
+    back->setVisible(false);
+    EXPECT_EQ(names(drawingOrder(root)), "below root front top higher");
+    std::vector<Node*> all;
+    drawingOrder(root, all, true);
+    EXPECT_EQ(names(all), "below under back backChild root front top higher");
+}
+
+TEST(NodeTree, ParentHoldsOneReference) {
+    Ref<Node> parent = Node::create();
+    Ref<Node> child = Node::create();
+    EXPECT_EQ(child->referenceCount(), 1);
+    parent->addChild(child);
+    EXPECT_EQ(child->referenceCount(), 2);
+    EXPECT_EQ(child->parent(), parent.get());
+
+    // A child already placed elsewhere is not stolen.
+    Ref<Node> other = Node::create();
+    other->addChild(child);
+    EXPECT_EQ(child->parent(), parent.get());
+    EXPECT_TRUE(other->children().empty());
+
+    child->removeFromParent();
+    EXPECT_EQ(child->referenceCount(), 1);
+    EXPECT_EQ(child->parent(), nullptr);
+    EXPECT_TRUE(parent->children().empty());
+}
+
+TEST(NodeTree, ClassNameIsTheDynamicClassWithoutNamespaces) {
+    Ref<Node> wheel = makeRef<Wheel>();
+    EXPECT_EQ(wheel->className(), "Wheel");
+    EXPECT_EQ(Node::create()->className(), "Node");
+    EXPECT_EQ(Sprite::create()->className(), "Sprite");
+}
+
+TEST(NodeTree, LookupByTagAndName) {
+    Ref<Node> root = Node::create();
+    Ref<Node> a = named("a");
+    root->addChild(a, 0, 7);
+    EXPECT_EQ(root->childByTag(7), a.get());
+    EXPECT_EQ(root->childByTag(8), nullptr);
+    EXPECT_EQ(root->childByName("a"), a.get());
+    EXPECT_EQ(root->childByName("zz"), nullptr);
+}
+
+class NodeLifeCycle : public EngineTest {};
+
+TEST_F(NodeLifeCycle, RunningFollowsTheRunningScene) {
+    Ref<Node> parent = Node::create();
+    Ref<Node> child = Node::create();
+    parent->addChild(child);
+    EXPECT_FALSE(child->isRunning());
+    scene->addChild(parent);
+    EXPECT_TRUE(child->isRunning());
+    parent->removeFromParent();
+    EXPECT_FALSE(child->isRunning());
+}
+
+TEST_F(NodeLifeCycle, RemovalStopsActionsSchedulesAndListenersOfTheSubtree) {
+    Ref<Node> parent = Node::create();
+    Ref<Node> child = Node::create();
+    parent->addChild(child);
+    scene->addChild(parent);
+
+    int calls = 0;
+    child->runAction(actions::repeatForever(actions::sequence({actions::delay(0.1f), actions::call([&] { ++calls; })})));
+    child->schedule([&](float) { ++calls; }, 0, "tick");
+    auto listener = TouchListener::create();
+    listener->onBegan = [&](const Touch&) { ++calls; return true; };
+    director().eventDispatcher().addListener(listener, child.get());
+    frames(10);
+    ASSERT_GT(calls, 0);
+    ASSERT_EQ(director().eventDispatcher().touchListenerCount(), 1u);
+
+    parent->removeFromParent();
+    const int before = calls;
+    EXPECT_EQ(child->numberOfRunningActions(), 0u);
+    EXPECT_FALSE(child->isScheduled("tick"));
+    EXPECT_EQ(director().eventDispatcher().touchListenerCount(), 0u);
+
+    // Even back in the scene nothing old comes alive again.
+    scene->addChild(parent);
+    director().eventDispatcher().touchBegan(1, {0, 0});
+    frames(30);
+    EXPECT_EQ(calls, before);
+}
+
+TEST_F(NodeLifeCycle, ReplacingTheSceneReleasesItsNodes) {
+    Ref<Node> kept = Node::create();
+    scene->addChild(kept);
+    kept->runAction(actions::moveBy(5, {100, 0}));
+    EXPECT_EQ(kept->referenceCount(), 2);
+
+    director().replaceScene(Scene::create());
+    frames(1);
+    Scene* old = scene.get();
+    EXPECT_NE(director().runningScene(), old);
+    EXPECT_FALSE(kept->isRunning());
+    EXPECT_EQ(kept->numberOfRunningActions(), 0u);
+    scene = nullptr; // our reference was the old scene's last one
+    EXPECT_EQ(kept->referenceCount(), 1);
+    EXPECT_EQ(kept->parent(), nullptr);
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,142 @@
+#include "app/game_app.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_holder.h"
+#include "app/globals.h"
+#include "engine/director/director.h"
+#include "engine/platform/native_callbacks.h"
+#include "game/bridge/shell_test_support.h"
+#include "hosts/headless/headless_game.h"
+
+namespace {
+
+using headless::HeadlessGame;
+using shelltest::Expect;
+
+class GameAppTest : public ::testing::Test {
+protected:
+    void SetUp() override { shelltest::resetGlobals(); }
+};
+
+TEST_F(GameAppTest, LaunchRunsItsStepsInOrder) {
+    HeadlessGame game;
+    isIphone5 = false;
+    ASSERT_TRUE(game.launch());
+
+    const Expect steps[] = {
+        {"log", "channel", "android"},
+        {"director", "op", "view"},
+        {"director", "op", "interval"},
+        {"director", "op", "designSize"},
+        {"store", "key", "AdScale"},
+        {"audio", "op", "musicVolume"},
+        {"audio", "op", "music"},
+        {"ad", "op", "init"},
+        {"ad", "op", "listener"},
+        {"ad", "op", "collection"},
+        {"ad", "name", "gameover"},
+        {"ad", "name", "home"},
+        {"director", "op", "runScene"},
+        {"scene", "name", "MainScreen"},
+        {"director", "op", "stats"},
+    };
+    int at = 0;
+    for (const auto& step : steps) {
+        const int found = shelltest::find(game.trace(), step, at);
+        ASSERT_GE(found, 0) << "missing or out of order: " << step.ev << " " << step.key << "=" << step.value;
+        at = found + 1;
+    }
+
+    auto& director = engine::Director::instance();
+    EXPECT_EQ(director.viewName(), "DedodUdid");
+    EXPECT_DOUBLE_EQ(director.animationInterval(), 1.0 / 60.0);
+    EXPECT_FALSE(director.displayStats());
+    EXPECT_TRUE(isIphone5);
+    EXPECT_FLOAT_EQ(game.audio().backgroundMusicVolume(), 0.1f);
+    EXPECT_EQ(game.audio().music(), "Cargamesound.mp3");
+    const auto music = game.events("audio");
+    const int musicAt = shelltest::find(music, {"audio", "op", "music"});
+    ASSERT_GE(musicAt, 0);
+    EXPECT_EQ(music[static_cast<std::size_t>(musicAt)].boolean("loop"), true);
+    EXPECT_TRUE(game.ads().hasListener());
+    EXPECT_EQ(shelltest::count(game.trace(), {"log", "tag", "main"}), 1);
+}
+
+TEST_F(GameAppTest, LaunchOverwritesAStoredAdScale) {
+    HeadlessGame game;
+    game.store().setFloat("AdScale", 0.6f);
+    game.launch();
+    EXPECT_FLOAT_EQ(game.store().getFloat("AdScale", 0.0f), 1.0f);
+}
+
+struct WindowCase {
+    engine::Size window;
+    engine::Size design;
+};
+
+// The window is read before the design size is set; square counts as portrait.
+TEST_F(GameAppTest, DesignResolutionFollowsTheWindowsShape) {
+    const WindowCase cases[] = {
+        {{1024, 768}, {1024, 768}},
+        {{1920, 1080}, {1024, 768}},
+        {{768, 1024}, {768, 1024}},
+        {{1080, 1920}, {768, 1024}},
+        {{800, 800}, {768, 1024}},
+    };
+    for (const auto& c : cases) {
+        HeadlessGame::Options options;
+        options.window = c.window;
+        HeadlessGame game(options);
+        isIphone5 = false;
+        game.launch();
+        EXPECT_EQ(CurscreenSize, c.window) << c.window.width << "x" << c.window.height;
+        EXPECT_EQ(engine::Director::instance().winSize(), c.design) << c.window.width << "x" << c.window.height;
+        EXPECT_TRUE(isIphone5);
+    }
+}
+
+TEST_F(GameAppTest, AnExistingViewIsKept) {
+    HeadlessGame game;
+    engine::Director::instance().createView("Host window");
+    game.clearTrace();
+    game.launch();
+    EXPECT_EQ(engine::Director::instance().viewName(), "Host window");
+    EXPECT_EQ(shelltest::count(game.trace(), {"director", "op", "view"}), 0);
+}
+
+TEST_F(GameAppTest, BackgroundStopsTimeButNotTheMusic) {
+    HeadlessGame game;
+    game.launch();
+    game.advance(1.0);
+    const double before = engine::Director::instance().time();
+
+    game.background();
+    EXPECT_FALSE(engine::Director::instance().isAnimating());
+    game.advance(1.0);
+    EXPECT_DOUBLE_EQ(engine::Director::instance().time(), before);
+
+    game.foreground();
+    EXPECT_TRUE(engine::Director::instance().isAnimating());
+    game.advance(1.0);
+    EXPECT_GT(engine::Director::instance().time(), before);
+    EXPECT_EQ(game.audio().music(), "Cargamesound.mp3");
+    EXPECT_EQ(shelltest::count(game.trace(), {"audio", "op", "stopMusic"}), 0);
+}
+
+TEST_F(GameAppTest, StartUpHookTwiceLeavesOneGameApp) {
+    HeadlessGame game;
+    game.launch();
+    GameApp* first = currentGameApp();
+    ASSERT_NE(first, nullptr);
+
+    platform::native::startup();
+    EXPECT_EQ(GameApp::liveCount(), 1);
+    EXPECT_NE(currentGameApp(), nullptr);
+    EXPECT_EQ(engine::Application::instance(), currentGameApp());
+    EXPECT_EQ(shelltest::count(game.trace(), {"log", "tag", "main"}), 2);
+    // The replacement launches like the first one did.
+    EXPECT_TRUE(platform::native::didFinishLaunching());
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "bridge/native_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/director/director.h"
+#include "game/bridge/shell_test_support.h"
+
+namespace {
+
+using headless::HeadlessGame;
+
+class NativeBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shelltest::resetGlobals();
+        game.launch();
+        game.clearTrace();
+    }
+    engine::Scene* scene() const { return engine::Director::instance().runningScene(); }
+
+    HeadlessGame game;
+    NativeBridge* bridge = NativeBridge::getInstance();
+};
+
+TEST_F(NativeBridgeTest, SameScaleTwiceStoresAndAnimatesOnce) {
+    bridge->GameAdsScaleSet(0.9f, 1);
+    EXPECT_EQ(scene()->numberOfRunningActions(), 1u);
+    bridge->GameAdsScaleSet(0.9f, 1);
+    EXPECT_EQ(scene()->numberOfRunningActions(), 1u);
+
+    EXPECT_EQ(shelltest::logCount(game, "Cur View Scale 1.000000"), 1);
+    EXPECT_EQ(shelltest::logCount(game, "Cur View Scale 0.900000"), 1);
+    EXPECT_EQ(shelltest::logCount(game, "set View Scale 0.900000 = 1"), 1);
+    EXPECT_EQ(shelltest::count(game.trace(), {"store", "key", "AdScale"}), 1);
+    EXPECT_FLOAT_EQ(game.store().getFloat("AdScale", 0.0f), 0.9f);
+
+    // Over 1 s, about the top edge; the width stays.
+    game.advance(0.5);
+    EXPECT_NEAR(scene()->scaleY(), 0.95f, 1e-4f);
+    game.advance(0.5);
+    EXPECT_FLOAT_EQ(scene()->scaleY(), 0.9f);
+    EXPECT_FLOAT_EQ(scene()->scaleX(), 1.0f);
+    EXPECT_EQ(scene()->numberOfRunningActions(), 0u);
+}
+
+TEST_F(NativeBridgeTest, ResetDoesNotStopRunningActions) {
+    bridge->GameAdsScaleSet(0.9f, 1);
+    bridge->resetGameAdsScale();
+    EXPECT_EQ(scene()->numberOfRunningActions(), 2u);
+}
+
+TEST_F(NativeBridgeTest, ScaleChangeBeforeAnySceneIsOnlyStored) {
+    HeadlessGame fresh; // a new world: no scene runs yet
+    ASSERT_EQ(engine::Director::instance().runningScene(), nullptr);
+    NativeBridge::getInstance()->GameAdsScaleSet(0.8f, 1);
+    EXPECT_FLOAT_EQ(fresh.store().getFloat("AdScale", 0.0f), 0.8f);
+    // A fresh store has no AdScale: the first line reads the default.
+    EXPECT_EQ(shelltest::logCount(fresh, "Cur View Scale 0.000000"), 1);
+}
+
+struct SoundCase {
+    const char* name;
+    int sound;
+    float music;
+    float effects;
+};
+
+TEST_F(NativeBridgeTest, SoundOnRestoresOnlyWhenThePlayerLeftSoundOn) {
+    const SoundCase cases[] = {
+        {"sound on", 1, 0.1f, 1.0f},
+        {"sound off", 0, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        sound = c.sound;
+        bridge->SoundOff();
+        EXPECT_FLOAT_EQ(game.audio().backgroundMusicVolume(), 0.0f) << c.name;
+        EXPECT_FLOAT_EQ(game.audio().effectsVolume(), 0.0f) << c.name;
+        bridge->SoundOn();
+        EXPECT_FLOAT_EQ(game.audio().backgroundMusicVolume(), c.music) << c.name;
+        EXPECT_FLOAT_EQ(game.audio().effectsVolume(), c.effects) << c.name;
+    }
+}
+
+TEST_F(NativeBridgeTest, SettersAreDurable) {
+    NativeBridge::SetUserDefaultBool("isAdLoaded", true);
+    NativeBridge::SetUserDefaultFloat("AdScaleRatio", 0.75f);
+    EXPECT_TRUE(game.store().getBool("isAdLoaded", false));
+    EXPECT_FLOAT_EQ(game.store().getFloat("AdScaleRatio", 0.0f), 0.75f);
+}
+
+} // namespace
