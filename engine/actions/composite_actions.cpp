@@ -135,9 +135,10 @@ public:
                 return false;
             }
             inner_->start(target_);
+            // May be zero or a hair below: the next round's first step absorbs it, so rounds do not drift.
             remaining = unused;
-            // Each round needs time of its own; an instant body runs once a frame when it repeats for ever.
-            if (remaining <= 0 || (times_ == 0 && inner_->duration() <= 0)) {
+            // An instant body repeated for ever runs once a frame rather than spinning.
+            if (times_ == 0 && inner_->duration() <= 0) {
                 leftover = 0;
                 return false;
             }

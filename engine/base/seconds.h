@@ -13,7 +13,8 @@ inline double exactSeconds(float seconds) {
     return out;
 }
 
-// Slack when comparing accumulated frame times with a due time (sums of 1/60 land a hair short).
-inline constexpr double kTimeEpsilon = 1e-9;
+// Slack when comparing accumulated frame times with a due time: sums of 1/60 land a hair short,
+// and a float delay of 1.0f/60 reads as 0.016666668. A microsecond is far below a frame.
+inline constexpr double kTimeEpsilon = 1e-6;
 
 } // namespace engine

@@ -96,9 +96,9 @@ void Director::mainLoop() {
     actions_.update(interval_);
     applyPendingScene();
     if (renderer_ && running_) {
-        DrawList frame;
-        collectDrawList(running_.get(), frame);
-        renderer_->drawFrame(frame, design_);
+        frame_.clear();
+        collectDrawList(running_.get(), frame_);
+        renderer_->drawFrame(frame_, design_);
     }
     ++frames_;
     // Counted from frames rather than summed, so the clock shows 100 after 6,000 frames of 1/60 s.

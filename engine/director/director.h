@@ -17,6 +17,7 @@
 #include "engine/events/event_dispatcher.h"
 #include "engine/math/vec2.h"
 #include "engine/node/scene.h"
+#include "engine/render/draw_list.h"
 #include "engine/scheduler/scheduler.h"
 #include "engine/settings/settings_store.h"
 #include "engine/texture/texture_cache.h"
@@ -146,6 +147,7 @@ private:
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<SettingsStore> settings_;
     FrameRenderer* renderer_ = nullptr;
+    DrawList frame_; // reused so a frame allocates nothing once warm
     DirectorObserver* observer_ = nullptr;
 };
 

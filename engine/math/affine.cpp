@@ -27,11 +27,6 @@ Affine Affine::rotationDegrees(float degrees) {
     return {c, -s, s, c, 0, 0};
 }
 
-Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
-            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
 Affine Affine::inverse() const {
     const float det = a * d - b * c;
     if (det == 0) {

@@ -59,7 +59,8 @@ std::string Node::className() const {
 // --- transform ------------------------------------------------------------------------------------
 
 Affine Node::nodeToParentTransform() const {
-    const Affine rs = Affine::rotationDegrees(rotation_) * Affine::scaling(scaleX_, scaleY_);
+    Affine rs = Affine::scaling(scaleX_, scaleY_);
+    if (rotation_ != 0) rs = Affine::rotationDegrees(rotation_) * rs;
     const Vec2 anchorPx = anchorPointInPoints();
     const Vec2 origin = ignoreAnchor_ ? position_ + anchorPx : position_;
     const Vec2 moved = rs.apply(anchorPx);

@@ -5,19 +5,41 @@
 
 namespace engine {
 
+DrawCommand& DrawList::newCommand(DrawCommand::Kind kind) {
+    DrawCommand cmd;
+    cmd.kind = kind;
+    if (kind == DrawCommand::Kind::Triangles && !spare_.empty()) {
+        cmd.vertices = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    commands_.push_back(std::move(cmd));
+    return commands_.back();
+}
+
 void DrawList::addQuad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color4 color,
                        BlendMode blend) {
     // Quads of one picture and blend in a row share a command, so renderers batch them.
     if (commands_.empty() || commands_.back().kind != DrawCommand::Kind::Triangles ||
         commands_.back().texture != texture || commands_.back().blend != blend) {
-        DrawCommand cmd;
+        DrawCommand& cmd = newCommand(DrawCommand::Kind::Triangles);
         cmd.texture = texture;
         cmd.blend = blend;
-        commands_.push_back(std::move(cmd));
     }
     std::vector<Vertex>& v = commands_.back().vertices;
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order) v.push_back({corners[i], color, uvs[i]});
+    const std::size_t at = v.size();
+    v.resize(at + 6);
+    Vertex* out = v.data() + at;
+    constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) out[i] = {corners[order[i]], color, uvs[order[i]]};
+}
+
+void DrawList::clear() {
+    for (DrawCommand& c : commands_) {
+        if (c.vertices.capacity() == 0) continue;
+        c.vertices.clear();
+        spare_.push_back(std::move(c.vertices));
+    }
+    commands_.clear();
 }
 
 void DrawList::insert(std::size_t at, const DrawList& other) {
@@ -25,17 +47,8 @@ void DrawList::insert(std::size_t at, const DrawList& other) {
     commands_.insert(commands_.begin() + std::ptrdiff_t(at), other.commands_.begin(), other.commands_.end());
 }
 
-void DrawList::pushClip(const Rect& worldRect) {
-    DrawCommand cmd;
-    cmd.kind = DrawCommand::Kind::PushClip;
-    cmd.clip = worldRect;
-    commands_.push_back(std::move(cmd));
-}
+void DrawList::pushClip(const Rect& worldRect) { newCommand(DrawCommand::Kind::PushClip).clip = worldRect; }
 
-void DrawList::popClip() {
-    DrawCommand cmd;
-    cmd.kind = DrawCommand::Kind::PopClip;
-    commands_.push_back(std::move(cmd));
-}
+void DrawList::popClip() { newCommand(DrawCommand::Kind::PopClip); }
 
 } // namespace engine

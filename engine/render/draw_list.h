@@ -39,10 +39,13 @@ public:
     // Puts another list's commands before position `at` (things drawn under what is already there).
     void insert(std::size_t at, const DrawList& other);
     const std::vector<DrawCommand>& commands() const { return commands_; }
-    void clear() { commands_.clear(); }
+    // Empties the list but keeps its vertex storage for the next frame.
+    void clear();
 
 private:
+    DrawCommand& newCommand(DrawCommand::Kind kind);
     std::vector<DrawCommand> commands_;
+    std::vector<std::vector<Vertex>> spare_;
 };
 
 } // namespace engine

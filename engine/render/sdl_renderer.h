@@ -31,10 +31,17 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     Size outputSize() const;
 
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    struct Uploads; // SDL textures this renderer made, and a reused vertex buffer
+
 private:
-    SdlRenderer() = default;
+    SdlRenderer();
+    void* textureFor(const Texture* texture);
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<Uploads> uploads_;
 };
 
 // Writes RGBA pixels as a PNG with alpha. False on failure.

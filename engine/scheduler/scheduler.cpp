@@ -137,7 +137,7 @@ void Scheduler::update(double dt) {
 
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
-        if (e.dead || !e.isUpdate || targetWaits(e.target)) continue;
+        if (e.dead || !e.isUpdate || !e.target || targetWaits(e.target)) continue;
         Ref<Node> hold = holdTarget(e.target);
         e.target->update(float(dt));
     }

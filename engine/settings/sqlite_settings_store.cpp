@@ -47,16 +47,17 @@ sqlite3* openChecked(const std::string& path, std::string& why) {
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
-        // WAL with FULL sync: a write is on disk when its call returns, even across power loss.
-        bool ok = exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=FULL");
-        ok = ok && exec(db, kSchema);
-        if (ok) {
+        // Checked before anything is written, so a file moved aside keeps its bytes.
+        bool ok = false;
+        {
             Statement check(db, "PRAGMA quick_check");
             ok = check && sqlite3_step(check.get()) == SQLITE_ROW &&
                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) == "ok";
         }
-        // A foreign table of the same name fails here.
-        ok = ok && Statement(db, kSelect) && Statement(db, kUpsert);
+        // A foreign table of the same name fails the prepares.
+        ok = ok && exec(db, kSchema) && Statement(db, kSelect) && Statement(db, kUpsert);
+        // WAL with FULL sync: a write is on disk when its call returns, even across power loss.
+        ok = ok && exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=FULL");
         if (ok) return db;
     }
     why = db ? sqlite3_errmsg(db) : "out of memory";

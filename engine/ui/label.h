@@ -27,6 +27,8 @@ private:
     float fontSize_ = 12;
     TextAlign align_ = TextAlign::Center;
     Color4 textColor_{255, 255, 255, 255};
+    std::string textureName_;
+    bool fontMissingReported_ = false;
 };
 
 } // namespace engine

@@ -33,8 +33,13 @@ public:
     void onEnter() override;
     void onExit() override;
     void draw(DrawList& out, const Affine& world) const override; // pushes the clip
+    void drawAfterChildren(DrawList& out, const Affine& world) const override; // pops it
 
 private:
+    bool touchBegan(const Touch& touch);
+    void touchMoved(const Touch& touch);
+    void touchEnded(const Touch& touch);
+    void relocateContainer();
     Size view_;
     Size containerSize_;
     Node* container_ = nullptr;

@@ -1,10 +1,53 @@
 #pragma once
+#include <memory>
+#include <string>
+
+#include "bridge/native_alert.h"
+#include "engine/events/listeners.h"
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
+#include "engine/node/sprite.h"
 
-// The title screen.
+// The title screen: an animated title, a car that drives in, play, more apps, share and sound.
 class MainScreen : public engine::Layer {
 public:
     static engine::Ref<engine::Scene> createScene();
+    static engine::Ref<MainScreen> create();
     bool init() override;
+
+    void setTouchRegister();
+    void EnableTouch();
+    void HoldTouchOFF(float seconds);
+    void ParticlePos();
+    void capture_photo();
+    void Call_ShareOption();
+    void onNativeAlertDismissed(int tag, ButtonType button);
+
+    // The store listing the more-apps button opens unless the host's configuration says otherwise.
+    static constexpr const char* kMoreAppsUrl = "https://glimmoto.example/more-apps";
+    // Only web addresses are handed to the browser.
+    static bool isWebAddress(const std::string& url);
+
+private:
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+    void onKeyReleased(engine::KeyCode key);
+    void buildTitle();
+    void buildButtons();
+    void openMoreApps();
+    void toggleSound();
+    void wobble(engine::Node* button);
+
+    engine::Vec2 touchPoint;
+    float wideOffset = 0;
+    engine::Sprite* background = nullptr;
+    engine::Sprite* title = nullptr;
+    engine::Sprite* playButton = nullptr;
+    engine::Sprite* moreAppsButton = nullptr;
+    engine::Sprite* shareButton = nullptr;
+    engine::Sprite* soundButton = nullptr;
+    engine::Ref<engine::TouchListener> touchListener;
+    engine::Ref<engine::KeyboardListener> keyListener;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    bool leaving = false;
 };

@@ -60,7 +60,10 @@ private:
     void onTouchEnded(const engine::Touch& touch);
     void onKeyReleased(engine::KeyCode key);
     void attachControlPanel();
+    void openExitDialog();
     void goNext();
+
+    Spec frameSpec;
 };
 
 // The frame of the engine level's popups: darkened backdrop, the board sliding up, and a swallowing
@@ -71,10 +74,12 @@ public:
 
 protected:
     virtual void buildContent() = 0;
+    // The frame claims every touch whatever this returns: nothing under a popup hears it.
     virtual bool popupTouchBegan(const engine::Touch& touch) = 0;
     virtual void popupTouchMoved(const engine::Touch& /*touch*/) {}
     virtual void popupTouchEnded(const engine::Touch& /*touch*/) {}
 
+    engine::LayerColor* dimmer = nullptr; // the darkened backdrop; it runs its fade for 2.0 s
     engine::Sprite* board = nullptr;
     engine::Ref<engine::TouchListener> touchListener;
     engine::Vec2 touchPoint;

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "bridge/native_alert.h"
 #include "engine/events/listeners.h"
 #include "engine/node/layer.h"
@@ -20,4 +22,6 @@ private:
     void onKeyReleased(engine::KeyCode key);
     void showExitDialog();
     engine::Ref<engine::KeyboardListener> keyListener;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    bool leaving = false;
 };

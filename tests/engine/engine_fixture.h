@@ -5,7 +5,7 @@
 #include "engine/director/director.h"
 #include "engine/node/scene.h"
 
-namespace engine::testing {
+namespace engine::fixtures {
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -35,4 +35,4 @@ protected:
     Ref<Scene> scene;
 };
 
-} // namespace engine::testing
+} // namespace engine::fixtures

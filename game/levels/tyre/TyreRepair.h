@@ -1,13 +1,85 @@
 #pragma once
+// The tyre repair level: a car with two punctured wheels; each wheel opens a close-up in which
+// both holes get six tools in turn (screw puller, water, towel, cream, plug, finishing tool).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/node/layer.h"
 #include "engine/node/scene.h"
+#include "engine/node/sprite.h"
+#include "engine/ui/progress_timer.h"
+#include "engine/ui/scroll_view.h"
 #include "toolkit/level_frame.h"
 
-// The tyre repair level.
 class TyreRepair : public LevelFrame {
 public:
     static engine::Ref<engine::Scene> createScene();
 
+    void createCar();
+    void CreateTyreScroll();
+    void ResetTyreLayer();
+    void showIndicationOnBegin();
+    void toolTouchEnd();
+
 protected:
     Spec spec() const override;
     void buildContent() override;
+    void levelTouchBegan(const engine::Touch& touch) override;
+    void levelTouchMoved(const engine::Touch& touch) override;
+    void levelTouchEnded(const engine::Touch& touch) override;
+
+private:
+    // Touch flow (TyreRepairFlow.cpp).
+    void pickUpTool();
+    void tapWheel(int n);
+    void showCloseUpHint(int n);
+    void lockScrollWhenDown();
+    void finishWheel();
+
+    // Tool steps (TyreRepairTools.cpp).
+    void useToolOnHoles();
+    engine::Node* hitPointSprite(int tool, int k) const;
+    bool holeNeedsTool(int tool, int k) const;
+    engine::Vec2 hitPoint(int tool, int k) const;
+    void pullScrew(int k, engine::Vec2 p);
+    void pourWater(int k, engine::Vec2 p);
+    void wipeWater(int k, engine::Vec2 p);
+    void applyCream(int k, engine::Vec2 p);
+    void putPlug(int k);
+    void finishHole(int k, engine::Vec2 p);
+    void completeScrew(int k);
+    void completeWater(int k);
+    void completeTowel(int k);
+    void completeCream(int k);
+    void completeFinish(int k);
+    // Slides a node sideways by dx over the given time.
+    static void slide(engine::Node* node, float dx, float seconds);
+    engine::Vec2 centreInLevel(const engine::Node* node) const;
+
+    std::uint32_t loopSoundId = 0;
+    engine::Layer* tyreLayer = nullptr;
+    engine::ScrollView* tyreScroll = nullptr;
+    engine::Layer* container = nullptr;
+    engine::Sprite* carSprite = nullptr;
+    std::array<engine::Sprite*, 2> wheelArrows{};
+    std::array<engine::Sprite*, 2> holeArrows{};
+    engine::Sprite* scrollFrame = nullptr;
+    engine::Sprite* tyreSprite = nullptr;
+    std::array<engine::Sprite*, 2> holeSprites{};
+    std::array<engine::Sprite*, 2> screwSprites{};
+    engine::Sprite* tubeCap = nullptr;
+    engine::Sprite* tubeCream = nullptr;
+    std::array<engine::Sprite*, 2> creamSprites{};
+    std::array<engine::Sprite*, 2> plugSprites{};
+    std::array<engine::Sprite*, 2> wheelSprites{};
+    // The tool lists keep one reference on each sprite for the level's lifetime.
+    std::vector<engine::Ref<engine::Sprite>> panelTools;
+    std::vector<engine::Ref<engine::Sprite>> useTools;
+    std::vector<engine::Ref<engine::Sprite>> panelExtras;
+    std::array<engine::Vec2, 11> slotPositions{};
+    std::array<engine::Vec2, 2> extraPositions{};
+    std::array<engine::ProgressTimer*, 2> waterBars{};
+    std::int32_t activeWheel = 1;
+    std::int32_t selectedTool = -1;
 };

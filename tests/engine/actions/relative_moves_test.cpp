@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/actions.h"
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace engine {
 namespace {
 
-using testing::EngineTest;
+using fixtures::EngineTest;
 namespace act = engine::actions;
 
 class RelativeMoves : public EngineTest {};

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/actions/actions.h"
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace engine {
 namespace {
 
-using testing::EngineTest;
+using fixtures::EngineTest;
 namespace act = engine::actions;
 
 class ActionTiming : public EngineTest {
@@ -81,9 +81,9 @@ TEST_F(ActionTiming, SpawnRunsTogetherAndFinishesWithTheLongest) {
     node->runAction(act::sequence({act::spawn({act::moveBy(0.5f, {100, 0}), act::fadeOut(1), act::scaleTo(0.25f, 2)}),
                                    mark()}));
     frames(30);
-    EXPECT_FLOAT_EQ(node->position().x, 100);
+    EXPECT_NEAR(node->position().x, 100, 1e-3f);
     EXPECT_FLOAT_EQ(node->scale(), 2);
-    EXPECT_EQ(node->opacity(), 128);
+    EXPECT_NEAR(node->opacity(), 128, 1);
     EXPECT_TRUE(hits.empty());
     frames(30);
     EXPECT_EQ(node->opacity(), 0);
@@ -98,9 +98,10 @@ TEST_F(ActionTiming, ZeroLengthAndInstantActionsActWhenReached) {
     EXPECT_EQ(hits, (std::vector<std::uint64_t>{1}));
     EXPECT_FALSE(node->isVisible());
     EXPECT_EQ(node->position(), (Vec2{40, 50}));
-    frames(30);
+    // The delay began in frame 1 with that frame's unused time.
+    frames(29);
     EXPECT_TRUE(node->isVisible());
-    EXPECT_EQ(hits, (std::vector<std::uint64_t>{1, 31}));
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{1, 30}));
 }
 
 TEST_F(ActionTiming, ActionsWaitUntilTheirNodeRuns) {

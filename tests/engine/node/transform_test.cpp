@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace engine {
 namespace {
 
-using testing::EngineTest;
+using fixtures::EngineTest;
 
 void expectRect(const Rect& actual, const Rect& expected) {
     EXPECT_NEAR(actual.minX(), expected.minX(), 1e-3f);
@@ -28,6 +31,14 @@ struct BoxCase {
     float scaleX, scaleY;
     Rect expected;
 };
+
+std::string caseName(const ::testing::TestParamInfo<BoxCase>& param) {
+    std::string name = param.param.what;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+}
 
 class NodeBox : public ::testing::TestWithParam<BoxCase> {};
 
@@ -52,13 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"scaled", {0.5f, 0.5f}, 0, 2, 0.5f, {100, 87.5f, 200, 25}},
                       BoxCase{"mirrored by scale", {0.5f, 0.5f}, 0, -1, 1, {150, 75, 100, 50}},
                       BoxCase{"turned 45", {0.5f, 0.5f}, 45, 1, 1, {146.967f, 46.967f, 106.066f, 106.066f}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return name;
-    });
+    caseName);
 
 TEST(NodeTransform, ScaleZeroBoxHoldsOnlyItsOwnPoint) {
     Ref<Node> node = Node::create();

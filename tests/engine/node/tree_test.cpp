@@ -3,12 +3,12 @@
 #include "engine/actions/actions.h"
 #include "engine/events/listeners.h"
 #include "engine/node/sprite.h"
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace engine {
 namespace {
 
-using testing::EngineTest;
+using fixtures::EngineTest;
 
 class Wheel : public Node {};
 

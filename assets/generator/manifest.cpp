@@ -1,0 +1,307 @@
+#include "manifest.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace assetgen {
+namespace fs = std::filesystem;
+
+const std::vector<std::string>& pictureShapes() {
+    static const std::vector<std::string> shapes{"rect", "roundrect", "ellipse", "ring",  "arrow", "star",
+                                                 "tyre", "car",       "button",  "panel", "bar",   "drop",
+                                                 "tool", "bg",        "sparkle", "glow",  "blob",  "crack"};
+    return shapes;
+}
+
+const std::vector<std::string>& soundKinds() {
+    static const std::vector<std::string> kinds{"tap", "chime", "sparkle", "voice", "loop", "music", "whoosh", "rub"};
+    return kinds;
+}
+
+const std::vector<std::string>& particlePresets() {
+    static const std::vector<std::string> presets{"burst", "phase", "trail", "spray", "foam", "sparks"};
+    return presets;
+}
+
+namespace {
+
+bool isOneOf(const std::string& word, const std::vector<std::string>& list) {
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+bool parseInt(const std::string& text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A file name lands directly in the output folder: no folders, no way out of it.
+bool safeFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+}
+
+bool endsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool parsePicture(const std::vector<std::string>& f, Entry& e, std::string& why) {
+    if (f.size() < 6) {
+        why = "picture needs FILE W H SHAPE COLOR";
+        return false;
+    }
+    if (!endsWith(e.file, ".png")) {
+        why = "picture file " + e.file + " must end in .png";
+        return false;
+    }
+    if (!parseInt(f[2], e.width) || !parseInt(f[3], e.height) || e.width < 1 || e.height < 1 || e.width > 4096 ||
+        e.height > 4096) {
+        why = "picture size must be two whole numbers from 1 to 4096";
+        return false;
+    }
+    e.shape = f[4];
+    if (!isOneOf(e.shape, pictureShapes())) {
+        why = "unknown shape " + e.shape;
+        return false;
+    }
+    if (!parseColor(f[5], e.color)) {
+        why = "bad colour " + f[5] + " (use #rrggbb or #rrggbbaa)";
+        return false;
+    }
+    for (std::size_t i = 6; i < f.size(); ++i) {
+        if (f[i].rfind("label=", 0) == 0 && e.label.empty()) {
+            e.label = f[i].substr(6);
+        } else if (f[i].rfind('#', 0) == 0 && !e.color2 && e.label.empty()) {
+            Rgba8 c;
+            if (!parseColor(f[i], c)) {
+                why = "bad colour " + f[i] + " (use #rrggbb or #rrggbbaa)";
+                return false;
+            }
+            e.color2 = c;
+        } else {
+            why = "unexpected field " + f[i];
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parseSound(const std::vector<std::string>& f, Entry& e, std::string& why) {
+    if (f.size() < 4 || f.size() > 5) {
+        why = "sound needs FILE KIND SECONDS [HZ]";
+        return false;
+    }
+    e.kind = f[2];
+    if (!isOneOf(e.kind, soundKinds())) {
+        why = "unknown sound kind " + e.kind;
+        return false;
+    }
+    if (!parseDouble(f[3], e.seconds) || e.seconds < 0.01 || e.seconds > 30) {
+        why = "sound length must be a number of seconds from 0.01 to 30";
+        return false;
+    }
+    if (f.size() == 5 && (!parseDouble(f[4], e.hz) || e.hz < 20 || e.hz > 10000)) {
+        why = "pitch must be a number of hertz from 20 to 10000";
+        return false;
+    }
+    return true;
+}
+
+bool parseParticle(const std::vector<std::string>& f, Entry& e, std::string& why) {
+    if (f.size() < 3 || f.size() > 5) {
+        why = "particle needs FILE PRESET [TEXTURE] [embed]";
+        return false;
+    }
+    if (!endsWith(e.file, ".plist")) {
+        why = "particle file " + e.file + " must end in .plist";
+        return false;
+    }
+    e.preset = f[2];
+    if (!isOneOf(e.preset, particlePresets())) {
+        why = "unknown particle preset " + e.preset;
+        return false;
+    }
+    e.texture = "particle_glow.png";
+    std::size_t next = 3;
+    if (f.size() > next && f[next] != "embed") e.texture = f[next++];
+    if (f.size() > next && f[next] == "embed") {
+        e.embed = true;
+        ++next;
+    }
+    if (next != f.size()) {
+        why = "unexpected field " + f[next];
+        return false;
+    }
+    if (!safeFileName(e.texture)) {
+        why = "bad texture name " + e.texture;
+        return false;
+    }
+    return true;
+}
+
+bool parseFont(const std::vector<std::string>& f, Entry& e, std::string& why) {
+    if (f.size() != 3) {
+        why = "font needs FILE SOURCE";
+        return false;
+    }
+    e.source = f[2];
+    if (!fs::path(e.source).is_absolute()) {
+        why = "font source must be an absolute path: " + e.source;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool splitFields(const std::string& line, std::vector<std::string>& fields) {
+    fields.clear();
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= n) break;
+        // A comment: a line starting with '#', or a '#' standing alone; "#ff8800" is a colour.
+        if (line[i] == '#' && (fields.empty() || i + 1 == n || line[i + 1] == ' ' || line[i + 1] == '\t')) break;
+        std::string field;
+        bool quoted = false;
+        while (i < n && (quoted || (line[i] != ' ' && line[i] != '\t' && line[i] != '\r'))) {
+            if (line[i] == '"') {
+                quoted = !quoted;
+            } else {
+                field += line[i];
+            }
+            ++i;
+        }
+        if (quoted) return false;
+        fields.push_back(std::move(field));
+    }
+    return true;
+}
+
+bool parseColor(const std::string& text, Rgba8& out) {
+    if (text.size() != 7 && text.size() != 9) return false;
+    if (text[0] != '#') return false;
+    std::uint8_t v[4] = {0, 0, 0, 255};
+    for (std::size_t k = 0; k * 2 + 1 < text.size(); ++k) {
+        const int hi = hexDigit(text[1 + 2 * k]), lo = hexDigit(text[2 + 2 * k]);
+        if (hi < 0 || lo < 0) return false;
+        v[k] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool parseLine(const std::string& line, std::optional<Entry>& out, std::string& why) {
+    out.reset();
+    std::vector<std::string> f;
+    if (!splitFields(line, f)) {
+        why = "unclosed double quote";
+        return false;
+    }
+    if (f.empty()) return true;
+    if (f.size() < 2) {
+        why = "an entry needs a type and a file name";
+        return false;
+    }
+    Entry e;
+    e.file = f[1];
+    if (!safeFileName(e.file)) {
+        why = "bad file name \"" + e.file + "\" (no folders)";
+        return false;
+    }
+    bool ok = false;
+    if (f[0] == "picture") {
+        e.type = EntryType::Picture;
+        ok = parsePicture(f, e, why);
+    } else if (f[0] == "sound") {
+        e.type = EntryType::Sound;
+        ok = parseSound(f, e, why);
+    } else if (f[0] == "particle") {
+        e.type = EntryType::Particle;
+        ok = parseParticle(f, e, why);
+    } else if (f[0] == "font") {
+        e.type = EntryType::Font;
+        ok = parseFont(f, e, why);
+    } else {
+        why = "unknown entry type " + f[0] + " (picture, sound, particle or font)";
+    }
+    if (ok) out = std::move(e);
+    return ok;
+}
+
+bool loadManifestDir(const std::string& dir, Manifest& out, std::vector<std::string>& errors) {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& item : fs::directory_iterator(dir, ec))
+        if (item.is_regular_file() && item.path().extension() == ".txt") files.push_back(item.path());
+    if (ec) {
+        errors.push_back("manifest " + dir + ": cannot read the folder (" + ec.message() + ")");
+        return false;
+    }
+    if (files.empty()) {
+        errors.push_back("manifest " + dir + ": no .txt manifest in the folder");
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+
+    std::map<std::string, std::string> seen; // file name -> where first named
+    for (const auto& path : files) {
+        std::ifstream in(path);
+        if (!in) {
+            errors.push_back("manifest " + path.filename().string() + ":0: cannot open");
+            continue;
+        }
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            const std::string where = "manifest " + path.filename().string() + ":" + std::to_string(number);
+            std::optional<Entry> entry;
+            std::string why;
+            if (!parseLine(line, entry, why)) {
+                errors.push_back(where + ": " + why);
+                continue;
+            }
+            if (!entry) continue;
+            auto [it, fresh] = seen.emplace(entry->file, where);
+            if (!fresh) {
+                errors.push_back(where + ": " + entry->file + " is already named at " + it->second);
+                continue;
+            }
+            entry->where = where;
+            out.entries.push_back(std::move(*entry));
+        }
+    }
+
+    // Particle textures must be pictures of the pack.
+    std::map<std::string, const Entry*> byName;
+    for (const auto& e : out.entries) byName[e.file] = &e;
+    for (const auto& e : out.entries) {
+        if (e.type != EntryType::Particle) continue;
+        auto it = byName.find(e.texture);
+        if (it == byName.end() || it->second->type != EntryType::Picture)
+            errors.push_back(e.where + ": texture " + e.texture + " is not a picture of the pack");
+    }
+    return errors.empty();
+}
+
+} // namespace assetgen

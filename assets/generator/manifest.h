@@ -1,0 +1,58 @@
+#pragma once
+// The asset manifest: one entry a line, read from every *.txt file of a folder.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct Rgba8 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+enum class EntryType { Picture, Sound, Particle, Font };
+
+struct Entry {
+    EntryType type = EntryType::Picture;
+    std::string file;
+    std::string where; // "manifest FILE:LINE", for messages
+    // picture
+    int width = 0, height = 0;
+    std::string shape;
+    Rgba8 color;
+    std::optional<Rgba8> color2;
+    std::string label;
+    // sound
+    std::string kind;
+    double seconds = 0;
+    double hz = 0; // 0: the kind's own pitch
+    // particle
+    std::string preset;
+    std::string texture;
+    bool embed = false;
+    // font
+    std::string source;
+};
+
+struct Manifest {
+    std::vector<Entry> entries;
+};
+
+const std::vector<std::string>& pictureShapes();
+const std::vector<std::string>& soundKinds();
+const std::vector<std::string>& particlePresets();
+
+// Splits a line into fields: spaces separate, double quotes keep spaces, a lone '#' or a
+// leading '#' field that is no colour starts a comment. False on an unclosed quote.
+bool splitFields(const std::string& line, std::vector<std::string>& fields);
+bool parseColor(const std::string& text, Rgba8& out);
+
+// Parses one manifest line; an empty or comment line gives no entry and no error.
+// On error returns false with why set.
+bool parseLine(const std::string& line, std::optional<Entry>& out, std::string& why);
+
+// Reads every *.txt in the folder (sorted by name). Errors are "manifest FILE:LINE: why".
+bool loadManifestDir(const std::string& dir, Manifest& out, std::vector<std::string>& errors);
+
+} // namespace assetgen

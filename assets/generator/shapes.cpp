@@ -1,0 +1,271 @@
+// The picture shapes. Each reads as what it stands for at a glance: a child's game needs
+// clear silhouettes more than detail.
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <random>
+
+#include "canvas.h"
+
+namespace assetgen {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+struct Box {
+    float w, h;
+    float m() const { return std::min(w, h); }
+    P c() const { return {w * 0.5f, h * 0.5f}; }
+};
+
+// Same name, same picture: the random details are seeded from the file name.
+std::mt19937 seededBy(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    return std::mt19937(h);
+}
+
+float unit(std::mt19937& rng) { return float(rng()) / 4294967296.0f; }
+
+Paint vertical(Color top, Color bottom, float h) {
+    return [=](P p) { return mix(top, bottom, std::clamp(p.y / h, 0.0f, 1.0f)); };
+}
+
+std::vector<P> starPoints(P c, float outer, float inner, int points, float turn = 0) {
+    std::vector<P> v;
+    for (int i = 0; i < points * 2; ++i) {
+        const float r = i % 2 == 0 ? outer : inner;
+        const float a = -kPi / 2 + turn + float(i) * kPi / float(points);
+        v.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    return v;
+}
+
+void rect(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    cv.fill(sdf::box(b.c(), {b.w / 2, b.h / 2}), c);
+    if (c2) cv.fill(sdf::outline(sdf::box(b.c(), {b.w / 2, b.h / 2}), std::max(2.0f, b.m() * 0.04f) * 2), *c2);
+}
+
+void roundrect(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const float border = std::max(2.0f, b.m() * 0.05f);
+    const Sdf outer = sdf::box(b.c(), {b.w / 2 - 0.5f, b.h / 2 - 0.5f}, b.m() * 0.2f);
+    cv.fill(outer, c2.value_or(shade(c, 0.7f)));
+    cv.fill(sdf::box(b.c(), {b.w / 2 - border, b.h / 2 - border}, b.m() * 0.2f - border), vertical(shade(c, 1.15f), c, b.h));
+}
+
+void ellipse(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    cv.fill(sdf::ellipse(b.c(), {b.w / 2 - 0.5f, b.h / 2 - 0.5f}), c);
+    if (c2) cv.fill(sdf::outline(sdf::ellipse(b.c(), {b.w / 2 - 2, b.h / 2 - 2}), std::max(2.0f, b.m() * 0.04f)), *c2);
+}
+
+void ring(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const float t = b.m() / 6;
+    const Sdf band = sdf::outline(sdf::ellipse(b.c(), {b.w / 2 - t / 2 - 0.5f, b.h / 2 - t / 2 - 0.5f}), t);
+    cv.fill(band, c);
+    if (c2) cv.fill(sdf::outline(sdf::ellipse(b.c(), {b.w / 2 - t / 2, b.h / 2 - t / 2}), t * 0.25f), *c2);
+}
+
+void arrow(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const float pad = std::max(1.5f, b.m() * 0.04f);
+    const Sdf shaft = sdf::box({b.w / 2, b.h * 0.3f}, {b.w * 0.2f, b.h * 0.3f - pad}, b.w * 0.05f);
+    const Sdf head = sdf::polygon({{pad, b.h * 0.48f}, {b.w - pad, b.h * 0.48f}, {b.w / 2, b.h - pad}});
+    const Sdf whole = sdf::unite(shaft, head);
+    cv.fill(whole, c2.value_or(shade(c, 0.6f)));
+    cv.fill([whole, pad](P p) { return whole(p) + pad; }, vertical(shade(c, 1.25f), c, b.h));
+}
+
+void star(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const float r = b.m() / 2 - 1;
+    const Sdf s = sdf::polygon(starPoints({b.w / 2, b.h / 2 + r * 0.08f}, r, r * 0.45f, 5));
+    cv.fill(s, c2.value_or(shade(c, 0.65f)));
+    const float edge = std::max(1.5f, r * 0.08f);
+    cv.fill([s, edge](P p) { return s(p) + edge; }, vertical(shade(c, 1.3f), c, b.h));
+}
+
+void tyre(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const Color rim = c2.value_or(Color{0.75f, 0.76f, 0.8f, 1});
+    const P o = b.c();
+    const P r{b.w / 2 - 0.5f, b.h / 2 - 0.5f};
+    cv.fill(sdf::ellipse(o, r), c);
+    // Tread blocks round the edge.
+    for (int i = 0; i < 24; ++i) {
+        const float a = float(i) * 2 * kPi / 24;
+        const P dir{std::cos(a), std::sin(a)};
+        const P from{o.x + dir.x * r.x * 0.84f, o.y + dir.y * r.y * 0.84f};
+        const P to{o.x + dir.x * r.x * 0.97f, o.y + dir.y * r.y * 0.97f};
+        cv.fill(sdf::capsule(from, to, b.m() * 0.012f + 0.5f), shade(c, 2.0f));
+    }
+    cv.fill(sdf::ellipse(o, {r.x * 0.62f, r.y * 0.62f}), shade(rim, 0.75f));
+    cv.fill(sdf::ellipse(o, {r.x * 0.56f, r.y * 0.56f}), vertical(shade(rim, 1.3f), shade(rim, 0.85f), b.h));
+    for (int i = 0; i < 5; ++i) {
+        const float a = -kPi / 2 + float(i) * 2 * kPi / 5;
+        cv.fill(sdf::capsule(o, {o.x + std::cos(a) * r.x * 0.5f, o.y + std::sin(a) * r.y * 0.5f}, b.m() * 0.035f),
+                shade(rim, 0.7f));
+    }
+    cv.fill(sdf::ellipse(o, {r.x * 0.18f, r.y * 0.18f}), shade(rim, 0.6f));
+    cv.fill(sdf::ellipse(o, {r.x * 0.1f, r.y * 0.1f}), shade(rim, 1.2f));
+}
+
+void car(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const Color dark = shade(c, 0.6f);
+    const Color glass = c2.value_or(Color{0.62f, 0.85f, 0.98f, 1});
+    const float w = b.w, h = b.h;
+    // Cabin above, body below; the wheel arches leave room for wheels drawn on top.
+    const Sdf cabin = sdf::polygon({{w * 0.24f, h * 0.45f}, {w * 0.33f, h * 0.1f}, {w * 0.66f, h * 0.1f},
+                                    {w * 0.8f, h * 0.45f}});
+    const Sdf body = sdf::box({w * 0.5f, h * 0.6f}, {w * 0.485f, h * 0.2f}, h * 0.12f);
+    Sdf whole = sdf::unite(cabin, body);
+    const Sdf archL = sdf::circle({w * 0.223f, h * 0.8f}, h * 0.2f);
+    const Sdf archR = sdf::circle({w * 0.81f, h * 0.8f}, h * 0.2f);
+    whole = sdf::subtract(whole, sdf::unite(archL, archR));
+    cv.fill(whole, dark);
+    const float edge = std::max(2.0f, h * 0.015f);
+    cv.fill([whole, edge](P p) { return whole(p) + edge; }, vertical(shade(c, 1.25f), c, h));
+    cv.fill(sdf::polygon({{w * 0.29f, h * 0.42f}, {w * 0.355f, h * 0.16f}, {w * 0.49f, h * 0.16f}, {w * 0.49f, h * 0.42f}}),
+            glass);
+    cv.fill(sdf::polygon({{w * 0.52f, h * 0.42f}, {w * 0.52f, h * 0.16f}, {w * 0.645f, h * 0.16f}, {w * 0.745f, h * 0.42f}}),
+            glass);
+    cv.fill(sdf::box({w * 0.42f, h * 0.52f}, {w * 0.025f, h * 0.008f + 1}), dark);   // door handles
+    cv.fill(sdf::box({w * 0.62f, h * 0.52f}, {w * 0.025f, h * 0.008f + 1}), dark);
+    cv.fill(sdf::box({w * 0.03f, h * 0.55f}, {w * 0.02f, h * 0.04f}, 3), Color{1, 0.85f, 0.3f, 1}); // lights
+    cv.fill(sdf::box({w * 0.97f, h * 0.55f}, {w * 0.02f, h * 0.04f}, 3), Color{0.95f, 0.2f, 0.15f, 1});
+    // Wheels in the arches; a level may lay its own wheel sprites over them.
+    for (float x : {0.223f, 0.81f}) {
+        const P o{w * x, h * 0.8f};
+        cv.fill(sdf::circle(o, h * 0.19f), Color{0.13f, 0.13f, 0.14f, 1});
+        cv.fill(sdf::circle(o, h * 0.11f), Color{0.72f, 0.74f, 0.78f, 1});
+        cv.fill(sdf::circle(o, h * 0.04f), Color{0.45f, 0.46f, 0.5f, 1});
+    }
+}
+
+void button(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const P o = b.c();
+    const P r{b.w / 2 - 0.5f, b.h / 2 - 0.5f};
+    cv.fill(sdf::ellipse(o, r), c2.value_or(shade(c, 0.6f)));
+    cv.fill(sdf::ellipse(o, {r.x * 0.88f, r.y * 0.88f}), vertical(shade(c, 1.2f), shade(c, 0.85f), b.h));
+    cv.fill(sdf::ellipse({o.x - r.x * 0.2f, o.y - r.y * 0.45f}, {r.x * 0.5f, r.y * 0.25f}), Color{1, 1, 1, 0.35f}, 4);
+}
+
+void panel(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const float border = std::max(3.0f, b.m() * 0.05f);
+    const float radius = std::min(b.m() * 0.15f, 40.0f);
+    cv.fill(sdf::box(b.c(), {b.w / 2 - 0.5f, b.h / 2 - 0.5f}, radius), c2.value_or(shade(c, 0.55f)));
+    cv.fill(sdf::box(b.c(), {b.w / 2 - border, b.h / 2 - border}, radius - border * 0.5f),
+            vertical(shade(c, 1.1f), shade(c, 0.92f), b.h));
+}
+
+void bar(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const Color right = c2.value_or(shade(c, 0.5f));
+    cv.fill(sdf::box(b.c(), {b.w / 2, b.h / 2}, std::min(b.h * 0.3f, 8.0f)),
+            [=](P p) { return mix(c, right, std::clamp(p.x / b.w, 0.0f, 1.0f)); });
+}
+
+void drop(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const float r = std::min(b.w * 0.5f, b.h * 0.36f) - 1;
+    const P o{b.w / 2, b.h - r - 1};
+    const float tip = 1;
+    // Tangent lines from the tip to the circle.
+    const float dy = o.y - tip;
+    const float s = r / dy;
+    const float a = std::asin(std::clamp(s, 0.0f, 1.0f));
+    const float tx = r * std::cos(a), ty = r * std::sin(a);
+    const Sdf cone = sdf::polygon({{b.w / 2, tip}, {o.x + tx, o.y - ty}, {o.x - tx, o.y - ty}});
+    const Sdf whole = sdf::unite(sdf::circle(o, r), cone);
+    cv.fill(whole, c2.value_or(shade(c, 0.7f)));
+    cv.fill([whole](P p) { return whole(p) + 1.5f; }, vertical(shade(c, 1.3f), c, b.h));
+    cv.fill(sdf::ellipse({o.x - r * 0.35f, o.y - r * 0.3f}, {r * 0.18f, r * 0.3f}), Color{1, 1, 1, 0.6f}, 2);
+}
+
+void tool(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const Color handle = c2.value_or(Color{0.55f, 0.35f, 0.2f, 1});
+    const float w = b.w, h = b.h;
+    const float hw = std::max(2.0f, w * 0.11f);
+    cv.fill(sdf::capsule({w * 0.5f, h * 0.42f}, {w * 0.5f, h - hw - 1}, hw), shade(handle, 0.7f));
+    cv.fill(sdf::capsule({w * 0.5f, h * 0.42f}, {w * 0.5f, h - hw - 1}, hw * 0.75f), handle);
+    const Sdf head = sdf::box({w * 0.5f, h * 0.22f}, {w * 0.46f, h * 0.2f}, std::min(w, h) * 0.08f);
+    cv.fill(head, shade(c, 0.65f));
+    cv.fill([head](P p) { return head(p) + 2.0f; }, vertical(shade(c, 1.3f), c, h * 0.45f));
+}
+
+void background(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    cv.fill(sdf::box(b.c(), {b.w / 2 + 1, b.h / 2 + 1}), vertical(c, c2.value_or(shade(c, 0.5f)), b.h));
+}
+
+void sparkle(Canvas& cv, Box b, Color c, std::optional<Color>) {
+    const P o = b.c();
+    const float r = b.m() / 2 - 1;
+    cv.fill(sdf::circle(o, r * 0.1f), withAlpha(c, 0.5f * c.a), r * 0.8f);
+    cv.fill(sdf::polygon(starPoints(o, r, r * 0.16f, 4)), c, 1.5f);
+    cv.fill(sdf::circle(o, r * 0.12f), Color{1, 1, 1, 1}, 2);
+}
+
+void glow(Canvas& cv, Box b, Color c, std::optional<Color>) {
+    const P o = b.c();
+    const float r = b.m() / 2;
+    cv.fill(sdf::circle(o, r), [=](P p) {
+        const float d = std::sqrt((p.x - o.x) * (p.x - o.x) + (p.y - o.y) * (p.y - o.y)) / r;
+        const float t = std::clamp(1.0f - d, 0.0f, 1.0f);
+        return withAlpha(c, c.a * t * t);
+    });
+}
+
+void blob(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::string& name) {
+    auto rng = seededBy(name);
+    const P o = b.c();
+    Sdf s = sdf::ellipse(o, {b.w * 0.33f, b.h * 0.33f});
+    for (int i = 0; i < 7; ++i) {
+        const float a = unit(rng) * 2 * kPi;
+        const float d = 0.16f + unit(rng) * 0.1f;
+        const float rr = (0.14f + unit(rng) * 0.08f) * b.m();
+        s = sdf::unite(s, sdf::circle({o.x + std::cos(a) * b.w * d, o.y + std::sin(a) * b.h * d}, rr));
+    }
+    cv.fill(s, c, std::max(1.5f, b.m() * 0.03f));
+    if (c2) {
+        for (int i = 0; i < 5; ++i) {
+            const P spot{b.w * (0.3f + unit(rng) * 0.4f), b.h * (0.3f + unit(rng) * 0.4f)};
+            cv.fill(sdf::circle(spot, b.m() * (0.04f + unit(rng) * 0.05f)), *c2, 1.5f);
+        }
+    }
+}
+
+void crack(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::string& name) {
+    auto rng = seededBy(name);
+    const float t = std::max(1.5f, b.m() * 0.025f);
+    const P o = b.c();
+    for (int arm = 0; arm < 5; ++arm) {
+        const float a = float(arm) * 2 * kPi / 5 + unit(rng) * 0.8f;
+        P from = o;
+        for (int step = 1; step <= 4; ++step) {
+            const float d = float(step) / 4 * (b.m() * 0.47f);
+            const float wob = (unit(rng) - 0.5f) * 0.6f;
+            const P to{o.x + std::cos(a + wob) * d * b.w / b.m(), o.y + std::sin(a + wob) * d * b.h / b.m()};
+            cv.fill(sdf::capsule(from, to, t * (1.2f - 0.2f * float(step))), c);
+            from = to;
+        }
+    }
+    if (c2) cv.fill(sdf::circle(o, b.m() * 0.06f), *c2);
+}
+
+} // namespace
+
+void drawShape(Canvas& cv, const Entry& e) {
+    const Box b{float(cv.width()), float(cv.height())};
+    const Color c = toColor(e.color);
+    std::optional<Color> c2;
+    if (e.color2) c2 = toColor(*e.color2);
+    using Draw = void (*)(Canvas&, Box, Color, std::optional<Color>);
+    static const std::map<std::string, Draw> simple{
+        {"rect", rect},     {"roundrect", roundrect}, {"ellipse", ellipse}, {"ring", ring},   {"arrow", arrow},
+        {"star", star},     {"tyre", tyre},           {"car", car},         {"button", button}, {"panel", panel},
+        {"bar", bar},       {"drop", drop},           {"tool", tool},       {"bg", background}, {"sparkle", sparkle},
+        {"glow", glow}};
+    if (auto it = simple.find(e.shape); it != simple.end()) {
+        it->second(cv, b, c, c2);
+    } else if (e.shape == "blob") {
+        blob(cv, b, c, c2, e.file);
+    } else if (e.shape == "crack") {
+        crack(cv, b, c, c2, e.file);
+    }
+}
+
+} // namespace assetgen

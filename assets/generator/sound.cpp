@@ -1,0 +1,211 @@
+#include "sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace assetgen {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+struct Noise {
+    std::mt19937 rng;
+    double next() { return double(rng()) / 2147483648.0 - 1.0; }
+};
+
+// Two-pole resonant band-pass (state-variable filter).
+struct BandPass {
+    double low = 0, band = 0;
+    double step(double in, double hz, double q) {
+        const double f = 2 * std::sin(std::numbers::pi * std::min(hz, kSampleRate / 6.0) / kSampleRate);
+        low += f * band;
+        const double high = in - low - band / q;
+        band += f * high;
+        return band;
+    }
+};
+
+double bell(double t, double hz, double decay) {
+    return std::exp(-t * decay) * (std::sin(kTwoPi * hz * t) + 0.4 * std::sin(kTwoPi * hz * 2.76 * t) * std::exp(-t * decay) +
+                                   0.2 * std::sin(kTwoPi * hz * 5.4 * t) * std::exp(-t * decay * 2));
+}
+
+void tap(std::vector<float>& out, double hz, Noise& noise) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kSampleRate;
+        const double click = t < 0.004 ? noise.next() * (1 - t / 0.004) : 0;
+        out[i] = float(0.6 * std::exp(-t * 60) * std::sin(kTwoPi * hz * t) + 0.5 * click);
+    }
+}
+
+void chime(std::vector<float>& out, double hz) {
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = float(0.5 * bell(double(i) / kSampleRate, hz, 4));
+}
+
+void arpeggio(std::vector<float>& out, double hz) {
+    static constexpr double steps[] = {1.0, 1.25, 1.5, 2.0, 2.5};
+    const double total = double(out.size()) / kSampleRate;
+    const double gap = total / 6;
+    for (int n = 0; n < 5; ++n) {
+        const auto start = std::size_t(n * gap * kSampleRate);
+        for (std::size_t i = start; i < out.size(); ++i) {
+            const double t = double(i - start) / kSampleRate;
+            out[i] += float(0.25 * bell(t, hz * steps[n], 7));
+        }
+    }
+}
+
+void voice(std::vector<float>& out, double hz, std::uint32_t seed) {
+    // A glottal sawtooth through two moving formants: a cheerful "yay"-like chirp.
+    const double rise = 1.2 + double(seed % 5) * 0.1;
+    const double total = double(out.size()) / kSampleRate;
+    BandPass f1, f2;
+    double phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kSampleRate;
+        const double u = t / total;
+        const double pitch = hz * (1 + (rise - 1) * std::sin(std::numbers::pi * u));
+        phase += pitch / kSampleRate;
+        phase -= std::floor(phase);
+        const double saw = 2 * phase - 1;
+        const double a1 = 500 + 300 * u, a2 = 1000 + 1000 * (1 - std::abs(2 * u - 1));
+        const double env = std::sin(std::numbers::pi * std::min(u * 1.1, 1.0));
+        out[i] = float(env * (0.5 * f1.step(saw, a1, 5) + 0.35 * f2.step(saw, a2, 7)));
+    }
+}
+
+void loop(std::vector<float>& out, double hz, Noise& noise) {
+    // Noise and hum whose cycles fit the length exactly; the last stretch is cross-faded into
+    // the start so the file loops without a click.
+    const std::size_t n = out.size();
+    const double seconds = double(n) / kSampleRate;
+    const double hum = std::max(1.0, std::round(hz * seconds)) / seconds;
+    const std::size_t fade = std::min<std::size_t>(n / 4, kSampleRate / 10);
+    std::vector<double> raw(n + fade);
+    BandPass filter;
+    for (auto& v : raw) v = filter.step(noise.next(), 900, 0.7);
+    for (std::size_t i = 0; i < n; ++i) {
+        double v = raw[i];
+        if (i < fade) {
+            const double k = double(i) / double(fade);
+            v = raw[i] * k + raw[n + i] * (1 - k);
+        }
+        const double t = double(i) / kSampleRate;
+        out[i] = float(0.35 * v + 0.25 * std::sin(kTwoPi * hum * t) + 0.1 * std::sin(kTwoPi * hum * 2 * t));
+    }
+}
+
+void music(std::vector<float>& out, double hz, std::uint32_t seed) {
+    // A major-key tune of eighth notes over a bass line; the notes fit the length so it loops.
+    static constexpr int scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16};
+    static constexpr int tune[] = {0, 2, 4, 2, 4, 5, 4, 2, 0, 2, 4, 7, 6, 4, 2, 4,
+                                   5, 4, 2, 0, 2, 4, 5, 7, 9, 7, 5, 4, 2, 1, 2, 0};
+    static constexpr int bass[] = {0, -3, -4, -5, 0, -3, -5, 0};
+    const std::size_t n = out.size();
+    const std::size_t notes = 32;
+    const std::size_t len = n / notes;
+    for (std::size_t k = 0; k < notes; ++k) {
+        const int degree = tune[(k + seed % 3) % 32];
+        const double f = hz * std::pow(2.0, scale[degree] / 12.0);
+        const double fb = hz / 2 * std::pow(2.0, bass[(k / 4) % 8] / 12.0);
+        for (std::size_t j = 0; j < len && k * len + j < n; ++j) {
+            const double t = double(j) / kSampleRate;
+            const double env = std::min(1.0, t * 200) * std::exp(-t * 5) * std::min(1.0, double(len - j) / 200.0);
+            const double tri = 2 / std::numbers::pi * std::asin(std::sin(kTwoPi * f * t));
+            const double bt = double((k % 4) * len + j) / kSampleRate;
+            const double benv = std::min(1.0, double((k % 4) * len + j) / 200.0) *
+                                std::min(1.0, double(4 * len - (k % 4) * len - j) / 200.0);
+            out[k * len + j] = float(0.3 * env * tri + 0.18 * benv * std::sin(kTwoPi * fb * bt));
+        }
+    }
+}
+
+void whoosh(std::vector<float>& out, double hz, Noise& noise) {
+    BandPass filter;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double u = double(i) / double(out.size());
+        const double centre = hz * (0.5 + 2.5 * u);
+        out[i] = float(0.9 * std::sin(std::numbers::pi * u) * filter.step(noise.next(), centre, 1.5));
+    }
+}
+
+void rub(std::vector<float>& out, double hz, Noise& noise) {
+    BandPass filter;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kSampleRate;
+        const double stroke = 0.5 + 0.5 * std::sin(kTwoPi * 5 * t);
+        out[i] = float(0.9 * stroke * stroke * filter.step(noise.next(), hz * (1 + 0.3 * stroke), 1.2));
+    }
+}
+
+// 5 ms ramps keep one-shot sounds from clicking.
+void ramp(std::vector<float>& out) {
+    const std::size_t edge = std::min<std::size_t>(out.size() / 2, kSampleRate / 200);
+    for (std::size_t i = 0; i < edge; ++i) {
+        const float k = float(i) / float(edge);
+        out[i] *= k;
+        out[out.size() - 1 - i] *= k;
+    }
+}
+
+double defaultPitch(const std::string& kind) {
+    if (kind == "tap") return 1200;
+    if (kind == "chime") return 880;
+    if (kind == "sparkle") return 1046.5;
+    if (kind == "voice") return 260;
+    if (kind == "loop") return 110;
+    if (kind == "music") return 392;
+    if (kind == "whoosh") return 600;
+    return 1500; // rub
+}
+
+} // namespace
+
+std::vector<float> synthesize(const std::string& kind, double seconds, double hz, std::uint32_t seed) {
+    std::vector<float> out(std::max<std::size_t>(1, std::size_t(std::lround(seconds * kSampleRate))), 0.0f);
+    if (hz <= 0) hz = defaultPitch(kind);
+    Noise noise{std::mt19937(seed)};
+    if (kind == "tap") tap(out, hz, noise);
+    else if (kind == "chime") chime(out, hz);
+    else if (kind == "sparkle") arpeggio(out, hz);
+    else if (kind == "voice") voice(out, hz, seed);
+    else if (kind == "loop") loop(out, hz, noise);
+    else if (kind == "music") music(out, hz, seed);
+    else if (kind == "whoosh") whoosh(out, hz, noise);
+    else rub(out, hz, noise);
+    if (kind != "loop" && kind != "music") ramp(out);
+    for (auto& v : out) v = std::clamp(v, -1.0f, 1.0f);
+    return out;
+}
+
+std::vector<std::uint8_t> encodeWav(const std::vector<float>& samples) {
+    std::vector<std::uint8_t> out;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.push_back(std::uint8_t(v));
+        out.push_back(std::uint8_t(v >> 8));
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const auto dataBytes = std::uint32_t(samples.size() * 2);
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(kSampleRate);
+    u32(kSampleRate * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(dataBytes);
+    for (float s : samples) u16(std::uint16_t(std::int16_t(std::lround(s * 32767.0f))));
+    return out;
+}
+
+} // namespace assetgen

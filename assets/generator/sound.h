@@ -1,0 +1,16 @@
+#pragma once
+// Short synthesised sounds, written as RIFF WAV (16-bit PCM, mono, 22050 Hz).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+constexpr int kSampleRate = 22050;
+
+// Samples in -1..1 for the kind ("tap", "chime", ...), seconds long, at the given base pitch
+// (0: the kind's own). The seed varies noise and melody between files of the same kind.
+std::vector<float> synthesize(const std::string& kind, double seconds, double hz, std::uint32_t seed);
+std::vector<std::uint8_t> encodeWav(const std::vector<float>& samples);
+
+} // namespace assetgen

@@ -1,0 +1,221 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/log.h"
+
+namespace engine {
+
+namespace {
+// Attached to an engine Texture; outlives its renderer when the texture does (owner is then null).
+struct Handle {
+    SdlRenderer::Uploads* owner = nullptr;
+    SDL_Texture* texture = nullptr;
+};
+} // namespace
+
+struct SdlRenderer::Uploads {
+    std::unordered_set<Handle*> handles;
+    std::vector<SDL_Vertex> vertices;
+};
+
+namespace {
+
+void releaseHandle(void* p) {
+    auto* h = static_cast<Handle*>(p);
+    if (h->owner) {
+        h->owner->handles.erase(h);
+        SDL_DestroyTexture(h->texture);
+    }
+    delete h;
+}
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::None: return SDL_BLENDMODE_NONE;
+    case BlendMode::Premultiplied:
+        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    default: return SDL_BLENDMODE_BLEND;
+    }
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer() : uploads_(std::make_unique<Uploads>()) {}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
+    if (!window) return nullptr;
+    // OpenGL first: the software path is far too slow for a window (see the performance notes).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) {
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    }
+    if (!r) {
+        log("renderer: no accelerated renderer (%s)", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> out(new SdlRenderer());
+    out->renderer_ = r;
+    return out;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        log("renderer: no software renderer (%s)", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> out(new SdlRenderer());
+    out->renderer_ = r;
+    out->surface_ = surface;
+    return out;
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Textures that outlive us keep a handle that no longer owns anything.
+    for (Handle* h : uploads_->handles) {
+        SDL_DestroyTexture(h->texture);
+        h->owner = nullptr;
+        h->texture = nullptr;
+    }
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+Size SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {float(w), float(h)};
+}
+
+void* SdlRenderer::textureFor(const Texture* texture) {
+    auto* h = static_cast<Handle*>(texture->rendererHandle());
+    if (h && h->owner == uploads_.get()) return h->texture;
+    const Image& image = texture->image();
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() < std::size_t(image.width) * image.height * 4)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
+                                       image.height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto* handle = new (std::nothrow) Handle{uploads_.get(), t};
+    if (!handle) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    uploads_->handles.insert(handle);
+    // Replacing another renderer's handle releases that one's SDL texture.
+    texture->setRendererHandle(handle, releaseHandle);
+    return t;
+}
+
+void SdlRenderer::drawFrame(const DrawList& frame, Size designSize) {
+    // Off screen starts transparent so captures keep their alpha; a window starts black.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, surface_ ? 0 : 255);
+    SDL_RenderClear(renderer_);
+    drawList(frame, designSize);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::drawList(const DrawList& list, Size designSize) {
+    if (designSize.width <= 0 || designSize.height <= 0) return;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // Exact fit, each axis on its own; design y grows upwards, pixel rows downwards.
+    const float sx = float(ow) / designSize.width, sy = float(oh) / designSize.height;
+    std::vector<SDL_Rect> clips;
+    auto applyClip = [&] {
+        if (clips.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
+        else if (clips.back().w > 0 && clips.back().h > 0) SDL_RenderSetClipRect(renderer_, &clips.back());
+    };
+    std::vector<SDL_Vertex>& verts = uploads_->vertices;
+    for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.kind == DrawCommand::Kind::PushClip) {
+            const Rect& r = cmd.clip;
+            const int x0 = int(std::lround(r.minX() * sx)), x1 = int(std::lround(r.maxX() * sx));
+            const int y0 = oh - int(std::lround(r.maxY() * sy)), y1 = oh - int(std::lround(r.minY() * sy));
+            SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            clips.push_back(clips.empty() ? intersect(px, {0, 0, ow, oh}) : intersect(px, clips.back()));
+            applyClip();
+            continue;
+        }
+        if (cmd.kind == DrawCommand::Kind::PopClip) {
+            if (!clips.empty()) clips.pop_back();
+            applyClip();
+            continue;
+        }
+        if (cmd.vertices.empty() || (!clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0))) continue;
+        SDL_Texture* texture = nullptr;
+        if (cmd.texture) {
+            texture = static_cast<SDL_Texture*>(textureFor(cmd.texture));
+            if (!texture) continue;
+        }
+        verts.resize(cmd.vertices.size());
+        for (std::size_t i = 0; i < cmd.vertices.size(); ++i) {
+            const Vertex& v = cmd.vertices[i];
+            verts[i] = {{v.position.x * sx, float(oh) - v.position.y * sy},
+                        {v.color.r, v.color.g, v.color.b, v.color.a},
+                        {v.uv.x, v.uv.y}};
+        }
+        const SDL_BlendMode blend = sdlBlend(cmd.blend);
+        if (texture) {
+            if (SDL_SetTextureBlendMode(texture, blend) != 0) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        } else if (SDL_SetRenderDrawBlendMode(renderer_, blend) != 0) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        SDL_RenderGeometry(renderer_, texture, verts.data(), int(verts.size()), nullptr, 0);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+Image SdlRenderer::readPixels() const {
+    Image image;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
+        log("renderer: cannot read pixels (%s)", SDL_GetError());
+        return {};
+    }
+    return image;
+}
+
+bool savePng(const Image& image, const std::string& path) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
+        return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()),
+                                                              image.width, image.height, 32, image.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+} // namespace engine

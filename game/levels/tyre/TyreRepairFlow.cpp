@@ -1,0 +1,114 @@
+// The tyre level's touch flow: choosing a wheel, the close-up, picking tools up and giving them
+// back, and the end of a wheel and of the level.
+#include "app/globals.h"
+#include "engine/actions/actions.h"
+#include "engine/director/director.h"
+#include "levels/tyre/TyreRepair.h"
+#include "toolkit/scene_helpers.h"
+
+using namespace engine::actions;
+
+void TyreRepair::levelTouchBegan(const engine::Touch& touch) {
+    storeTouchPoint(touch);
+    // A close-up asked to open this very frame has not scaled yet, but it is already moving.
+    const bool closeUpMoving = tyreLayer->scaleX() != 0 || tyreLayer->numberOfRunningActions() > 0;
+    if (closeUpMoving) {
+        if (tyreLayer->scaleX() != 1 || selectedTool != -1) return;
+        pickUpTool();
+        return;
+    }
+    tapWheel(1);
+    tapWheel(2);
+}
+
+void TyreRepair::pickUpTool() {
+    for (std::size_t i = 0; i < panelTools.size(); ++i) {
+        engine::Sprite* icon = panelTools[i];
+        if (!icon->boundingBox().contains(touchPoint) || icon->opacity() != 255) continue;
+        TapItem();
+        icon->setOpacity(0);
+        useTools[i]->setPosition(touchPoint);
+        useTools[i]->setLocalZOrder(10);
+        selectedTool = static_cast<std::int32_t>(i);
+        showIndicationOnBegin();
+        return;
+    }
+}
+
+void TyreRepair::tapWheel(int n) {
+    // One wheel per touch: the second test sees the close-up already opening.
+    if (tyreLayer->numberOfRunningActions() > 0) return;
+    engine::Sprite* wheel = wheelSprites[n - 1];
+    engine::Sprite* arrow = wheelArrows[n - 1];
+    if (!wheel->boundingBox().contains(touchPoint) || arrow->opacity() != 255) return;
+    TapItem();
+    activeWheel = n;
+    arrow->setOpacity(0);
+    tyreLayer->runAction(sequence({scaleTo(0.2f, 1.0f), delay(0.5f), call([this, n] { showCloseUpHint(n); })}));
+}
+
+void TyreRepair::showCloseUpHint(int n) {
+    engine::Sprite* arrow = wheelArrows[n - 1];
+    arrow->setLocalZOrder(10);
+    arrow->setPosition(654, 492);
+    arrow->setOpacity(255);
+    // The arrow points at the window while the screw puller slides in, then goes away.
+    panelTools[0]->runAction(
+        sequence({moveBy(1.0f, {1000, 0}), delay(1.0f), call([arrow] { arrow->setOpacity(0); })}));
+}
+
+void TyreRepair::levelTouchMoved(const engine::Touch& touch) {
+    storeTouchPoint(touch);
+    lockScrollWhenDown();
+    if (selectedTool < 0) return;
+    engine::Sprite* tool = useTools[static_cast<std::size_t>(selectedTool)];
+    tool->setPosition(touchPoint.x, touchPoint.y + 100);
+    tool->setLocalZOrder(10);
+    useToolOnHoles();
+}
+
+void TyreRepair::lockScrollWhenDown() {
+    if (container->position().y > -160) return;
+    wheelArrows[static_cast<std::size_t>(activeWheel - 1)]->setOpacity(0);
+    container->setPositionY(-180);
+    tyreScroll->setScrollingEnabled(false);
+}
+
+void TyreRepair::levelTouchEnded(const engine::Touch& touch) {
+    storeTouchPoint(touch);
+    playSFX("");
+    toolTouchEnd();
+}
+
+void TyreRepair::toolTouchEnd() {
+    engine::Director::instance().audio().stopEffect(loopSoundId);
+    for (auto* arrow : holeArrows) arrow->setOpacity(0);
+    StopSFX();
+    playSFX("");
+    if (selectedTool < 0) return;
+    const auto i = static_cast<std::size_t>(selectedTool);
+    engine::Sprite* icon = panelTools[i];
+    engine::Sprite* tool = useTools[i];
+    tool->stopAllActions();
+    icon->runAction(sequence({delay(0.29f), call([icon] { icon->setOpacity(255); })}));
+    tool->runAction(sequence({moveTo(0.2f, slotPositions[i]), place({100000, 100000})}));
+    selectedTool = -1;
+}
+
+void TyreRepair::showIndicationOnBegin() {
+    for (int k = 0; k < 2; ++k)
+        if (holeNeedsTool(selectedTool, k)) holeArrows[k]->setOpacity(255);
+}
+
+void TyreRepair::finishWheel() {
+    if (creamSprites[0]->scaleX() != 0 || creamSprites[1]->scaleX() != 0) return;
+    wheelSprites[static_cast<std::size_t>(activeWheel - 1)]->setTexture("CW_Tyre.png");
+    slide(panelTools[10], -1000, 0.2f);
+    tyreLayer->runAction(scaleTo(0.2f, 0));
+    ResetTyreLayer();
+    setTag(tag() + 1);
+    if (tag() != 2) return;
+    StopSFX();
+    setParticle(this, winCenter(), true);
+    settingButton->runAction(repeatForever(sequence({scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f)})));
+}

@@ -1,0 +1,177 @@
+#include "toolkit/level_frame.h"
+
+#include "app/globals.h"
+#include "engine/actions/actions.h"
+#include "engine/director/director.h"
+#include "toolkit/loading_screen.h"
+#include "toolkit/scene_helpers.h"
+#include "toolkit/setting_panel.h"
+
+using namespace engine::actions;
+
+bool LevelFrame::init() {
+    if (!Layer::init()) return false;
+    frameSpec = spec();
+
+    if (frameSpec.panelBeforeAnalytics) attachControlPanel();
+    logScreenEvent(frameSpec.event, frameSpec.itemId);
+    if (!frameSpec.panelBeforeAnalytics) attachControlPanel();
+
+    const engine::Size win = winSize();
+    wideOffset = 0;
+    if (isIphone5) {
+        wideOffset = 130;
+        if (win.width > win.height) setScaleX(0.8f);
+        else setScaleY(0.8f);
+    }
+    AddBlackPartAtBottom(this);
+    whichLevel = frameSpec.level;
+
+    background = createSprite(this, frameSpec.background, winCenter(), 0, 1.0f, 1.0f);
+    if (frameSpec.blackBg) createSprite(this, "BlackBg.png", winCenter(), 0, 1.0f, 1.0f);
+
+    buildContent();
+
+    const engine::Vec2 settingAt = frameSpec.settingOnLeft
+                                       ? engine::Vec2{70 - wideOffset, win.height - 60}
+                                       : engine::Vec2{win.width - 70 + wideOffset, win.height - 60};
+    settingButton = createSprite(this, "setting_Menu.png", settingAt, 100, 1.0f, 1.0f);
+
+    // The tyre level (the one with its setting button on the left) keeps its next button higher.
+    engine::Vec2 nextAt{win.width - 60 + wideOffset, win.height - (frameSpec.settingOnLeft ? 50.0f : 150.0f)};
+    if (frameSpec.nextParked) nextAt = {100000, 100000};
+    nextButton = createSprite(this, "setting_next.png", nextAt, 100, 1.0f, 1.0f);
+    if (nextButton) nextButton->setScale(0);
+
+    scheduleOnce([this] { registerTouch(); }, 2.0f, "registerTouch");
+    return true;
+}
+
+void LevelFrame::attachControlPanel() {
+    engine::Ref<setting_panel> panel = setting_panel::create();
+    if (!panel) return;
+    addChild(panel, 50);
+    panel->setPositionY(1000000);
+    controlPanel = panel.get();
+}
+
+void LevelFrame::registerTouch() {
+    auto& events = engine::Director::instance().eventDispatcher();
+    if (!touchListener) {
+        touchListener = engine::TouchListener::create();
+        touchListener->onBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
+        touchListener->onMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
+        touchListener->onEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
+        touchListener->onCancelled = [this](const engine::Touch& t) { onTouchEnded(t); };
+        events.addListener(touchListener, this);
+    }
+    events.setEnabled(true);
+    if (!keyListener) {
+        keyListener = engine::KeyboardListener::create();
+        keyListener->onReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
+        events.addListener(keyListener, this);
+    }
+}
+
+void LevelFrame::EnableTouch() {
+    if (touchListener) touchListener->setEnabled(true);
+}
+
+void LevelFrame::HoldTouchOFF(float seconds) {
+    if (touchListener) touchListener->setEnabled(false);
+    unschedule("EnableTouch");
+    scheduleOnce([this] { EnableTouch(); }, seconds, "EnableTouch");
+}
+
+engine::Vec2 LevelFrame::storeTouchPoint(const engine::Touch& touch) {
+    touchPoint = convertToNodeSpace(touch.location);
+    return touchPoint;
+}
+
+bool LevelFrame::onTouchBegan(const engine::Touch& touch) {
+    storeTouchPoint(touch);
+    // The setting button below full opacity locks the level against new touches.
+    if (!settingButton || settingButton->opacity() != 255) return true;
+
+    if (settingButton->boundingBox().contains(touchPoint)) {
+        TapButton();
+        settingButton->setOpacity(254);
+        settingButton->runAction(sequence({scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1.0f), call([this] { openExitDialog(); })}));
+    } else if (nextButton && nextButton->boundingBox().contains(touchPoint)) {
+        TapButton();
+        settingButton->setOpacity(254);
+        nextButton->runAction(sequence({scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1.0f), call([this] { goNext(); })}));
+    }
+    levelTouchBegan(touch);
+    return true;
+}
+
+void LevelFrame::onTouchMoved(const engine::Touch& touch) {
+    storeTouchPoint(touch);
+    levelTouchMoved(touch);
+}
+
+void LevelFrame::onTouchEnded(const engine::Touch& touch) {
+    storeTouchPoint(touch);
+    levelTouchEnded(touch);
+}
+
+void LevelFrame::onKeyReleased(engine::KeyCode key) {
+    // The dialog itself comes from the control panel, which hears the same key.
+    if (key == engine::KeyCode::Back && settingButton && settingButton->opacity() == 255) {
+        settingButton->setOpacity(254);
+        settingButton->runAction(fadeIn(1.0f));
+    }
+    levelKeyReleased(key);
+}
+
+void LevelFrame::openExitDialog() {
+    settingButton->runAction(fadeIn(1.0f));
+    if (controlPanel) controlPanel->levelAction();
+}
+
+void LevelFrame::goNext() {
+    const int target = frameSpec.nextGoesToLevelSelect ? 10 : whichLevel + 1;
+    engine::Director::instance().replaceScene(LoadingScreen::createScene(target, !frameSpec.nextGoesToLevelSelect));
+}
+
+// --- popups ---------------------------------------------------------------------------------------
+
+bool PopupFrame::init() {
+    if (!Layer::init()) return false;
+    const engine::Size win = winSize();
+
+    engine::Ref<engine::LayerColor> shade = engine::LayerColor::create(engine::Color4{0, 0, 0, 255});
+    if (shade) {
+        shade->setScale(2.0f);
+        shade->setOpacity(0);
+        addChild(shade);
+        shade->runAction(fadeTo(2.0f, 150)); // the level behind darkens
+        dimmer = shade.get();
+    }
+
+    board = createSprite(this, "EV_Popup.png", {win.width * 0.5f, win.height * -2.0f}, 0, 1.0f, 1.0f);
+    if (board) board->runAction(elasticOut(moveTo(1.0f, winCenter()), 1.0f));
+
+    buildContent();
+
+    touchListener = engine::TouchListener::create();
+    touchListener->setSwallowTouches(true);
+    // Every touch is claimed, so nothing under the popup hears it.
+    touchListener->onBegan = [this](const engine::Touch& t) {
+        touchPoint = convertToNodeSpace(t.location);
+        popupTouchBegan(t);
+        return true;
+    };
+    touchListener->onMoved = [this](const engine::Touch& t) {
+        touchPoint = convertToNodeSpace(t.location);
+        popupTouchMoved(t);
+    };
+    touchListener->onEnded = [this](const engine::Touch& t) {
+        touchPoint = convertToNodeSpace(t.location);
+        popupTouchEnded(t);
+    };
+    touchListener->onCancelled = touchListener->onEnded;
+    engine::Director::instance().eventDispatcher().addListener(touchListener, this);
+    return true;
+}

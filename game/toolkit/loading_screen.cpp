@@ -1,0 +1,76 @@
+#include "toolkit/loading_screen.h"
+
+#include "app/globals.h"
+#include "bridge/ad_network.h"
+#include "engine/actions/actions.h"
+#include "engine/base/log.h"
+#include "engine/director/director.h"
+#include "levels/tyre/TyreRepair.h"
+#include "menus/LevelScreen.h"
+#include "menus/MainScreen.h"
+#include "toolkit/scene_helpers.h"
+
+using namespace engine::actions;
+
+engine::Ref<engine::Scene> LoadingScreen::createScene(int sceneNumber, bool flag) {
+    engine::Ref<engine::Scene> scene = engine::Scene::create();
+    if (!scene) return scene;
+    if (engine::Ref<LoadingScreen> layer = engine::makeRef<LoadingScreen>()) {
+        scene->addChild(layer);
+        layer->sceneNumber = sceneNumber;
+        layer->secondFlag = flag;
+    }
+    return scene;
+}
+
+bool LoadingScreen::init() {
+    if (!Layer::init()) return false;
+    const engine::Size win = winSize();
+    if (isIphone5) {
+        if (win.width > win.height) setScaleX(0.8f);
+        else setScaleY(0.8f);
+    }
+    AddBlackPartAtBottom(this);
+    // 1.25 undoes the layer's 0.8 across the width, so the picture fills the screen.
+    if (engine::Sprite* picture = createSprite(this, "LoadingBG.png", winCenter(), 0, 1.0f, 1.0f))
+        picture->setScaleX(isIphone5 ? 1.25f : 1.0f);
+    createSprite(this, "LoadingIcon.png", winCenter(), 0, 1.0f, 1.0f);
+
+    runAction(sequence({delay(1.0f), call([this] { adStep(); })}));
+    scheduleOnce([this] { removeLoadingScreen(); }, 3.0f, "removeLoadingScreen");
+    return true;
+}
+
+void LoadingScreen::adStep() {
+    // One interstitial per visit of level select: on the way into the chosen level.
+    if (!isComeFromLevel) return;
+    isComeFromLevel = false;
+    AdNetwork::getInstance()->showAdMobFullAd();
+}
+
+void LoadingScreen::removeLoadingScreen() {
+    runAction(sequence({delay(1.0f), call([this] { routingStep(); })}));
+}
+
+void LoadingScreen::routingStep() {
+    engine::Ref<engine::Scene> target = sceneFor(sceneNumber);
+    if (!target) {
+        engine::log("LoadingScreen: scene number %d leads nowhere", sceneNumber);
+        return;
+    }
+    engine::Director::instance().replaceScene(target);
+}
+
+engine::Ref<engine::Scene> LoadingScreen::sceneFor(int sceneNumber) {
+    switch (sceneNumber) {
+    case 0: return MainScreen::createScene();
+    case 1: return TyreRepair::createScene();
+    // Each level's entry goes here as it lands:
+    case 2: return nullptr; // body repair, CarRepairLevel3::createScene()
+    case 3: return nullptr; // engine repair, EngineView::createScene()
+    case 4: return nullptr; // car wash, CarWashLevel2::createScene()
+    case 5: return nullptr; // makeover, Car_Makeover::createScene()
+    case 10: return LevelScreen::createScene();
+    default: return nullptr;
+    }
+}

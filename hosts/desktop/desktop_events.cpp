@@ -1,0 +1,128 @@
+// The window's events: the mouse as a finger, the back key, resizing, minimising, closing.
+#include <SDL.h>
+
+#include "engine/base/log.h"
+#include "engine/platform/native_callbacks.h"
+#include "hosts/desktop/desktop_session.h"
+
+namespace desktop {
+namespace {
+
+bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE; }
+
+} // namespace
+
+void DesktopGame::Impl::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        handle(e);
+        if (quit) return;
+    }
+}
+
+void DesktopGame::Impl::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(e);
+        break;
+    case SDL_MOUSEBUTTONDOWN: {
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        const engine::Vec2 p = mouse.toWindowPixels(float(e.button.x), float(e.button.y));
+        if (ads.covering()) ads.mouseDown(p);
+        else if (dialogs.isOpen()) dialogs.mouseDown(p, pixels);
+        else if (!botPlaying) mouse.buttonDown(float(e.button.x), float(e.button.y));
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (mouse.held()) mouse.motion(float(e.motion.x), float(e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        const engine::Vec2 p = mouse.toWindowPixels(float(e.button.x), float(e.button.y));
+        if (mouse.held()) mouse.buttonUp(float(e.button.x), float(e.button.y));
+        else if (ads.covering()) ads.mouseUp(p);
+        else if (dialogs.isOpen()) dialogs.mouseUp(p, pixels);
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (isBackKey(e.key.keysym.sym)) {
+            // The topmost thing on screen hears the back key; the game only when nothing covers it.
+            if (ads.covering()) ads.escape();
+            else if (dialogs.isOpen()) dialogs.escape();
+            else if (!botPlaying) {
+                backKeyToGame = true;
+                engine::Director::instance().queueKey(engine::KeyCode::Back, true);
+            }
+        } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+            if (!ads.covering()) dialogs.enter();
+        }
+        break;
+    case SDL_KEYUP:
+        if (isBackKey(e.key.keysym.sym) && backKeyToGame) {
+            backKeyToGame = false;
+            engine::Director::instance().queueKey(engine::KeyCode::Back, false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopGame::Impl::handleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        windowResized();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        enterForeground();
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // A finger that leaves the screen is a cancelled touch.
+        mouse.cancel();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        quit = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopGame::Impl::windowResized() {
+    if (!window || !renderer) return;
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer->sdl(), &pw, &ph);
+    SDL_GetWindowSize(window, &ww, &wh);
+    // A window squeezed to nothing keeps the last size that could be drawn.
+    if (pw < 1 || ph < 1) return;
+    pixels = {float(pw), float(ph)};
+    engine::Director::instance().setWindowSizeInPixels(pixels);
+    mouse.setWindow(pixels, {float(ww), float(wh)});
+    ads.setWindowPixels(pixels);
+}
+
+void DesktopGame::Impl::enterBackground() {
+    if (backgrounded) return;
+    backgrounded = true;
+    mouse.cancel();
+    platform::native::didEnterBackground();
+}
+
+void DesktopGame::Impl::enterForeground() {
+    if (!backgrounded) return;
+    backgrounded = false;
+    platform::native::willEnterForeground();
+}
+
+} // namespace desktop

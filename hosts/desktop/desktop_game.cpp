@@ -1,0 +1,315 @@
+#include "hosts/desktop/desktop_game.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "engine/audio/sdl_mixer_audio.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/director/director.h"
+#include "engine/node/layer.h"
+#include "engine/node/scene.h"
+#include "engine/platform/native_callbacks.h"
+#include "engine/platform/platform.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/settings/sqlite_settings_store.h"
+#include "hosts/desktop/desktop_session.h"
+#include "hosts/headless/json_line.h"
+
+namespace fs = std::filesystem;
+
+namespace desktop {
+namespace {
+
+void say(const std::string& text) { std::fprintf(stderr, "glimmoto: %s\n", text.c_str()); }
+
+// An absolute, tidy form of a folder the user named (relative to where glimmoto started).
+std::string absoluteDir(const std::string& dir) {
+    std::error_code ec;
+    fs::path p = fs::absolute(dir, ec);
+    if (ec) return dir;
+    return p.lexically_normal().string();
+}
+
+// The class of the scene's first layer: the game's own name for the screen.
+std::string sceneName(engine::Scene* scene) {
+    if (!scene) return {};
+    for (engine::Node* child : scene->children())
+        if (dynamic_cast<engine::Layer*>(child)) return child->className();
+    return scene->children().empty() ? std::string() : scene->children().front()->className();
+}
+
+} // namespace
+
+DesktopGame::DesktopGame(DesktopOptions options, std::chrono::steady_clock::time_point started)
+    : impl_(std::make_unique<Impl>(std::move(options), started)) {}
+
+DesktopGame::~DesktopGame() = default;
+
+int DesktopGame::run() {
+    if (int failed = impl_->prepareFolders(); failed != kExitOk) return failed;
+    if (int failed = impl_->openDisplay(); failed != kExitOk) return failed;
+    impl_->installServices();
+    impl_->launch();
+    return impl_->loop();
+}
+
+// --- set-up -------------------------------------------------------------------------------------------
+
+DesktopGame::Impl::Impl(DesktopOptions o, std::chrono::steady_clock::time_point t0)
+    : options(std::move(o)), started(t0), handoff(!options.headless && !options.autoplay) {}
+
+DesktopGame::Impl::~Impl() { shutDown(); }
+
+int DesktopGame::Impl::prepareFolders() {
+    assetsDir = absoluteDir(options.assetsDir.empty() ? std::string(GLIMMOTO_DEFAULT_ASSETS) : options.assetsDir);
+    std::error_code ec;
+    if (!fs::is_directory(assetsDir, ec)) {
+        say("no asset folder at " + assetsDir + " (build the game, or point --assets at the asset pack)");
+        return kExitBadSetup;
+    }
+    const std::string data = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    if (data.empty()) {
+        say("no folder for settings: set HOME or XDG_DATA_HOME, or pass --data DIR");
+        return kExitBadSetup;
+    }
+    dataDir = absoluteDir(data);
+    fs::create_directories(dataDir, ec);
+    if (!fs::is_directory(dataDir) || ::access(dataDir.c_str(), W_OK | X_OK) != 0) {
+        say("cannot create or write the data folder " + dataDir + (ec ? " (" + ec.message() + ")" : std::string()) +
+            "; pass --data DIR");
+        return kExitBadSetup;
+    }
+    if (options.headless) {
+        shotsDir = absoluteDir(options.screenshotsDir.empty() ? dataDir + "/screenshots" : options.screenshotsDir);
+        fs::create_directories(shotsDir, ec);
+        if (!fs::is_directory(shotsDir) || ::access(shotsDir.c_str(), W_OK | X_OK) != 0) {
+            say("cannot create or write the screenshot folder " + shotsDir);
+            return kExitBadSetup;
+        }
+    }
+    return kExitOk;
+}
+
+int DesktopGame::Impl::openDisplay() {
+    if (options.headless) {
+        // Off screen needs no display; the bot plays silently.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+            say(std::string("cannot start SDL: ") + SDL_GetError());
+            return kExitNoDisplay;
+        }
+        sdlStarted = true;
+        pixels = {float(options.windowWidth), float(options.windowHeight)};
+        return kExitOk;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        say(std::string("no display to open a window on (") + SDL_GetError() + "); try --headless");
+        return kExitNoDisplay;
+    }
+    sdlStarted = true;
+    // Pacing is ours (SDL_Delay); the frame rate must not hang on the screen's refresh.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Glimmoto", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                              options.windowHeight, flags);
+    if (!window) {
+        say(std::string("cannot open a window (") + SDL_GetError() + "); try --headless");
+        return kExitNoDisplay;
+    }
+    renderer = engine::SdlRenderer::forWindow(window);
+    if (!renderer) {
+        say(std::string("no accelerated renderer for the window (") + SDL_GetError() + "); try --headless");
+        return kExitNoDisplay;
+    }
+    windowResized();
+    return kExitOk;
+}
+
+void DesktopGame::Impl::installServices() {
+    auto& d = engine::Director::instance();
+    d.reset();
+    d.setWindowSizeInPixels(pixels);
+    d.filePaths().setAssetRoots({assetsDir});
+    d.filePaths().setWritableDirectory(dataDir);
+    engine::seedRandom(options.seed ? *options.seed : std::random_device{}());
+
+    if (auto mixer = engine::SdlMixerAudioEngine::create()) {
+        d.setAudio(std::move(mixer));
+    } else {
+        engine::log("audio: none available; the game plays silently");
+        d.setAudio(std::make_unique<engine::SilentAudioEngine>());
+    }
+    if (auto store = engine::SqliteSettingsStore::open(dataDir + "/settings.sqlite")) {
+        d.setSettings(std::move(store));
+    } else {
+        engine::log("settings: cannot open %s/settings.sqlite; settings last only this run", dataDir.c_str());
+        d.setSettings(std::make_unique<engine::MemorySettingsStore>());
+    }
+    analytics = std::make_unique<JsonlAnalytics>(dataDir + "/analytics.jsonl");
+    ads.setWindowPixels(pixels);
+    ads.setAutoClose(options.autoplay);
+    installHostMethods();
+    platform::install({&ads, analytics.get(), &host, &handoff});
+    d.setObserver(this);
+    if (renderer) d.setRenderer(this);
+    if (options.autoplay) {
+        bot = std::make_unique<AutoplayBot>(AutoplayBot::Hooks{
+            [this] { return dialogs.isOpen(); }, [this](int code) { dialogs.dismissNewest(code); }});
+        botPlaying = true;
+    }
+}
+
+void DesktopGame::Impl::launch() {
+    platform::native::startup();
+    platform::native::didFinishLaunching();
+    auto& d = engine::Director::instance();
+    if (window) SDL_SetWindowTitle(window, d.viewName().empty() ? "Glimmoto" : d.viewName().c_str());
+    pacer.setInterval(d.animationInterval());
+}
+
+// --- the frame loop -----------------------------------------------------------------------------------
+
+int DesktopGame::Impl::loop() {
+    auto& d = engine::Director::instance();
+    long long tailFrames = -1; // headless: frames left once the bot is done
+    while (!quit) {
+        pumpEvents();
+        if (quit) break;
+        // An overlay that opened under a held mouse ends the game's touch.
+        if (dialogs.isOpen() || ads.covering()) mouse.cancel();
+        ads.tick(d.animationInterval());
+        if (d.isAnimating()) {
+            if (botPlaying && !bot->beforeFrame()) botFinished(tailFrames);
+            d.mainLoop();
+            ++framesRun;
+            if (!renderer) afterHeadlessFrame();
+        }
+        if (options.frames >= 0 && framesRun >= options.frames) break;
+        if (tailFrames >= 0 && tailFrames-- == 0) break;
+        if (renderer && !options.unpaced) pacer.wait();
+    }
+    if (options.headless) saveShot(plan.finalName());
+    printEvent(headless::JsonLine("quit").integer("frames", framesRun));
+    if (bot && bot->failed()) {
+        say("autoplay did not finish its tour: " + bot->status());
+        return kExitBotFailed;
+    }
+    return kExitOk;
+}
+
+void DesktopGame::Impl::botFinished(long long& tailFrames) {
+    botPlaying = false;
+    engine::log("autoplay: %s", bot->status().c_str());
+    // In a window the player takes over; off screen one more second shows how it ended.
+    if (options.headless) tailFrames = 60;
+}
+
+void DesktopGame::Impl::afterHeadlessFrame() {
+    if (!readyPrinted) printReady();
+    if (auto name = plan.due(engine::Director::instance().time())) saveShot(*name);
+}
+
+// --- drawing ------------------------------------------------------------------------------------------
+
+void DesktopGame::Impl::drawOverlays(engine::DrawList& out) {
+    ads.draw(painter, out);
+    dialogs.draw(painter, out, pixels);
+}
+
+void DesktopGame::Impl::drawFrame(const engine::DrawList& frame, engine::Size designSize) {
+    SDL_Renderer* r = renderer->sdl();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    renderer->drawList(frame, designSize);
+    engine::DrawList overlay;
+    drawOverlays(overlay);
+    // Overlays are laid out in window pixels.
+    renderer->drawList(overlay, pixels);
+    SDL_RenderPresent(r);
+    if (!readyPrinted) printReady();
+}
+
+bool DesktopGame::Impl::saveShot(const std::string& name) {
+    auto& d = engine::Director::instance();
+    const int w = static_cast<int>(pixels.width), h = static_cast<int>(pixels.height);
+    if (!offscreen || offscreen->outputSize().width != pixels.width || offscreen->outputSize().height != pixels.height)
+        offscreen = engine::SdlRenderer::offscreen(w, h);
+    if (!offscreen) return false;
+    engine::DrawList frame;
+    if (engine::Scene* s = d.runningScene()) d.collectDrawList(s, frame);
+    offscreen->drawFrame(frame, d.winSize());
+    engine::DrawList overlay;
+    drawOverlays(overlay);
+    offscreen->drawList(overlay, pixels);
+    const std::string path = shotsDir + "/" + name;
+    if (!engine::savePng(offscreen->readPixels(), path)) {
+        engine::log("screenshot: cannot write %s", path.c_str());
+        return false;
+    }
+    printEvent(headless::JsonLine("screenshot").str("path", path));
+    return true;
+}
+
+// --- what the director tells us -----------------------------------------------------------------------
+
+void DesktopGame::Impl::sceneChanged(engine::Scene* scene) {
+    const std::string name = sceneName(scene);
+    plan.sceneChanged(name, engine::Director::instance().time());
+    printEvent(headless::JsonLine("scene").str("name", name).integer("frame", framesRun));
+}
+
+void DesktopGame::Impl::printReady() {
+    readyPrinted = true;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    auto& d = engine::Director::instance();
+    printEvent(headless::JsonLine("ready")
+                   .str("title", d.viewName())
+                   .raw("window", "[" + headless::jsonNumber(pixels.width) + "," + headless::jsonNumber(pixels.height) + "]")
+                   .num("startupSeconds", seconds)
+                   .str("renderer", rendererName()));
+}
+
+std::string DesktopGame::Impl::rendererName() const {
+    if (!renderer) return "offscreen";
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer->sdl(), &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+void DesktopGame::Impl::printEvent(const headless::JsonLine& line) {
+    if (!options.printSceneEvents) return;
+    std::fprintf(stdout, "%s\n", line.text(engine::Director::instance().time()).c_str());
+    std::fflush(stdout);
+}
+
+// --- shutting down ------------------------------------------------------------------------------------
+
+void DesktopGame::Impl::shutDown() {
+    auto& d = engine::Director::instance();
+    if (sdlStarted) {
+        // The scene dies while the services still answer it; SDL goes last.
+        d.setObserver(nullptr);
+        d.setRenderer(nullptr);
+        d.reset();
+        bot.reset();
+        platform::install({});
+        d.setAudio(std::make_unique<engine::SilentAudioEngine>());
+        d.setSettings(std::make_unique<engine::MemorySettingsStore>());
+        painter.clear();
+        offscreen.reset();
+        renderer.reset();
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+        SDL_Quit();
+        sdlStarted = false;
+    }
+}
+
+} // namespace desktop

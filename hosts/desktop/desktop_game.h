@@ -1,0 +1,33 @@
+#pragma once
+// The desktop game: one run of the game in an SDL2 window (or off screen with --headless),
+// with the host's services, the mouse as a finger and the frame loop.
+#include <chrono>
+#include <memory>
+
+#include "hosts/desktop/desktop_options.h"
+
+namespace desktop {
+
+// Exit codes of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitBadSetup = 2;
+inline constexpr int kExitBotFailed = 3;
+
+class DesktopGame {
+public:
+    // started: when the process began, for the start-up time.
+    DesktopGame(DesktopOptions options, std::chrono::steady_clock::time_point started);
+    ~DesktopGame();
+    DesktopGame(const DesktopGame&) = delete;
+    DesktopGame& operator=(const DesktopGame&) = delete;
+
+    // Runs until the window closes, the game quits or the frame budget is spent.
+    int run();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace desktop

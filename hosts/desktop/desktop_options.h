@@ -1,0 +1,37 @@
+#pragma once
+// The desktop program's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct DesktopOptions {
+    int windowWidth = 1024;
+    int windowHeight = 768;
+    bool fullscreen = false;
+    std::string dataDir;      // empty: the XDG data folder
+    std::string assetsDir;    // empty: the build's asset pack
+    std::optional<std::uint32_t> seed;
+    bool autoplay = false;
+    bool headless = false;
+    std::string screenshotsDir; // headless only; empty: <data>/screenshots
+    long long frames = -1;      // stop after this many frames; -1 runs until closed
+    bool printSceneEvents = false;
+    bool unpaced = false;       // run frames back to back (timings)
+};
+
+struct ParsedOptions {
+    DesktopOptions options;
+    bool help = false;
+    std::string error; // non-empty: the command line was wrong
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+std::string usageText();
+
+// $XDG_DATA_HOME/glimmoto, else ~/.local/share/glimmoto; empty when neither is known.
+std::string defaultDataDir();
+
+} // namespace desktop

@@ -1,0 +1,97 @@
+#pragma once
+// The inside of one desktop run, shared by the files that set it up, pump its events and draw it.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/director/director.h"
+#include "engine/platform/native_callbacks.h"
+#include "engine/render/sdl_renderer.h"
+#include "hosts/desktop/desktop_game.h"
+#include "hosts/desktop/desktop_handoff.h"
+#include "hosts/desktop/dialog_overlay.h"
+#include "hosts/desktop/frame_pacer.h"
+#include "hosts/desktop/jsonl_analytics.h"
+#include "hosts/desktop/mouse_touch.h"
+#include "hosts/desktop/overlay_painter.h"
+#include "hosts/desktop/screenshot_plan.h"
+#include "hosts/desktop/simulated_ad_kit.h"
+#include "hosts/headless/autoplay.h"
+#include "hosts/headless/host_method_table.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace headless {
+class JsonLine;
+}
+
+namespace desktop {
+
+struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
+    Impl(DesktopOptions options, std::chrono::steady_clock::time_point started);
+    ~Impl() override;
+
+    // desktop_game.cpp
+    int prepareFolders();
+    int openDisplay();
+    void installServices();
+    void launch();
+    int loop();
+    void botFinished(long long& tailFrames);
+    void afterHeadlessFrame();
+    void drawOverlays(engine::DrawList& out);
+    void drawFrame(const engine::DrawList& frame, engine::Size designSize) override;
+    bool saveShot(const std::string& name);
+    void sceneChanged(engine::Scene* scene) override;
+    void printReady();
+    std::string rendererName() const;
+    void printEvent(const headless::JsonLine& line);
+    void shutDown();
+
+    // desktop_events.cpp
+    void pumpEvents();
+    void handle(const SDL_Event& e);
+    void handleWindowEvent(const SDL_Event& e);
+    void windowResized();
+    void enterBackground();
+    void enterForeground();
+
+    // desktop_host_methods.cpp
+    void installHostMethods();
+    void share(const std::string& argument);
+
+    DesktopOptions options;
+    std::chrono::steady_clock::time_point started;
+    std::string assetsDir;
+    std::string dataDir;
+    std::string shotsDir;
+
+    bool sdlStarted = false;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    std::unique_ptr<engine::SdlRenderer> offscreen; // headless pictures
+    engine::Size pixels{1024, 768};
+    FramePacer pacer{1.0 / 60.0};
+    OverlayPainter painter;
+
+    SimulatedAdKit ads;
+    std::unique_ptr<JsonlAnalytics> analytics;
+    DesktopHandoff handoff;
+    headless::HostMethodTable host;
+    DialogOverlay dialogs{[](const std::string& id, int code) { platform::native::alertDidDismiss(id, code); }};
+    MouseTouch mouse{[](engine::TouchPhase phase, int id, engine::Vec2 p) {
+        engine::Director::instance().queueTouch(phase, id, p);
+    }};
+    std::unique_ptr<AutoplayBot> bot;
+    bool botPlaying = false;
+    ScreenshotPlan plan;
+
+    bool quit = false;
+    bool backgrounded = false;
+    bool backKeyToGame = false; // the game heard the back key go down, so it hears it come up
+    bool readyPrinted = false;
+    long long framesRun = 0;
+};
+
+} // namespace desktop

@@ -1,0 +1,105 @@
+#include "hosts/desktop/dialog_overlay.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "hosts/desktop/overlay_painter.h"
+
+namespace desktop {
+namespace {
+
+// Sizes are laid out for a 1024 × 768 window and scaled with the smaller axis.
+float unit(engine::Size window) { return std::min(window.width / 1024.0f, window.height / 768.0f); }
+
+const Dialog* newestOf(const std::vector<Dialog>& dialogs) { return dialogs.empty() ? nullptr : &dialogs.back(); }
+
+int buttonAt(const std::vector<DialogOverlay::Button>& buttons, engine::Vec2 p) {
+    for (const auto& b : buttons)
+        if (b.box.contains(p)) return b.code;
+    return 0;
+}
+
+} // namespace
+
+std::string DialogOverlay::open(Dialog dialog) {
+    dialog.id = std::to_string(nextId_++);
+    dialogs_.push_back(std::move(dialog));
+    pressed_ = 0;
+    return dialogs_.back().id;
+}
+
+bool DialogOverlay::dismissNewest(int code) {
+    if (dialogs_.empty()) return false;
+    std::string id = dialogs_.back().id;
+    // Gone before the game hears of it: its answer may open the next dialog.
+    dialogs_.pop_back();
+    pressed_ = 0;
+    if (dismiss_) dismiss_(id, code);
+    return true;
+}
+
+void DialogOverlay::mouseDown(engine::Vec2 pixels, engine::Size window) {
+    const Dialog* d = newestOf(dialogs_);
+    pressed_ = d ? buttonAt(buttons(*d, window), pixels) : 0;
+}
+
+void DialogOverlay::mouseUp(engine::Vec2 pixels, engine::Size window) {
+    const Dialog* d = newestOf(dialogs_);
+    const int down = std::exchange(pressed_, 0);
+    if (!d || down == 0) return;
+    if (buttonAt(buttons(*d, window), pixels) == down) dismissNewest(down);
+}
+
+engine::Rect DialogOverlay::panelRect(engine::Size window) {
+    const float u = unit(window);
+    const float w = std::min(600.0f * u, window.width);
+    const float h = std::min(300.0f * u, window.height);
+    return {(window.width - w) / 2, (window.height - h) / 2, w, h};
+}
+
+std::vector<DialogOverlay::Button> DialogOverlay::buttons(const Dialog& dialog, engine::Size window) {
+    // Negative on the left, positive on the right, as the phone's dialogs have them.
+    std::vector<Button> out;
+    for (auto [title, code] : {std::pair{dialog.cancel, kCancelButton}, std::pair{dialog.other, kOtherButton},
+                               std::pair{dialog.returnButton, kReturnButton}})
+        if (!title.empty()) out.push_back({title, code, {}});
+    if (out.empty()) return out;
+    const engine::Rect panel = panelRect(window);
+    const float u = unit(window);
+    const float gap = 24 * u;
+    const float h = 64 * u;
+    const float n = static_cast<float>(out.size());
+    const float w = std::min(200.0f * u, (panel.size.width - gap * (n + 1)) / n);
+    float x = panel.midX() - (w * n + gap * (n - 1)) / 2;
+    for (auto& b : out) {
+        b.box = {x, panel.minY() + gap, w, h};
+        x += w + gap;
+    }
+    return out;
+}
+
+void DialogOverlay::draw(OverlayPainter& painter, engine::DrawList& out, engine::Size window) const {
+    const Dialog* d = newestOf(dialogs_);
+    if (!d) return;
+    const float u = unit(window);
+    painter.rect(out, {0, 0, window.width, window.height}, {0, 0, 0, 150});
+    const engine::Rect panel = panelRect(window);
+    const float edge = 4 * u;
+    painter.rect(out, panel, {255, 196, 40, 255});
+    painter.rect(out, {panel.minX() + edge, panel.minY() + edge, panel.size.width - 2 * edge, panel.size.height - 2 * edge},
+                 {255, 250, 235, 255});
+    const float textWidth = panel.size.width - 40 * u;
+    painter.text(out, d->title, 40 * u, {panel.midX(), panel.maxY() - 50 * u}, {200, 60, 30, 255}, textWidth);
+    painter.text(out, d->message, 26 * u, {panel.midX(), panel.maxY() - 125 * u}, {40, 40, 60, 255}, textWidth);
+    for (const auto& b : buttons(*d, window)) {
+        const bool down = pressed_ == b.code;
+        const engine::Color4 fill = b.code == kReturnButton ? engine::Color4{60, 170, 70, 255}
+                                    : b.code == kCancelButton ? engine::Color4{210, 70, 60, 255}
+                                                              : engine::Color4{90, 110, 200, 255};
+        painter.rect(out, b.box, down ? engine::Color4{std::uint8_t(fill.r / 2), std::uint8_t(fill.g / 2), std::uint8_t(fill.b / 2), 255} : fill);
+        painter.text(out, b.title, 30 * u, {b.box.midX(), b.box.midY()}, {255, 255, 255, 255}, b.box.size.width - 8 * u);
+    }
+}
+
+} // namespace desktop

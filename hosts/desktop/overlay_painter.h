@@ -1,0 +1,43 @@
+#pragma once
+// Draws the host's own overlays (dialogs, simulated ads) in window pixels, origin lower-left:
+// flat colour rectangles and text through the engine's labels.
+#include <map>
+#include <string>
+#include <cstdint>
+#include <tuple>
+
+#include "engine/base/ref.h"
+#include "engine/math/color.h"
+#include "engine/math/vec2.h"
+#include "engine/render/draw_list.h"
+
+namespace engine {
+class Label;
+}
+
+namespace desktop {
+
+class OverlayPainter {
+public:
+    OverlayPainter();
+    ~OverlayPainter();
+    OverlayPainter(const OverlayPainter&) = delete;
+    OverlayPainter& operator=(const OverlayPainter&) = delete;
+
+    void rect(engine::DrawList& out, const engine::Rect& r, engine::Color4 colour) const;
+    // Text centred on a point, at most maxWidth wide (shrunk to fit).
+    void text(engine::DrawList& out, const std::string& s, float pixelSize, engine::Vec2 centre,
+              engine::Color4 colour, float maxWidth = 0);
+    // Drops the cached text pictures (a new renderer, or to free memory).
+    void clear();
+
+    // The overlays' font, from the asset folders.
+    static constexpr const char* kFont = "Marker Felt.ttf";
+
+private:
+    engine::Label* label(const std::string& s, int size, engine::Color4 colour);
+    // Text, size and colour (packed): each label renders its picture once.
+    std::map<std::tuple<std::string, int, std::uint32_t>, engine::Ref<engine::Label>> labels_;
+};
+
+} // namespace desktop

@@ -1,0 +1,78 @@
+// Trace lines are valid JSON whatever goes into them, and the reader gets the values back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "hosts/headless/json_line.h"
+#include "hosts/headless/trace_event.h"
+
+namespace {
+
+using headless::JsonLine;
+using headless::TraceEvent;
+
+TEST(TraceJson, StringsRoundTripThroughEscapes) {
+    const std::string cases[] = {"", "plain", "quote \" and \\ back", "tab\tnew\nline\r", std::string("nul\0x", 5),
+                                 "\x01\x1f\x7f", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x97"};
+    for (const auto& s : cases) {
+        TraceEvent e(JsonLine("echo").str("text", s).text(0));
+        EXPECT_EQ(e.ev(), "echo") << e.line();
+        EXPECT_EQ(e.str("text"), s) << e.line();
+    }
+}
+
+TEST(TraceJson, BytesThatAreNotUtf8AreReplaced) {
+    const std::string cases[] = {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "ok\xe2\x82"};
+    for (const auto& s : cases) {
+        std::string line = JsonLine("echo").str("text", s).text(0);
+        TraceEvent e(line);
+        ASSERT_TRUE(e.str("text")) << line;
+        EXPECT_EQ(e.str("text")->find_first_of("\xff\xc0\xed\xf4"), std::string::npos) << line;
+        EXPECT_NE(e.str("text")->find("\xef\xbf\xbd"), std::string::npos) << line;
+    }
+}
+
+TEST(TraceJson, NumbersAreShortAndAlwaysFinite) {
+    TraceEvent e(JsonLine("x")
+                     .num("third", 1.0 / 3.0)
+                     .numFloat("tenth", 0.1f)
+                     .num("nan", std::nan(""))
+                     .num("inf", std::numeric_limits<double>::infinity())
+                     .num("negzero", -0.0)
+                     .integer("big", 1LL << 40)
+                     .text(1.5));
+    EXPECT_EQ(e.t(), 1.5);
+    EXPECT_EQ(e.num("third"), 1.0 / 3.0);
+    EXPECT_EQ(e.raw("tenth"), "0.1");
+    EXPECT_EQ(e.raw("nan"), "null");
+    EXPECT_EQ(e.raw("inf"), "null");
+    EXPECT_EQ(e.raw("negzero"), "0");
+    EXPECT_EQ(e.num("big"), static_cast<double>(1LL << 40));
+}
+
+TEST(TraceJson, NestedValuesAreKeptRaw) {
+    TraceEvent e(JsonLine("analytics")
+                     .str("event", "MainScreen")
+                     .raw("params", R"({"item_id":"LId5","nested":{"a":[1,"]}"]}})")
+                     .strings("args", {"a", "b,c"})
+                     .boolean("flag", false)
+                     .text(0));
+    EXPECT_EQ(e.str("event"), "MainScreen");
+    EXPECT_EQ(e.raw("params"), R"({"item_id":"LId5","nested":{"a":[1,"]}"]}})");
+    EXPECT_EQ(e.raw("args"), R"(["a","b,c"])");
+    EXPECT_EQ(e.boolean("flag"), false);
+    EXPECT_FALSE(e.has("missing"));
+    EXPECT_EQ(e.str("flag"), std::nullopt);
+}
+
+TEST(TraceJson, ReaderRejectsBrokenLinesWithoutCrashing) {
+    const std::string cases[] = {"", "not json", "{", R"({"ev":"x")", R"({"ev":"x",})", R"({"ev":"\u12"})",
+                                 std::string(100000, '[') + "1", R"({"ev":"x"} trailing)"};
+    for (const auto& s : cases) {
+        TraceEvent e(s);
+        EXPECT_EQ(e.ev(), "") << s.substr(0, 40);
+    }
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/random.h"
+#include "engine/engine_fixture.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/test_assets.h"
+
+namespace engine::fixtures {
+namespace {
+
+// Particles that stand still at the emitter and keep one colour: easy to find in a draw list.
+ParticleConfig still(int max, float life, float duration = -1, float rate = 0) {
+    ParticleConfig c;
+    c.emissionRate = rate;
+    c.maxParticles = max;
+    c.life = life;
+    c.duration = duration;
+    c.startSize = c.endSize = 10;
+    c.startColor = c.endColor = {1, 0.5f, 0, 1};
+    c.blend = BlendMode::Additive;
+    return c;
+}
+
+class ParticleSystemTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        seedRandom(1);
+        director().filePaths().setAssetRoots({dir.path()});
+    }
+    ParticleSystem* add(Ref<ParticleSystem> system, Vec2 at = {}) {
+        system->setPosition(at);
+        scene->addChild(system);
+        return system.get();
+    }
+    DrawList drawn() {
+        DrawList list;
+        director().collectDrawList(scene, list);
+        return list;
+    }
+    TempDir dir;
+};
+
+TEST_F(ParticleSystemTest, EmitsAtMaxOverLifeAndNeverPastTheTotal) {
+    ParticleSystem* p = add(ParticleSystem::create(still(60, 2.0f))); // 30 a second
+    frames(30);
+    EXPECT_NEAR(double(p->particleCount()), 15.0, 1.0);
+    frames(300);
+    // Steady state: one dies, the next frame refills.
+    EXPECT_GE(p->particleCount(), 58u);
+    EXPECT_LE(p->particleCount(), 60u);
+    p->setTotalParticles(20);
+    frames(1);
+    EXPECT_LE(p->particleCount(), 20u);
+}
+
+TEST_F(ParticleSystemTest, FiniteDurationStopsAndTheLastParticlesPlayOut) {
+    ParticleSystem* p = add(ParticleSystem::create(still(100, 0.5f, 0.5f)));
+    frames(29);
+    EXPECT_TRUE(p->isActive());
+    frames(2);
+    EXPECT_FALSE(p->isActive());
+    EXPECT_GT(p->particleCount(), 0u);
+    frames(32);
+    EXPECT_EQ(p->particleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, DurationMinusOneEmitsForEver) {
+    ParticleSystem* p = add(ParticleSystem::create(still(10, 0.5f)));
+    frames(60 * 20);
+    EXPECT_TRUE(p->isActive());
+    EXPECT_GT(p->particleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, StopLetsLiveParticlesFinishAndResetStartsAfresh) {
+    ParticleSystem* p = add(ParticleSystem::create(still(50, 1.0f)));
+    frames(30);
+    const std::size_t before = p->particleCount();
+    p->stopSystem();
+    frames(1);
+    EXPECT_LE(p->particleCount(), before);
+    EXPECT_GT(p->particleCount(), 0u);
+    frames(61);
+    EXPECT_EQ(p->particleCount(), 0u);
+
+    p->resetSystem();
+    EXPECT_TRUE(p->isActive());
+    frames(10);
+    EXPECT_GT(p->particleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, NothingMovesWhileTheNodeIsNotRunning) {
+    Ref<ParticleSystem> p = ParticleSystem::create(still(50, 1.0f));
+    frames(30);
+    EXPECT_EQ(p->particleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, DrawsOneColouredQuadPerParticleInTheNodesSpace) {
+    ParticleSystem* p = add(ParticleSystem::create(still(5, 10.0f, -1, 60)), {200, 100});
+    frames(20);
+    ASSERT_EQ(p->particleCount(), 5u);
+    DrawList list = drawn();
+    ASSERT_EQ(list.commands().size(), 1u);
+    const DrawCommand& cmd = list.commands()[0];
+    EXPECT_EQ(cmd.blend, BlendMode::Additive);
+    ASSERT_EQ(cmd.vertices.size(), 5u * 6u);
+    for (const Vertex& v : cmd.vertices) {
+        EXPECT_EQ(v.color, (Color4{255, 128, 0, 255}));
+        EXPECT_NEAR(v.position.x, 200, 5.01);
+        EXPECT_NEAR(v.position.y, 100, 5.01);
+    }
+    // Moving the emitter carries the particles it has already emitted.
+    p->setPosition({600, 500});
+    p->setScale(2);
+    list = drawn();
+    for (const Vertex& v : list.commands()[0].vertices) {
+        EXPECT_NEAR(v.position.x, 600, 10.01);
+        EXPECT_NEAR(v.position.y, 500, 10.01);
+    }
+}
+
+TEST_F(ParticleSystemTest, GravityPullsParticles) {
+    ParticleConfig c = still(1, 10.0f, -1, 60);
+    c.gravity = {0, -100};
+    add(ParticleSystem::create(c), {500, 500});
+    frames(61);
+    DrawList list = drawn();
+    ASSERT_EQ(list.commands().size(), 1u);
+    // About 1 s of fall: y ≈ 500 - 0.5·100·1² = 450.
+    EXPECT_NEAR(list.commands()[0].vertices[0].position.y + 5, 450, 4);
+}
+
+TEST_F(ParticleSystemTest, LoadsAFileThroughTheAssetFolders) {
+    ASSERT_TRUE(writeSolidPng(dir.file("dot.png"), 8, 8, {255, 255, 255, 255}));
+    writeFile(dir.file("burst.plist"),
+              "<plist><dict><key>maxParticles</key><integer>30</integer>"
+              "<key>particleLifespan</key><real>1</real><key>duration</key><real>0.2</real>"
+              "<key>textureFileName</key><string>dot.png</string></dict></plist>");
+    LogCapture log;
+    Ref<ParticleSystem> p = ParticleSystem::create("burst.plist");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->plistFile(), "burst.plist");
+    EXPECT_EQ(p->totalParticles(), 30);
+    ASSERT_TRUE(p->config().texture);
+    EXPECT_EQ(p->config().texture->size(), (Size{8, 8}));
+    add(p);
+    frames(6);
+    EXPECT_GT(p->particleCount(), 0u);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ParticleSystemTest, MissingOrBrokenFilesGiveAnEmptySystemAndOneLogLine) {
+    writeFile(dir.file("cut.plist"), "<plist><dict><key>maxParticles</key><integer>3");
+    for (const char* file : {"nowhere.plist", "cut.plist"}) {
+        LogCapture log;
+        Ref<ParticleSystem> p = ParticleSystem::create(file);
+        ASSERT_TRUE(p) << file;
+        add(p);
+        frames(60);
+        EXPECT_EQ(p->particleCount(), 0u) << file;
+        ASSERT_EQ(log.lines.size(), 1u) << file;
+        EXPECT_NE(log.lines[0].find(file), std::string::npos) << log.lines[0];
+        EXPECT_TRUE(drawn().commands().empty());
+    }
+}
+
+} // namespace
+} // namespace engine::fixtures

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/node/sprite.h"
+#include "engine/render/draw_list.h"
+#include "engine/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+using fixtures::EngineTest;
+namespace fs = std::filesystem;
+
+// Writes a w × h PNG whose top-left pixel is red and the rest blue.
+void writePng(const fs::path& path, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    SDL_Rect corner{0, 0, 1, 1};
+    SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+class Pictures : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        root = fs::temp_directory_path() / ("glimmoto-pictures-" + std::to_string(::getpid()));
+        fs::create_directories(root / "sub");
+        fs::create_directories(root / "second");
+        writePng(root / "Car.png", 40, 20);
+        writePng(root / "sub" / "Wheel.png", 8, 8);
+        writePng(root / "second" / "Car.png", 2, 2);
+        writePng(root / "second" / "Only.png", 3, 5);
+        std::ofstream(root / "Broken.png") << "not a picture";
+        director().filePaths().setAssetRoots({root.string(), (root / "second").string()});
+        setLogSink([this](LogChannel, std::string_view, std::string_view text) { lines.emplace_back(text); });
+    }
+    void TearDown() override {
+        setLogSink(nullptr);
+        EngineTest::TearDown();
+        fs::remove_all(root);
+    }
+    TextureCache& cache() { return director().textureCache(); }
+
+    fs::path root;
+    std::vector<std::string> lines;
+};
+
+TEST_F(Pictures, LoadsFromTheFirstRootThatHasTheFile) {
+    Ref<Texture> car = cache().get("Car.png");
+    ASSERT_TRUE(car);
+    EXPECT_EQ(car->size(), (Size{40, 20}));
+    const Image& img = car->image();
+    ASSERT_EQ(img.rgba.size(), 40u * 20u * 4u);
+    // top row first, RGBA
+    EXPECT_EQ(img.rgba[0], 255);
+    EXPECT_EQ(img.rgba[2], 0);
+    EXPECT_EQ(img.rgba[4 + 2], 255);
+    EXPECT_EQ(cache().get("Car.png").get(), car.get()); // cached
+    EXPECT_EQ(cache().get("Only.png")->size(), (Size{3, 5}));
+    EXPECT_EQ(cache().get("sub/Wheel.png")->size(), (Size{8, 8}));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(Pictures, AMissingOrBrokenPictureLogsOnceAndGivesNothing) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(cache().get("Nowhere.png"));
+        EXPECT_FALSE(cache().get("Broken.png"));
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Nowhere.png"), std::string::npos);
+    EXPECT_NE(lines[1].find("Broken.png"), std::string::npos);
+}
+
+TEST_F(Pictures, NamesCannotLeaveTheAssetRoots) {
+    const fs::path outside = root.parent_path() / ("glimmoto-outside-" + std::to_string(::getpid()) + ".png");
+    writePng(outside, 4, 4);
+    const std::string escapes[] = {"../" + outside.filename().string(), "sub/../../" + outside.filename().string(),
+                                   outside.string()};
+    for (const std::string& name : escapes) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(director().filePaths().locate(name), "");
+        EXPECT_FALSE(cache().get(name));
+    }
+    fs::remove(outside);
+    // dots inside a name are fine
+    writePng(root / "a..b.png", 1, 1);
+    EXPECT_NE(director().filePaths().locate("a..b.png"), "");
+}
+
+TEST_F(Pictures, SpritesTakeTheirSizeFromThePicture) {
+    Ref<Sprite> sprite = Sprite::create("Car.png");
+    EXPECT_EQ(sprite->contentSize(), (Size{40, 20}));
+    sprite->setTexture("sub/Wheel.png");
+    EXPECT_EQ(sprite->contentSize(), (Size{8, 8}));
+    EXPECT_EQ(sprite->pictureFile(), "sub/Wheel.png");
+
+    Ref<Sprite> missing = Sprite::create("Gone.png");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->contentSize(), (Size{0, 0}));
+    EXPECT_EQ(missing->pictureFile(), "Gone.png");
+    Sprite::create("Gone.png");
+    EXPECT_EQ(lines.size(), 1u);
+    DrawList list;
+    missing->draw(list, Affine::identity());
+    EXPECT_TRUE(list.commands().empty());
+}
+
+TEST_F(Pictures, FlippingMirrorsThePictureOnly) {
+    Ref<Sprite> sprite = Sprite::create("Car.png");
+    sprite->setPosition(100, 100);
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setColor({10, 20, 30});
+    sprite->setOpacity(77);
+    const Rect box = sprite->boundingBox();
+
+    auto quad = [&] {
+        DrawList list;
+        sprite->draw(list, sprite->nodeToParentTransform());
+        EXPECT_EQ(list.commands().size(), 1u);
+        return list.commands().at(0);
+    };
+    const DrawCommand plain = quad();
+    sprite->setFlippedX(true);
+    EXPECT_EQ(sprite->boundingBox(), box);
+    const DrawCommand flipped = quad();
+
+    ASSERT_EQ(plain.vertices.size(), 6u);
+    EXPECT_EQ(plain.texture, sprite->texture());
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(plain.vertices[i].position, flipped.vertices[i].position);
+        EXPECT_FLOAT_EQ(plain.vertices[i].uv.x, 1 - flipped.vertices[i].uv.x);
+        EXPECT_FLOAT_EQ(plain.vertices[i].uv.y, flipped.vertices[i].uv.y);
+        EXPECT_EQ(plain.vertices[i].color, (Color4{10, 20, 30, 77}));
+    }
+    // the bottom-left corner samples the bottom row of the picture
+    EXPECT_EQ(plain.vertices[0].position, (Vec2{80, 90}));
+    EXPECT_EQ(plain.vertices[0].uv, (Vec2{0, 1}));
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,53 @@
+#include "game/toolkit/probe_level.h"
+
+namespace {
+// makeRef runs init() at once, so the values for the next probe wait here.
+LevelFrame::Spec pendingSpec;
+} // namespace
+
+LevelFrame::Spec ProbeLevel::tyreLike() {
+    Spec s;
+    s.event = "ProbeLevel";
+    s.itemId = "LId1";
+    s.level = 0;
+    s.background = "TR_BG.png";
+    s.blackBg = true;
+    s.settingOnLeft = true;
+    s.panelBeforeAnalytics = false;
+    return s;
+}
+
+LevelFrame::Spec ProbeLevel::bodyLike() {
+    Spec s = tyreLike();
+    s.itemId = "LId2";
+    s.level = 1;
+    s.settingOnLeft = false;
+    s.panelBeforeAnalytics = true;
+    return s;
+}
+
+engine::Ref<engine::Scene> ProbeLevel::createScene(const Spec& spec) {
+    pendingSpec = spec;
+    engine::Ref<engine::Scene> scene = engine::Scene::create();
+    if (auto layer = engine::makeRef<ProbeLevel>()) scene->addChild(layer);
+    return scene;
+}
+
+void ProbeLevel::showNextButton() { nextButton->setScale(1.0f); }
+
+LevelFrame::Spec ProbeLevel::spec() const { return pendingSpec; }
+
+void ProbeLevel::buildContent() {}
+void ProbeLevel::levelTouchBegan(const engine::Touch&) { ++began; }
+void ProbeLevel::levelTouchMoved(const engine::Touch&) { ++moved; }
+void ProbeLevel::levelTouchEnded(const engine::Touch&) { ++ended; }
+void ProbeLevel::levelKeyReleased(engine::KeyCode) { ++keys; }
+
+engine::Ref<ProbePopup> ProbePopup::create() { return engine::makeRef<ProbePopup>(); }
+
+bool ProbePopup::popupTouchBegan(const engine::Touch&) {
+    ++began;
+    return false; // the frame claims it all the same
+}
+
+void ProbePopup::popupTouchEnded(const engine::Touch&) { ++ended; }

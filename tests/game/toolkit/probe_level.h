@@ -1,0 +1,48 @@
+#pragma once
+// A level built on the frame with no content of its own: it counts what reaches its hooks, so the
+// frame's gating can be seen from outside.
+#include "engine/node/scene.h"
+#include "toolkit/level_frame.h"
+
+class ProbeLevel : public LevelFrame {
+public:
+    // The tyre level's values (setting button on the left, panel after the event) by default.
+    static Spec tyreLike();
+    // Body repair's values: setting button on the right.
+    static Spec bodyLike();
+    static engine::Ref<engine::Scene> createScene(const Spec& spec);
+
+    void showNextButton();
+    // The frame's members as a level sees them.
+    setting_panel* panel() const { return controlPanel; }
+    float wide() const { return wideOffset; }
+
+    int began = 0;
+    int moved = 0;
+    int ended = 0;
+    int keys = 0;
+
+protected:
+    Spec spec() const override;
+    void buildContent() override;
+    void levelTouchBegan(const engine::Touch& touch) override;
+    void levelTouchMoved(const engine::Touch& touch) override;
+    void levelTouchEnded(const engine::Touch& touch) override;
+    void levelKeyReleased(engine::KeyCode key) override;
+};
+
+// A popup on the frame the engine level's popups share; counts the touches it hears.
+class ProbePopup : public PopupFrame {
+public:
+    static engine::Ref<ProbePopup> create();
+    engine::LayerColor* shade() const { return dimmer; }
+    engine::Sprite* card() const { return board; }
+
+    int began = 0;
+    int ended = 0;
+
+protected:
+    void buildContent() override {}
+    bool popupTouchBegan(const engine::Touch& touch) override;
+    void popupTouchEnded(const engine::Touch& touch) override;
+};
