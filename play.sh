@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
-# Builds Glimmoto and starts it.
+# Builds Glimmoto and starts it: a window where there is a display, otherwise the autoplay bot
+# plays off screen and saves pictures. Extra arguments go to the game (./play.sh --help).
 set -euo pipefail
 cd "$(dirname "$0")"
+
 ./scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
-exec ./build/release/bin/glimmoto-sim scripts/demo.sim
+cmake --build --preset release --target glimmoto-desktop -j "$(nproc)"
+
+game=./build/release/bin/glimmoto
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  shots="${XDG_DATA_HOME:-$HOME/.local/share}/glimmoto/screenshots"
+  [[ "${XDG_DATA_HOME:-/}" == /* ]] || shots="$HOME/.local/share/glimmoto/screenshots"
+  echo "No display found (DISPLAY and WAYLAND_DISPLAY are empty): the bot plays headless, pictures go to $shots"
+  status=0
+  # Ten minutes of game time at most, whatever the bot does.
+  "$game" --headless --frames 36000 --screenshots "$shots" "$@" || status=$?
+  echo "Screenshots of the run: $shots"
+  exit $status
+fi
+exec "$game" "$@"

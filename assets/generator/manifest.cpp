@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 const std::vector<std::string>& pictureShapes() {
     static const std::vector<std::string> shapes{"rect", "roundrect", "ellipse", "ring",  "arrow", "star",
                                                  "tyre", "car",       "button",  "panel", "bar",   "drop",
-                                                 "tool", "bg",        "sparkle", "glow",  "blob",  "crack"};
+                                                 "tool", "bg",        "sparkle", "glow",  "blob",  "crack",
+                                                 "spots", "frame", "strips"};
     return shapes;
 }
 

@@ -49,8 +49,9 @@ void rect(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
 void roundrect(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     const float border = std::max(2.0f, b.m() * 0.05f);
     const Sdf outer = sdf::box(b.c(), {b.w / 2 - 0.5f, b.h / 2 - 0.5f}, b.m() * 0.2f);
-    cv.fill(outer, c2.value_or(shade(c, 0.7f)));
-    cv.fill(sdf::box(b.c(), {b.w / 2 - border, b.h / 2 - border}, b.m() * 0.2f - border), vertical(shade(c, 1.15f), c, b.h));
+    const Sdf inner = sdf::box(b.c(), {b.w / 2 - border, b.h / 2 - border}, b.m() * 0.2f - border);
+    cv.fill(inner, vertical(shade(c, 1.15f), c, b.h));
+    cv.fill(sdf::subtract(outer, inner), c2.value_or(shade(c, 0.7f)));
 }
 
 void ellipse(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
@@ -146,12 +147,14 @@ void button(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     cv.fill(sdf::ellipse({o.x - r.x * 0.2f, o.y - r.y * 0.45f}, {r.x * 0.5f, r.y * 0.25f}), Color{1, 1, 1, 0.35f}, 4);
 }
 
+// The border is drawn as a band, so a transparent fill leaves a see-through frame.
 void panel(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     const float border = std::max(3.0f, b.m() * 0.05f);
     const float radius = std::min(b.m() * 0.15f, 40.0f);
-    cv.fill(sdf::box(b.c(), {b.w / 2 - 0.5f, b.h / 2 - 0.5f}, radius), c2.value_or(shade(c, 0.55f)));
-    cv.fill(sdf::box(b.c(), {b.w / 2 - border, b.h / 2 - border}, radius - border * 0.5f),
-            vertical(shade(c, 1.1f), shade(c, 0.92f), b.h));
+    const Sdf outer = sdf::box(b.c(), {b.w / 2 - 0.5f, b.h / 2 - 0.5f}, radius);
+    const Sdf inner = sdf::box(b.c(), {b.w / 2 - border, b.h / 2 - border}, radius - border * 0.5f);
+    cv.fill(inner, vertical(shade(c, 1.1f), shade(c, 0.92f), b.h));
+    cv.fill(sdf::subtract(outer, inner), c2.value_or(shade(c, 0.55f)));
 }
 
 void bar(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
@@ -246,6 +249,45 @@ void crack(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::strin
     if (c2) cv.fill(sdf::circle(o, b.m() * 0.06f), *c2);
 }
 
+// Dirt or foam scattered across the middle band of a picture: the body of a car laid under it.
+void spots(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::string& name) {
+    auto rng = seededBy(name);
+    const int count = std::clamp(int(b.w * b.h / 9000), 6, 40);
+    for (int i = 0; i < count; ++i) {
+        const P o{b.w * (0.08f + unit(rng) * 0.84f), b.h * (0.38f + unit(rng) * 0.42f)};
+        const float r = b.m() * (0.04f + unit(rng) * 0.06f);
+        const Color col = (c2 && i % 3 == 0) ? *c2 : c;
+        cv.fill(sdf::unite(sdf::circle(o, r), sdf::circle({o.x + r * 0.8f, o.y + r * 0.3f}, r * 0.7f)), col,
+                std::max(1.5f, r * 0.3f));
+    }
+}
+
+// A wash gantry: two posts and a top beam, open in the middle.
+void frame(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const float post = std::max(8.0f, b.w * 0.07f);
+    const float beam = std::max(8.0f, b.h * 0.16f);
+    const Sdf left = sdf::box({post / 2, b.h / 2}, {post / 2, b.h / 2}, 4);
+    const Sdf right = sdf::box({b.w - post / 2, b.h / 2}, {post / 2, b.h / 2}, 4);
+    const Sdf top = sdf::box({b.w / 2, beam / 2}, {b.w / 2, beam / 2}, 6);
+    const Sdf whole = sdf::unite(sdf::unite(left, right), top);
+    cv.fill(whole, c2.value_or(shade(c, 0.6f)));
+    cv.fill([whole](P p) { return whole(p) + 3; }, vertical(shade(c, 1.2f), c, b.h));
+}
+
+// Hanging wash-curtain strips; the seed shifts the strips so animation frames differ.
+void strips(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::string& name) {
+    auto rng = seededBy(name);
+    const Color other = c2.value_or(shade(c, 0.7f));
+    const int count = std::max(3, int(b.w / 18));
+    const float step = b.w / float(count);
+    const float sway = (unit(rng) - 0.5f) * step * 0.8f;
+    cv.fill(sdf::box({b.w / 2, b.h * 0.04f}, {b.w / 2, b.h * 0.04f}, 3), shade(c, 0.5f));
+    for (int i = 0; i < count; ++i) {
+        const float x = step * (float(i) + 0.5f);
+        cv.fill(sdf::capsule({x, b.h * 0.06f}, {x + sway, b.h - step * 0.4f}, step * 0.36f), i % 2 ? other : c);
+    }
+}
+
 } // namespace
 
 void drawShape(Canvas& cv, const Entry& e) {
@@ -265,6 +307,12 @@ void drawShape(Canvas& cv, const Entry& e) {
         blob(cv, b, c, c2, e.file);
     } else if (e.shape == "crack") {
         crack(cv, b, c, c2, e.file);
+    } else if (e.shape == "spots") {
+        spots(cv, b, c, c2, e.file);
+    } else if (e.shape == "strips") {
+        strips(cv, b, c, c2, e.file);
+    } else if (e.shape == "frame") {
+        frame(cv, b, c, c2);
     }
 }
 

@@ -96,8 +96,10 @@ public:
         from_ = target->opacity();
     }
     void update(float t) override {
+        // Whole steps toward the goal, reached only at the end: a fade-in from 254 keeps a control
+        // locked (below 255) for the whole fade.
         const float value = float(from_) + (float(to_) - float(from_)) * t;
-        target_->setOpacity(std::uint8_t(std::lround(std::fmin(255.0f, std::fmax(0.0f, value)))));
+        target_->setOpacity(std::uint8_t(std::trunc(std::fmin(255.0f, std::fmax(0.0f, value)))));
     }
 
 private:

@@ -108,23 +108,29 @@ std::vector<std::size_t> EventDispatcher::priorityOrder(const std::vector<Entry>
         order_[i]->orderIndex_ = int(i);
     }
 
-    std::vector<std::size_t> order;
-    order.reserve(entries.size());
+    struct Slot {
+        int band;
+        int key; // fixed priority, or minus the drawing position so the top-drawn node comes first
+        std::size_t index;
+        bool operator<(const Slot& o) const {
+            if (band != o.band) return band < o.band;
+            if (key != o.key) return key < o.key;
+            return index < o.index; // ties keep the order of registration
+        }
+    };
+    std::vector<Slot> slots;
+    slots.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         if (e.removed || !e.listener->isEnabled()) continue;
         // Listeners of nodes outside the running scene hear nothing.
         if (e.node && (e.node->orderStamp_ != orderStamp_ || !e.node->isRunning())) continue;
-        order.push_back(i);
+        const int b = band(e.fixedPriority, e.node);
+        slots.push_back({b, b == 1 ? -e.node->orderIndex_ : e.fixedPriority, i});
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t l, std::size_t r) {
-        const Entry& a = entries[l];
-        const Entry& b = entries[r];
-        const int ba = band(a.fixedPriority, a.node), bb = band(b.fixedPriority, b.node);
-        if (ba != bb) return ba < bb;
-        if (ba == 1) return a.node->orderIndex_ > b.node->orderIndex_;
-        return a.fixedPriority < b.fixedPriority;
-    });
+    std::sort(slots.begin(), slots.end());
+    std::vector<std::size_t> order(slots.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) order[i] = slots[i].index;
     return order;
 }
 

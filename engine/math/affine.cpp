@@ -39,15 +39,13 @@ Affine Affine::inverse() const {
 }
 
 Rect Affine::applyToRect(const Rect& r) const {
-    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.maxX(), r.maxY()}),
-                       apply({r.minX(), r.maxY()})};
-    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const Vec2& q : p) {
-        minX = std::min(minX, q.x);
-        maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
+    // Per axis, each term's smaller and larger end: the same box as the four corners, in fewer steps.
+    const float ax0 = a * r.minX(), ax1 = a * r.maxX(), cy0 = c * r.minY(), cy1 = c * r.maxY();
+    const float bx0 = b * r.minX(), bx1 = b * r.maxX(), dy0 = d * r.minY(), dy1 = d * r.maxY();
+    const float minX = tx + std::min(ax0, ax1) + std::min(cy0, cy1);
+    const float maxX = tx + std::max(ax0, ax1) + std::max(cy0, cy1);
+    const float minY = ty + std::min(bx0, bx1) + std::min(dy0, dy1);
+    const float maxY = ty + std::max(bx0, bx1) + std::max(dy0, dy1);
     return {minX, minY, maxX - minX, maxY - minY};
 }
 

@@ -41,6 +41,7 @@ Node::~Node() {
         child->parent_ = nullptr;
         child->release();
     }
+    moved();
 }
 
 std::string Node::className() const {
@@ -71,9 +72,12 @@ Affine Node::nodeToParentTransform() const {
 }
 
 Affine Node::nodeToWorldTransform() const {
-    Affine m = nodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) m = p->nodeToParentTransform() * m;
-    return m;
+    // Touch handlers ask for many boxes between two changes; ancestors then share their work.
+    if (worldEpoch_ != transformEpoch_) {
+        world_ = parent_ ? parent_->nodeToWorldTransform() * nodeToParentTransform() : nodeToParentTransform();
+        worldEpoch_ = transformEpoch_;
+    }
+    return world_;
 }
 
 Affine Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
@@ -138,6 +142,7 @@ void Node::addChild(Node* child, int localZ, int tag) {
     child->localZ_ = localZ;
     child->tag_ = tag;
     child->arrival_ = nextArrival();
+    moved();
     children_.push_back(child);
     if (children_.size() > 1) childrenDirty_ = true;
     if (running_) child->onEnter();
@@ -154,6 +159,7 @@ void Node::removeChild(Node* child) {
     if (again == children_.end()) return;
     children_.erase(again);
     child->parent_ = nullptr;
+    moved();
     child->release();
 }
 

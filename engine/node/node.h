@@ -32,27 +32,27 @@ public:
 
     // --- transform -------------------------------------------------------------------------
     Vec2 position() const { return position_; }
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPosition(Vec2 p) { position_ = p; moved(); }
+    void setPosition(float x, float y) { position_ = {x, y}; moved(); }
+    void setPositionX(float x) { position_.x = x; moved(); }
+    void setPositionY(float y) { position_.y = y; moved(); }
     Vec2 anchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; moved(); }
     Vec2 anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
     Size contentSize() const { return size_; }
-    virtual void setContentSize(Size s) { size_ = s; }
+    virtual void setContentSize(Size s) { size_ = s; moved(); }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     float scale() const { return scaleX_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; moved(); }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; moved(); }
+    void setScaleX(float s) { scaleX_ = s; moved(); }
+    void setScaleY(float s) { scaleY_ = s; moved(); }
     // Degrees; positive turns clockwise on screen.
     float rotation() const { return rotation_; }
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { rotation_ = degrees; moved(); }
     bool ignoresAnchorForPosition() const { return ignoreAnchor_; }
-    void setIgnoreAnchorForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+    void setIgnoreAnchorForPosition(bool ignore) { ignoreAnchor_ = ignore; moved(); }
 
     Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;  // through every ancestor, the scene included
@@ -135,6 +135,10 @@ protected:
     void sortChildrenIfNeeded() const;
 
 private:
+    // Any change to any transform (or to the tree) makes every cached world transform stale.
+    static void moved() { ++transformEpoch_; }
+    inline static std::uint64_t transformEpoch_ = 1;
+
     friend class EventDispatcher; // stamps the touch order onto nodes while it sorts listeners
 
     Vec2 position_;
@@ -155,6 +159,8 @@ private:
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
     bool running_ = false;
+    mutable Affine world_;
+    mutable std::uint64_t worldEpoch_ = 0;
     mutable std::uint64_t orderStamp_ = 0;
     mutable int orderIndex_ = 0;
 };

@@ -22,7 +22,7 @@ struct ParticleConfig {
     float startSize = 16, startSizeVar = 0, endSize = -1, endSizeVar = 0; // endSize -1: same as start
     float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
     Vec2 sourcePositionVar;
-    Color4F startColor, startColorVar, endColor, endColorVar;
+    Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
     float emissionRate = 0;        // particles per second; 0: maxParticles / life
     BlendMode blend = BlendMode::Additive;
     // gravity mode

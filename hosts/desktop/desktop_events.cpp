@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/native_callbacks.h"
 #include "hosts/desktop/desktop_session.h"
+#include "hosts/headless/json_line.h"
 
 namespace desktop {
 namespace {
@@ -110,6 +111,8 @@ void DesktopGame::Impl::windowResized() {
     engine::Director::instance().setWindowSizeInPixels(pixels);
     mouse.setWindow(pixels, {float(ww), float(wh)});
     ads.setWindowPixels(pixels);
+    printEvent(headless::JsonLine("window").raw(
+        "size", "[" + headless::jsonNumber(pixels.width) + "," + headless::jsonNumber(pixels.height) + "]"));
 }
 
 void DesktopGame::Impl::enterBackground() {
@@ -117,12 +120,14 @@ void DesktopGame::Impl::enterBackground() {
     backgrounded = true;
     mouse.cancel();
     platform::native::didEnterBackground();
+    printEvent(headless::JsonLine("background"));
 }
 
 void DesktopGame::Impl::enterForeground() {
     if (!backgrounded) return;
     backgrounded = false;
     platform::native::willEnterForeground();
+    printEvent(headless::JsonLine("foreground"));
 }
 
 } // namespace desktop

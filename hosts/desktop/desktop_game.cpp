@@ -1,6 +1,7 @@
 #include "hosts/desktop/desktop_game.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,6 +43,23 @@ std::string sceneName(engine::Scene* scene) {
     for (engine::Node* child : scene->children())
         if (dynamic_cast<engine::Layer*>(child)) return child->className();
     return scene->children().empty() ? std::string() : scene->children().front()->className();
+}
+
+// Xlib ends the process when the X server goes away; say so plainly and leave with our own code.
+// Settings and analytics are written as they happen, so nothing is lost by not unwinding.
+int displayWentAway(void*) {
+    static const char text[] = "glimmoto: the display went away; the game has stopped\n";
+    [[maybe_unused]] auto n = ::write(STDERR_FILENO, text, sizeof text - 1);
+    ::_exit(kExitNoDisplay);
+}
+
+// Found at run time in the X library SDL already loaded, so the build needs no X headers.
+void watchForLostDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))) set(displayWentAway);
 }
 
 } // namespace
@@ -128,6 +146,7 @@ int DesktopGame::Impl::openDisplay() {
         say(std::string("no accelerated renderer for the window (") + SDL_GetError() + "); try --headless");
         return kExitNoDisplay;
     }
+    watchForLostDisplay();
     windowResized();
     return kExitOk;
 }
@@ -196,7 +215,13 @@ int DesktopGame::Impl::loop() {
         if (renderer && !options.unpaced) pacer.wait();
     }
     if (options.headless) saveShot(plan.finalName());
-    printEvent(headless::JsonLine("quit").integer("frames", framesRun));
+    printEvent(headless::JsonLine("quit")
+                   .integer("frames", framesRun)
+                   .str("left", currentScene)
+                   .raw("leftStats", sceneMeter.stretchJson(framesRun))
+                   .raw("run", runMeter.stretchJson(framesRun))
+                   .integer("peakRssKib", ProcessMeter::peakRssKib()));
+    if (options.headless) say("pictures of the run are in " + shotsDir);
     if (bot && bot->failed()) {
         say("autoplay did not finish its tour: " + bot->status());
         return kExitBotFailed;
@@ -262,11 +287,18 @@ bool DesktopGame::Impl::saveShot(const std::string& name) {
 void DesktopGame::Impl::sceneChanged(engine::Scene* scene) {
     const std::string name = sceneName(scene);
     plan.sceneChanged(name, engine::Director::instance().time());
-    printEvent(headless::JsonLine("scene").str("name", name).integer("frame", framesRun));
+    headless::JsonLine line("scene");
+    line.str("name", name).integer("frame", framesRun);
+    // How the scene that just ended ran, for the timings.
+    if (!currentScene.empty()) line.str("left", currentScene).raw("leftStats", sceneMeter.stretchJson(framesRun));
+    printEvent(line);
+    currentScene = name;
+    sceneMeter.restart(framesRun);
 }
 
 void DesktopGame::Impl::printReady() {
     readyPrinted = true;
+    runMeter.restart(framesRun);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     auto& d = engine::Director::instance();
     printEvent(headless::JsonLine("ready")

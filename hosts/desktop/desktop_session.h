@@ -14,6 +14,7 @@
 #include "hosts/desktop/jsonl_analytics.h"
 #include "hosts/desktop/mouse_touch.h"
 #include "hosts/desktop/overlay_painter.h"
+#include "hosts/desktop/process_meter.h"
 #include "hosts/desktop/screenshot_plan.h"
 #include "hosts/desktop/simulated_ad_kit.h"
 #include "hosts/headless/autoplay.h"
@@ -86,6 +87,9 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     std::unique_ptr<AutoplayBot> bot;
     bool botPlaying = false;
     ScreenshotPlan plan;
+    ProcessMeter sceneMeter; // since the running scene began
+    ProcessMeter runMeter;   // since the first frame
+    std::string currentScene;
 
     bool quit = false;
     bool backgrounded = false;

@@ -1,6 +1,8 @@
 #include "hosts/headless/autoplay.h"
 
 #include <deque>
+#include <functional>
+#include <vector>
 #include <utility>
 
 #include "engine/director/director.h"
@@ -33,6 +35,9 @@ struct AutoplayBot::State {
     Hooks hooks;
     Phase phase = Phase::Title;
     std::deque<Step> steps;
+    std::vector<Step> fresh;   // planned by the running step: they go right after it
+    bool restart = false;      // the running step cleared the plan
+    bool touched = false;      // a touch was queued this frame
     std::string status = "waiting for the title screen";
     bool failed = false;
     bool fingerDown = false;
@@ -46,6 +51,7 @@ struct AutoplayBot::State {
     void touch(TouchPhase phase, Vec2 design) {
         finger = design;
         fingerDown = phase == TouchPhase::Began || phase == TouchPhase::Moved;
+        touched = true;
         Director::instance().queueTouch(phase, 0, toPixels(design));
     }
 
@@ -53,7 +59,8 @@ struct AutoplayBot::State {
         phase = next;
         status = std::move(what);
         phaseStart = now();
-        steps.clear();
+        misses = 0;
+        restart = true;
     }
 
     void fail(std::string why) {
@@ -61,53 +68,60 @@ struct AutoplayBot::State {
         status = "failed: " + std::move(why);
         if (fingerDown) touch(TouchPhase::Ended, finger);
         phase = Phase::Done;
-        steps.clear();
+        restart = true;
     }
 
     // --- step builders -----------------------------------------------------------------------
+    void add(Step step) { fresh.push_back(std::move(step)); }
     void waitFor(double seconds) {
-        steps.emplace_back([this, seconds, until = -1.0]() mutable {
+        add([this, seconds, until = -1.0]() mutable {
             if (until < 0) until = now() + seconds;
             return now() >= until;
         });
     }
     void waitUntil(std::function<bool()> ready, double timeout, std::string what) {
-        steps.emplace_back([this, ready = std::move(ready), timeout, what = std::move(what), until = -1.0]() mutable {
+        add([this, ready = std::move(ready), timeout, what = std::move(what), until = -1.0]() mutable {
             if (until < 0) until = now() + timeout;
             if (ready()) return true;
             if (now() > until) fail("timed out waiting for " + what);
             return false;
         });
     }
-    void tap(std::function<Vec2()> where) {
-        steps.emplace_back([this, where] {
+    void press(std::function<Vec2()> where) {
+        add([this, where = std::move(where)] {
             touch(TouchPhase::Began, where());
             return true;
         });
-        steps.emplace_back([this] {
+    }
+    void release() {
+        add([this] {
             touch(TouchPhase::Ended, finger);
             return true;
         });
     }
+    void tap(std::function<Vec2()> where) {
+        press(std::move(where));
+        release();
+    }
     // Moves the finger a few points a frame towards a target that may move while it goes.
     void dragTo(std::function<Vec2()> target, float pointsPerFrame) {
-        steps.emplace_back([this, target, pointsPerFrame] {
+        add([this, target = std::move(target), pointsPerFrame] {
             const Vec2 goal = target();
             const Vec2 d = goal - finger;
             const float len = d.length();
             const Vec2 next = len <= pointsPerFrame ? goal : finger + d * (pointsPerFrame / len);
             touch(TouchPhase::Moved, next);
-            return next == target();
+            return len <= pointsPerFrame;
         });
     }
     void then(std::function<void()> fn) {
-        steps.emplace_back([fn = std::move(fn)] {
+        add([fn = std::move(fn)] {
             fn();
             return true;
         });
     }
 
-    // --- the tour ------------------------------------------------------------------------------
+    // --- the tour -----------------------------------------------------------------------------
     void plan();
     void planWheel();
     void planTool();
@@ -133,12 +147,9 @@ void AutoplayBot::State::plan() {
             if (!tile) return fail("no tyre tile in level select");
             if (tile->scaleX() < 0.95f) { // not centred: drag the strip until it is
                 const Vec2 from = winCentre();
-                touch(TouchPhase::Began, from);
+                press([from] { return from; });
                 dragTo([from, dx = from.x - centre(tile).x] { return from + Vec2{dx, 0}; }, 12);
-                steps.emplace_back([this] {
-                    touch(TouchPhase::Ended, finger);
-                    return true;
-                });
+                release();
                 waitFor(0.6);
             }
             tap([] { return centre(findSprite("LS_Level_1.png")); });
@@ -158,7 +169,7 @@ void AutoplayBot::State::plan() {
         tap([] { return centre(findSprite("setting_Menu.png")); });
         waitUntil([this] { return hooks.dialogOpen && hooks.dialogOpen(); }, 3.0, "the exit dialog");
         then([this] {
-            hooks.answerDialog(-1);
+            if (hooks.answerDialog) hooks.answerDialog(-1);
             enter(Phase::BackToSelect, "answered Yes: waiting for level select");
         });
         return;
@@ -185,12 +196,9 @@ void AutoplayBot::State::planWheel() {
     then([this] {
         const engine::Rect window = scrollWindow();
         const Vec2 from{window.midX(), window.maxY() - 40};
-        touch(TouchPhase::Began, from);
+        press([from] { return from; });
         dragTo([from] { return from - Vec2{0, 300}; }, 10);
-        steps.emplace_back([this] {
-            touch(TouchPhase::Ended, finger);
-            return true;
-        });
+        release();
         waitFor(0.3);
         then([this] { enter(Phase::Tools, "repairing the holes"); });
     });
@@ -210,8 +218,7 @@ void AutoplayBot::State::planTool() {
     }
     const std::string picture = pictureOf(icon);
     status = "using " + picture;
-    tap([icon] { return centre(icon); });
-    steps.pop_back(); // keep the finger down: the tool is in the hand now
+    press([icon] { return centre(icon); }); // the finger stays down: the tool is in the hand
     waitFor(2.0 / 60);
     then([this, picture] {
         engine::Node* hole = holeToWorkOn();
@@ -222,8 +229,7 @@ void AutoplayBot::State::planTool() {
             return;
         }
         dragTo([hole] { return fingerFor(hole); }, 8);
-        const double arrived = -1;
-        steps.emplace_back([this, picture, arrived]() mutable {
+        add([this, picture, arrived = -1.0]() mutable {
             if (arrived < 0) arrived = now();
             if (!hintsShown()) { // the tool has acted: wait out its animation with the finger down
                 waitFor(holdAfterHit(picture));
@@ -235,10 +241,7 @@ void AutoplayBot::State::planTool() {
             }
             return false;
         });
-        steps.emplace_back([this] {
-            touch(TouchPhase::Ended, finger);
-            return true;
-        });
+        release();
         waitFor(0.3);
     });
 }
@@ -249,27 +252,26 @@ bool AutoplayBot::State::frame() {
     engine::Scene* running = Director::instance().runningScene();
     if (running != scene) { // a new scene: what was planned for the old one is void
         scene = running;
-        if (fingerDown) fingerDown = false;
+        fingerDown = false;
         steps.clear();
     }
     if (now() - phaseStart > 120) {
         fail("stuck: " + status);
         return false;
     }
-    for (int guard = 0; guard < 16 && phase != Phase::Done; ++guard) {
-        if (steps.empty()) {
-            plan();
-            if (steps.empty()) return phase != Phase::Done;
-        }
-        const bool touched = Director::instance().frameCount() != 0 && false;
-        (void)touched;
-        Step step = steps.front();
-        const bool done = step();
-        if (phase == Phase::Done) return false;
-        if (!done) return true;
-        if (!steps.empty()) steps.pop_front();
-        if (pendingTouch()) return true;
+    touched = false;
+    for (int guard = 0; guard < 32 && !touched && phase != Phase::Done; ++guard) {
+        fresh.clear();
+        restart = false;
+        bool done = true;
+        if (steps.empty()) plan();
+        else done = steps.front()();
+        if (restart) steps.clear();
+        else if (done && !steps.empty()) steps.pop_front();
+        steps.insert(steps.begin(), fresh.begin(), fresh.end());
+        if (!done || (steps.empty() && !restart && fresh.empty())) break; // waiting, or nothing to do yet
     }
+    fresh.clear();
     return phase != Phase::Done;
 }
 

@@ -1,12 +1,5 @@
 #include "hosts/headless/headless_game.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-#include <type_traits>
-
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/director/director.h"
@@ -21,66 +14,54 @@
 #include "engine/settings/sqlite_settings_store.h"
 #include "engine/ui/label.h"
 #include "hosts/headless/node_dump.h"
+#include "hosts/headless/recording_analytics.h"
+#include "hosts/headless/recording_app_services.h"
 #include "hosts/headless/recording_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <type_traits>
 
 namespace fs = std::filesystem;
 
 namespace headless {
 namespace {
 
-using Tracer = std::function<void(const JsonLine&)>;
-
-class RecordingAnalytics : public platform::AnalyticsKit {
-public:
-    explicit RecordingAnalytics(Tracer tracer) : trace_(std::move(tracer)) {}
-    void init() override {}
-    void logEvent(const std::string& name, const platform::AnalyticsParams& params) override {
-        std::string object = "{";
-        for (const auto& [key, value] : params) {
-            if (object.size() > 1) object += ',';
-            object += jsonString(key) + ":" + jsonString(value);
-        }
-        object += '}';
-        trace_(JsonLine("analytics").str("event", name).raw("params", object));
-    }
-
-private:
-    Tracer trace_;
-};
-
-class RecordingAppServices : public platform::AppServices {
-public:
-    explicit RecordingAppServices(Tracer tracer) : trace_(std::move(tracer)) {}
-    void openUrl(const std::string& url) override { trace_(JsonLine("url").str("url", url)); }
-
-private:
-    Tracer trace_;
-};
-
 std::string argJson(const platform::HostArg& arg) {
     return std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) return jsonString(v);
-            else if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-            else if constexpr (std::is_same_v<T, int>) return std::to_string(v);
-            else return jsonNumber(v);
+            if constexpr (std::is_same_v<T, std::string>)
+                return jsonString(v);
+            else if constexpr (std::is_same_v<T, bool>)
+                return v ? "true" : "false";
+            else if constexpr (std::is_same_v<T, int>)
+                return std::to_string(v);
+            else
+                return jsonNumber(v);
         },
         arg);
 }
 
 std::string argString(const std::vector<platform::HostArg>& args, std::size_t i) {
-    if (i >= args.size()) return {};
-    if (auto* s = std::get_if<std::string>(&args[i])) return *s;
+    if (i >= args.size())
+        return {};
+    if (auto* s = std::get_if<std::string>(&args[i]))
+        return *s;
     return hostArgText(args[i]);
 }
 
 std::string makeTempDir() {
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
-    if (ec) base = "/tmp";
+    if (ec)
+        base = "/tmp";
     std::string pattern = (base / "glimmoto-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) return pattern;
+    if (::mkdtemp(pattern.data()))
+        return pattern;
     return {};
 }
 
@@ -101,7 +82,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     RecordingAnalytics analytics{[this](const JsonLine& l) { record(l); }};
     RecordingAppServices app{[this](const JsonLine& l) { record(l); }};
     HostMethodTable host;
-    RecordingAudio* audio = nullptr;      // owned by the director
+    RecordingAudio* audio = nullptr;        // owned by the director
     engine::SettingsStore* store = nullptr; // owned by the director
     std::vector<OpenAlert> alerts;
     int nextAlertId = 1;
@@ -110,8 +91,10 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
 
     void record(const JsonLine& line) {
         std::string text = line.text(traceTime());
-        if (options.traceSink) options.traceSink(text);
-        else trace.emplace_back(std::move(text));
+        if (options.traceSink)
+            options.traceSink(text);
+        else
+            trace.emplace_back(std::move(text));
     }
 
     // --- director observer -----------------------------------------------------------------
@@ -119,11 +102,15 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
         auto& d = engine::Director::instance();
         JsonLine line("director");
         line.str("op", op);
-        if (op == "view") line.str("name", d.viewName());
+        if (op == "view")
+            line.str("name", d.viewName());
         else if (op == "designSize")
-            line.raw("size", "[" + jsonNumber(d.winSize().width) + "," + jsonNumber(d.winSize().height) + "]");
-        else if (op == "interval") line.num("interval", d.animationInterval());
-        else if (op == "stats") line.boolean("on", d.displayStats());
+            line.raw("size",
+                     "[" + jsonNumber(d.winSize().width) + "," + jsonNumber(d.winSize().height) + "]");
+        else if (op == "interval")
+            line.num("interval", d.animationInterval());
+        else if (op == "stats")
+            line.boolean("on", d.displayStats());
         record(line);
     }
     void sceneChanged(engine::Scene* scene) override {
@@ -135,7 +122,8 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
                     break;
                 }
             }
-            if (name.empty() && !scene->children().empty()) name = scene->children().front()->className();
+            if (name.empty() && !scene->children().empty())
+                name = scene->children().front()->className();
         }
         record(JsonLine("scene").str("name", name));
     }
@@ -157,12 +145,14 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
 
     void installStore() {
         std::unique_ptr<engine::SettingsStore> inner;
-        if (!dataDir.empty()) inner = engine::SqliteSettingsStore::open((fs::path(dataDir) / "settings.sqlite").string());
+        if (!dataDir.empty())
+            inner = engine::SqliteSettingsStore::open((fs::path(dataDir) / "settings.sqlite").string());
         if (!inner) {
             engine::log("settings: no store in '%s'; keeping settings in memory", dataDir.c_str());
             inner = std::make_unique<engine::MemorySettingsStore>();
         }
-        auto recorder = std::make_unique<RecordingStore>(std::move(inner), [this](const JsonLine& l) { record(l); });
+        auto recorder =
+            std::make_unique<RecordingStore>(std::move(inner), [this](const JsonLine& l) { record(l); });
         store = recorder.get();
         engine::Director::instance().setSettings(std::move(recorder));
     }
@@ -173,9 +163,14 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
         host.setCallObserver([this](const std::string& cls, const std::string& method, const std::string& sig,
                                     const std::vector<platform::HostArg>& args) {
             std::string list = "[";
-            for (std::size_t i = 0; i < args.size(); ++i) list += (i ? "," : "") + argJson(args[i]);
+            for (std::size_t i = 0; i < args.size(); ++i)
+                list += (i ? "," : "") + argJson(args[i]);
             list += ']';
-            record(JsonLine("host").str("class", cls).str("method", method).str("signature", sig).raw("args", list));
+            record(JsonLine("host")
+                       .str("class", cls)
+                       .str("method", method)
+                       .str("signature", sig)
+                       .raw("args", list));
         });
         host.add(activity, "GameClose", "()V", [this](const auto&) {
             closed = true;
@@ -183,15 +178,22 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
         });
         host.add(activity, "callShare", "(Ljava/lang/String;)V",
                  [](const auto&) { return std::optional<std::string>{""}; });
-        host.add(alert, "showNativeAlert",
-                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
-                 "Ljava/lang/String;",
-                 [this](const std::vector<platform::HostArg>& args) { return std::optional<std::string>{showAlert(args)}; });
+        host.add(
+            alert, "showNativeAlert",
+            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
+            "Ljava/lang/String;",
+            [this](const std::vector<platform::HostArg>& args) {
+                return std::optional<std::string>{showAlert(args)};
+            });
     }
 
     std::string showAlert(const std::vector<platform::HostArg>& args) {
-        OpenAlert a{std::to_string(nextAlertId++), argString(args, 0), argString(args, 1),
-                    argString(args, 2), argString(args, 3), argString(args, 4)};
+        OpenAlert a{std::to_string(nextAlertId++),
+                    argString(args, 0),
+                    argString(args, 1),
+                    argString(args, 2),
+                    argString(args, 3),
+                    argString(args, 4)};
         alerts.push_back(a);
         record(JsonLine("alert")
                    .str("id", a.id)
@@ -206,6 +208,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     void installAll() {
         auto& d = engine::Director::instance();
         d.reset();
+        d.setRenderer(nullptr);
         d.setWindowSizeInPixels(options.window);
         d.filePaths().setAssetRoots({options.assetsDir});
         d.filePaths().setWritableDirectory(dataDir);
@@ -240,7 +243,9 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
         }
     }
 
-    bool isLive(int id) const { return std::find(liveTouches.begin(), liveTouches.end(), id) != liveTouches.end(); }
+    bool isLive(int id) const {
+        return std::find(liveTouches.begin(), liveTouches.end(), id) != liveTouches.end();
+    }
     void forget(int id) { std::erase(liveTouches, id); }
 };
 
@@ -252,7 +257,9 @@ HeadlessGame::HeadlessGame(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->installAll();
 }
 
-HeadlessGame::~HeadlessGame() { impl_->uninstallAll(); }
+HeadlessGame::~HeadlessGame() {
+    impl_->uninstallAll();
+}
 
 bool HeadlessGame::launch() {
     platform::native::startup();
@@ -261,61 +268,72 @@ bool HeadlessGame::launch() {
 
 void HeadlessGame::frames(int count) {
     auto& d = engine::Director::instance();
-    for (int i = 0; i < count; ++i) d.mainLoop();
+    for (int i = 0; i < count; ++i)
+        d.mainLoop();
 }
 
 void HeadlessGame::advance(double seconds) {
     double interval = engine::Director::instance().animationInterval();
-    if (!(seconds > 0) || !std::isfinite(seconds) || !(interval > 0)) return;
+    if (!(seconds > 0) || !std::isfinite(seconds) || !(interval > 0))
+        return;
     frames(static_cast<int>(std::llround(seconds / interval)));
 }
 
 bool HeadlessGame::touchDown(int id, engine::Vec2 pixels) {
-    if (impl_->isLive(id)) return false;
+    if (impl_->isLive(id))
+        return false;
     impl_->liveTouches.push_back(id);
     engine::Director::instance().queueTouch(engine::TouchPhase::Began, id, pixels);
     return true;
 }
 
 bool HeadlessGame::touchMove(int id, engine::Vec2 pixels) {
-    if (!impl_->isLive(id)) return false;
+    if (!impl_->isLive(id))
+        return false;
     engine::Director::instance().queueTouch(engine::TouchPhase::Moved, id, pixels);
     return true;
 }
 
 bool HeadlessGame::touchUp(int id, engine::Vec2 pixels) {
-    if (!impl_->isLive(id)) return false;
+    if (!impl_->isLive(id))
+        return false;
     impl_->forget(id);
     engine::Director::instance().queueTouch(engine::TouchPhase::Ended, id, pixels);
     return true;
 }
 
 bool HeadlessGame::touchCancel(int id, engine::Vec2 pixels) {
-    if (!impl_->isLive(id)) return false;
+    if (!impl_->isLive(id))
+        return false;
     impl_->forget(id);
     engine::Director::instance().queueTouch(engine::TouchPhase::Cancelled, id, pixels);
     return true;
 }
 
-void HeadlessGame::tap(engine::Vec2 pixels, int id) {
-    if (!touchDown(id, pixels)) return;
+bool HeadlessGame::tap(engine::Vec2 pixels, int id) {
+    if (!touchDown(id, pixels))
+        return false;
     frames(1);
     touchUp(id, pixels);
     frames(1);
+    return true;
 }
 
-void HeadlessGame::tap(const engine::Node* node, int id) {
-    if (!node) return;
+bool HeadlessGame::tap(const engine::Node* node, int id) {
+    if (!node)
+        return false;
     engine::Rect box = node->worldBoundingBox();
-    tap(designToWindow({box.midX(), box.midY()}), id);
+    return tap(designToWindow({box.midX(), box.midY()}), id);
 }
 
-void HeadlessGame::drag(engine::Vec2 from, engine::Vec2 to, int steps, double secondsPerStep, int id) {
-    if (!touchDown(id, from)) return;
+bool HeadlessGame::drag(engine::Vec2 from, engine::Vec2 to, int steps, double secondsPerStep, int id) {
+    if (!touchDown(id, from))
+        return false;
     frames(1);
     steps = std::max(steps, 1);
     double interval = engine::Director::instance().animationInterval();
-    int framesPerStep = interval > 0 ? std::max(1, static_cast<int>(std::llround(secondsPerStep / interval))) : 1;
+    int framesPerStep =
+        interval > 0 ? std::max(1, static_cast<int>(std::llround(secondsPerStep / interval))) : 1;
     for (int i = 1; i <= steps; ++i) {
         float f = static_cast<float>(i) / static_cast<float>(steps);
         touchMove(id, from + (to - from) * f);
@@ -323,6 +341,7 @@ void HeadlessGame::drag(engine::Vec2 from, engine::Vec2 to, int steps, double se
     }
     touchUp(id, to);
     frames(1);
+    return true;
 }
 
 void HeadlessGame::backKey() {
@@ -331,24 +350,31 @@ void HeadlessGame::backKey() {
     d.queueKey(engine::KeyCode::Back, false);
 }
 
-void HeadlessGame::background() { platform::native::didEnterBackground(); }
-void HeadlessGame::foreground() { platform::native::willEnterForeground(); }
+void HeadlessGame::background() {
+    platform::native::didEnterBackground();
+}
+void HeadlessGame::foreground() {
+    platform::native::willEnterForeground();
+}
 
 engine::Vec2 HeadlessGame::designToWindow(engine::Vec2 design) const {
     auto& d = engine::Director::instance();
     engine::Size px = d.windowSizeInPixels();
     engine::Size ds = d.winSize();
-    if (ds.width <= 0 || ds.height <= 0) return design;
+    if (ds.width <= 0 || ds.height <= 0)
+        return design;
     return {design.x * px.width / ds.width, design.y * px.height / ds.height};
 }
 
 bool HeadlessGame::answerAlert(int code, std::optional<std::string> id) {
     auto& alerts = impl_->alerts;
-    if (alerts.empty()) return false;
+    if (alerts.empty())
+        return false;
     auto it = alerts.end() - 1;
     if (id) {
         it = std::find_if(alerts.begin(), alerts.end(), [&](const OpenAlert& a) { return a.id == *id; });
-        if (it == alerts.end()) return false;
+        if (it == alerts.end())
+            return false;
     }
     std::string alertId = it->id;
     alerts.erase(it); // before the callback: it may open the next dialog
@@ -356,45 +382,77 @@ bool HeadlessGame::answerAlert(int code, std::optional<std::string> id) {
     return true;
 }
 
-const std::vector<OpenAlert>& HeadlessGame::openAlerts() const { return impl_->alerts; }
-bool HeadlessGame::closed() const { return impl_->closed; }
+const std::vector<OpenAlert>& HeadlessGame::openAlerts() const {
+    return impl_->alerts;
+}
+bool HeadlessGame::closed() const {
+    return impl_->closed;
+}
 
-void HeadlessGame::scaleMyView(float ratio) { platform::native::callScaleMyView(ratio); }
-void HeadlessGame::checkFullScreenAdStatus() { platform::native::callCheckFullScreenAdStatus(); }
-void HeadlessGame::setAppType() { platform::native::callSetAppType(); }
-void HeadlessGame::setRewardedVideoClosed(bool closed) { platform::native::callSetRewardedVideoClosed(closed); }
+void HeadlessGame::scaleMyView(float ratio) {
+    platform::native::callScaleMyView(ratio);
+}
+void HeadlessGame::checkFullScreenAdStatus() {
+    platform::native::callCheckFullScreenAdStatus();
+}
+void HeadlessGame::setAppType() {
+    platform::native::callSetAppType();
+}
+void HeadlessGame::setRewardedVideoClosed(bool closed) {
+    platform::native::callSetRewardedVideoClosed(closed);
+}
 void HeadlessGame::setRewardedVideoCompleted(bool completed) {
     platform::native::callSetRewardedVideoCompleted(completed);
 }
-void HeadlessGame::backOnKeyBack() { platform::native::callBackOnKeyBack(); }
+void HeadlessGame::backOnKeyBack() {
+    platform::native::callBackOnKeyBack();
+}
 
-ScriptedAdKit& HeadlessGame::ads() { return impl_->ads; }
-RecordingAudio& HeadlessGame::audio() { return *impl_->audio; }
-engine::SettingsStore& HeadlessGame::store() { return *impl_->store; }
-HostMethodTable& HeadlessGame::host() { return impl_->host; }
-const std::string& HeadlessGame::dataDir() const { return impl_->dataDir; }
+ScriptedAdKit& HeadlessGame::ads() {
+    return impl_->ads;
+}
+RecordingAudio& HeadlessGame::audio() {
+    return *impl_->audio;
+}
+engine::SettingsStore& HeadlessGame::store() {
+    return *impl_->store;
+}
+HostMethodTable& HeadlessGame::host() {
+    return impl_->host;
+}
+const std::string& HeadlessGame::dataDir() const {
+    return impl_->dataDir;
+}
 
-engine::Scene* HeadlessGame::scene() const { return engine::Director::instance().runningScene(); }
+engine::Scene* HeadlessGame::scene() const {
+    return engine::Director::instance().runningScene();
+}
 
 std::vector<engine::Node*> HeadlessGame::findAll(const std::function<bool(engine::Node*)>& match) const {
     std::vector<engine::Node*> found;
     std::vector<engine::Node*> stack;
-    if (engine::Node* root = scene()) stack.push_back(root);
+    if (engine::Node* root = scene())
+        stack.push_back(root);
     while (!stack.empty()) {
         engine::Node* node = stack.back();
         stack.pop_back();
-        if (match(node)) found.push_back(node);
+        if (match(node))
+            found.push_back(node);
         const auto& kids = node->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back(*it);
     }
     return found;
 }
 
 std::vector<engine::Node*> HeadlessGame::findByPicture(const std::string& file) const {
     return findAll([&](engine::Node* n) {
-        if (auto* label = dynamic_cast<engine::Label*>(n)) return label->fontFile() == file;
-        if (auto* sprite = dynamic_cast<engine::Sprite*>(n)) return sprite->pictureFile() == file;
-        if (auto* ps = dynamic_cast<engine::ParticleSystem*>(n)) return ps->plistFile() == file;
+        if (auto* label = dynamic_cast<engine::Label*>(n))
+            return label->fontFile() == file;
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(n))
+            return sprite->pictureFile() == file;
+        if (auto* ps = dynamic_cast<engine::ParticleSystem*>(n))
+            return ps->plistFile() == file;
         return false;
     });
 }
@@ -403,7 +461,9 @@ std::vector<engine::Node*> HeadlessGame::findByClass(const std::string& classNam
     return findAll([&](engine::Node* n) { return n->className() == className; });
 }
 
-std::string HeadlessGame::dumpJson(const engine::Node* node) const { return dumpNode(node ? node : scene()); }
+std::string HeadlessGame::dumpJson(const engine::Node* node) const {
+    return dumpNode(node ? node : scene());
+}
 
 bool HeadlessGame::screenshot(const std::string& path) {
     auto& d = engine::Director::instance();
@@ -414,11 +474,13 @@ bool HeadlessGame::screenshot(const std::string& path) {
         return false;
     }
     engine::DrawList list;
-    if (engine::Scene* s = scene()) d.collectDrawList(s, list);
+    if (engine::Scene* s = scene())
+        d.collectDrawList(s, list);
     renderer->drawFrame(list, d.winSize());
     std::error_code ec;
     fs::path target = fs::absolute(path, ec);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), ec);
     if (!engine::savePng(renderer->readPixels(), target.string())) {
         engine::log("screenshot: could not write %s", path.c_str());
         return false;
@@ -432,16 +494,23 @@ bool HeadlessGame::screenshot(const std::string& path) {
     return true;
 }
 
-const std::vector<TraceEvent>& HeadlessGame::trace() const { return impl_->trace; }
+const std::vector<TraceEvent>& HeadlessGame::trace() const {
+    return impl_->trace;
+}
 
 std::vector<TraceEvent> HeadlessGame::events(std::string_view ev) const {
     std::vector<TraceEvent> out;
     for (const auto& e : impl_->trace)
-        if (e.ev() == ev) out.push_back(e);
+        if (e.ev() == ev)
+            out.push_back(e);
     return out;
 }
 
-void HeadlessGame::clearTrace() { impl_->trace.clear(); }
-void HeadlessGame::emit(const JsonLine& line) { impl_->record(line); }
+void HeadlessGame::clearTrace() {
+    impl_->trace.clear();
+}
+void HeadlessGame::emit(const JsonLine& line) {
+    impl_->record(line);
+}
 
 } // namespace headless

@@ -4,14 +4,6 @@
 //
 // Only one HeadlessGame may live at a time (the director is process-wide); constructing a new
 // one after the last is destroyed gives a clean world.
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/math/vec2.h"
 #include "engine/settings/settings_store.h"
 #include "hosts/headless/host_method_table.h"
@@ -19,6 +11,14 @@
 #include "hosts/headless/recording_audio.h"
 #include "hosts/headless/scripted_ad_kit.h"
 #include "hosts/headless/trace_event.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -39,10 +39,11 @@ struct OpenAlert {
 
 class HeadlessGame {
 public:
+    // Set fields one by one: designated initializers that skip fields warn under -Wextra.
     struct Options {
-        engine::Size window{1024, 768};  // pixels
+        engine::Size window{1024, 768}; // pixels
         std::uint32_t seed = 1;
-        std::string dataDir;             // empty: a fresh temp dir, removed on destruction
+        std::string dataDir; // empty: a fresh temp dir, removed on destruction
         std::string assetsDir = GLIMMOTO_DEFAULT_ASSETS;
         // Gets every trace line as it happens; when unset, lines are kept for trace().
         std::function<void(const std::string& line)> traceSink;
@@ -69,13 +70,14 @@ public:
     bool touchMove(int id, engine::Vec2 pixels);
     bool touchUp(int id, engine::Vec2 pixels);
     bool touchCancel(int id, engine::Vec2 pixels);
-    // Down, one frame, up, one frame.
-    void tap(engine::Vec2 pixels, int id = 0);
-    // Taps the centre of the node's world bounding box.
-    void tap(const engine::Node* node, int id = 0);
+    // Down, one frame, up, one frame. False (and no frames run) when the finger is already down.
+    bool tap(engine::Vec2 pixels, int id = 0);
+    // Taps the centre of the node's world bounding box; false for a null node.
+    bool tap(const engine::Node* node, int id = 0);
     // Down at from, `steps` moves each followed by secondsPerStep of frames, up at to, one frame.
-    void drag(engine::Vec2 from, engine::Vec2 to, int steps = 10, double secondsPerStep = 1.0 / 60.0, int id = 0);
-    void backKey();                    // press and release, dispatched at the next frame
+    bool drag(engine::Vec2 from, engine::Vec2 to, int steps = 10, double secondsPerStep = 1.0 / 60.0,
+              int id = 0);
+    void backKey(); // press and release, dispatched at the next frame
     void background();
     void foreground();
     // Design points to window pixels (for touching nodes found in the scene).

@@ -1,18 +1,19 @@
 #include "hosts/headless/host_method_table.h"
 
+#include "hosts/headless/json_line.h"
+
 #include <cmath>
 #include <type_traits>
 
-#include "hosts/headless/json_line.h"
-
 namespace headless {
 
-void HostMethodTable::add(const std::string& classPath, const std::string& method, const std::string& signature,
-                          Method fn) {
+void HostMethodTable::add(const std::string& classPath, const std::string& method,
+                          const std::string& signature, Method fn) {
     methods_[Key{classPath, method, signature}] = std::move(fn);
 }
 
-void HostMethodTable::remove(const std::string& classPath, const std::string& method, const std::string& signature) {
+void HostMethodTable::remove(const std::string& classPath, const std::string& method,
+                             const std::string& signature) {
     methods_.erase(Key{classPath, method, signature});
 }
 
@@ -21,12 +22,15 @@ bool HostMethodTable::has(const std::string& classPath, const std::string& metho
     return methods_.count(Key{classPath, method, signature}) > 0;
 }
 
-std::optional<std::string> HostMethodTable::callStaticMethod(const std::string& classPath, const std::string& method,
+std::optional<std::string> HostMethodTable::callStaticMethod(const std::string& classPath,
+                                                             const std::string& method,
                                                              const std::string& signature,
                                                              const std::vector<platform::HostArg>& args) {
     auto it = methods_.find(Key{classPath, method, signature});
-    if (it == methods_.end() || !it->second) return std::nullopt;
-    if (observer_) observer_(classPath, method, signature, args);
+    if (it == methods_.end() || !it->second)
+        return std::nullopt;
+    if (observer_)
+        observer_(classPath, method, signature, args);
     // Copy: the method may replace itself in the table while it runs.
     Method fn = it->second;
     std::optional<std::string> result = fn(args);
@@ -37,10 +41,14 @@ std::string hostArgText(const platform::HostArg& arg) {
     return std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) return v;
-            else if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-            else if constexpr (std::is_same_v<T, int>) return std::to_string(v);
-            else return jsonNumber(v);
+            if constexpr (std::is_same_v<T, std::string>)
+                return v;
+            else if constexpr (std::is_same_v<T, bool>)
+                return v ? "true" : "false";
+            else if constexpr (std::is_same_v<T, int>)
+                return std::to_string(v);
+            else
+                return jsonNumber(v);
         },
         arg);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The host activity's static methods as a table keyed by class path, name and JNI signature.
 // A call whose lookup fails is skipped and returns nullopt without any report, as on the device.
+#include "engine/platform/host_activity.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -8,20 +10,19 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/platform/host_activity.h"
-
 namespace headless {
 
 class HostMethodTable : public platform::HostActivity {
 public:
     using Method = std::function<std::optional<std::string>(const std::vector<platform::HostArg>&)>;
     // Runs before every call that found its method (the headless host traces it here).
-    using CallObserver = std::function<void(const std::string& classPath, const std::string& method,
-                                            const std::string& signature,
-                                            const std::vector<platform::HostArg>& args)>;
+    using CallObserver =
+        std::function<void(const std::string& classPath, const std::string& method,
+                           const std::string& signature, const std::vector<platform::HostArg>& args)>;
 
     // Registers (or replaces) a method.
-    void add(const std::string& classPath, const std::string& method, const std::string& signature, Method fn);
+    void add(const std::string& classPath, const std::string& method, const std::string& signature,
+             Method fn);
     void remove(const std::string& classPath, const std::string& method, const std::string& signature);
     bool has(const std::string& classPath, const std::string& method, const std::string& signature) const;
     void clear() { methods_.clear(); }

@@ -13,14 +13,20 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = byte(i);
     std::size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
+    if (n == 0 || i + n > s.size())
+        return 0;
     for (std::size_t k = 1; k < n; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
     unsigned char c1 = byte(i + 1);
-    if (c == 0xE0 && c1 < 0xA0) return 0;  // overlong
-    if (c == 0xED && c1 >= 0xA0) return 0; // surrogate
-    if (c == 0xF0 && c1 < 0x90) return 0;  // overlong
-    if (c == 0xF4 && c1 >= 0x90) return 0; // past U+10FFFF
+    if (c == 0xE0 && c1 < 0xA0)
+        return 0; // overlong
+    if (c == 0xED && c1 >= 0xA0)
+        return 0; // surrogate
+    if (c == 0xF0 && c1 < 0x90)
+        return 0; // overlong
+    if (c == 0xF4 && c1 >= 0x90)
+        return 0; // past U+10FFFF
     return n;
 }
 
@@ -45,13 +51,27 @@ std::string jsonString(std::string_view s) {
             continue;
         }
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             if (u < 0x20 || u == 0x7f) {
                 char buf[8];
@@ -67,20 +87,26 @@ std::string jsonString(std::string_view s) {
 }
 
 std::string jsonNumber(double value) {
-    if (!std::isfinite(value)) return "null";
-    if (value == 0) return "0"; // also folds -0
+    if (!std::isfinite(value))
+        return "null";
+    if (value == 0)
+        return "0"; // also folds -0
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc{}) return "null";
+    if (ec != std::errc{})
+        return "null";
     return std::string(buf, end);
 }
 
 std::string jsonNumber(float value) {
-    if (!std::isfinite(value)) return "null";
-    if (value == 0) return "0";
+    if (!std::isfinite(value))
+        return "null";
+    if (value == 0)
+        return "0";
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc{}) return "null";
+    if (ec != std::errc{})
+        return "null";
     return std::string(buf, end);
 }
 
@@ -94,16 +120,27 @@ JsonLine& JsonLine::raw(std::string_view key, std::string_view json) {
     return *this;
 }
 
-JsonLine& JsonLine::str(std::string_view key, std::string_view value) { return raw(key, jsonString(value)); }
-JsonLine& JsonLine::num(std::string_view key, double value) { return raw(key, jsonNumber(value)); }
-JsonLine& JsonLine::numFloat(std::string_view key, float value) { return raw(key, jsonNumber(value)); }
-JsonLine& JsonLine::integer(std::string_view key, long long value) { return raw(key, std::to_string(value)); }
-JsonLine& JsonLine::boolean(std::string_view key, bool value) { return raw(key, value ? "true" : "false"); }
+JsonLine& JsonLine::str(std::string_view key, std::string_view value) {
+    return raw(key, jsonString(value));
+}
+JsonLine& JsonLine::num(std::string_view key, double value) {
+    return raw(key, jsonNumber(value));
+}
+JsonLine& JsonLine::numFloat(std::string_view key, float value) {
+    return raw(key, jsonNumber(value));
+}
+JsonLine& JsonLine::integer(std::string_view key, long long value) {
+    return raw(key, std::to_string(value));
+}
+JsonLine& JsonLine::boolean(std::string_view key, bool value) {
+    return raw(key, value ? "true" : "false");
+}
 
 JsonLine& JsonLine::strings(std::string_view key, const std::vector<std::string>& values) {
     std::string list = "[";
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) list += ',';
+        if (i)
+            list += ',';
         list += jsonString(values[i]);
     }
     list += ']';

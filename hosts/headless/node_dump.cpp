@@ -10,15 +10,20 @@
 namespace headless {
 namespace {
 
-std::string pair(float a, float b) { return "[" + jsonNumber(a) + "," + jsonNumber(b) + "]"; }
-std::string boolText(bool b) { return b ? "true" : "false"; }
+std::string pair(float a, float b) {
+    return "[" + jsonNumber(a) + "," + jsonNumber(b) + "]";
+}
+std::string boolText(bool b) {
+    return b ? "true" : "false";
+}
 
 // Appends "key":json to the object being written; `first` tracks the comma.
 struct ObjectWriter {
     std::string& out;
     bool first = true;
     void operator()(const char* key, const std::string& json) {
-        if (!first) out += ',';
+        if (!first)
+            out += ',';
         first = false;
         out += '"';
         out += key;
@@ -34,8 +39,10 @@ void dumpInto(const engine::Node& node, std::string& out) {
     field("class", jsonString(node.className()));
     auto* label = dynamic_cast<const engine::Label*>(&node);
     auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
-    if (label) field("picture", jsonString(label->fontFile()));
-    else if (sprite) field("picture", jsonString(sprite->pictureFile()));
+    if (label)
+        field("picture", jsonString(label->fontFile()));
+    else if (sprite)
+        field("picture", jsonString(sprite->pictureFile()));
     else if (auto* particles = dynamic_cast<const engine::ParticleSystem*>(&node))
         field("picture", jsonString(particles->plistFile()));
     field("name", jsonString(node.name()));
@@ -57,15 +64,18 @@ void dumpInto(const engine::Node& node, std::string& out) {
     field("actions", std::to_string(node.numberOfRunningActions()));
     engine::Rect box = node.worldBoundingBox();
     field("box", "[" + jsonNumber(box.origin.x) + "," + jsonNumber(box.origin.y) + "," +
-                          jsonNumber(box.size.width) + "," + jsonNumber(box.size.height) + "]");
+                     jsonNumber(box.size.width) + "," + jsonNumber(box.size.height) + "]");
     if (auto* timer = dynamic_cast<const engine::ProgressTimer*>(&node))
         field("percent", jsonNumber(timer->percentage()));
-    if (label) field("text", jsonString(label->string()));
+    if (label)
+        field("text", jsonString(label->string()));
     out += ",\"children\":[";
     bool first = true;
     for (const engine::Node* child : node.children()) {
-        if (!child) continue;
-        if (!first) out += ',';
+        if (!child)
+            continue;
+        if (!first)
+            out += ',';
         first = false;
         dumpInto(*child, out);
     }
@@ -75,7 +85,8 @@ void dumpInto(const engine::Node& node, std::string& out) {
 } // namespace
 
 std::string dumpNode(const engine::Node* node) {
-    if (!node) return "null";
+    if (!node)
+        return "null";
     std::string out;
     dumpInto(*node, out);
     return out;

@@ -17,10 +17,13 @@ void RecordingAudio::setBackgroundMusicVolume(float volume) {
     trace_(JsonLine("audio").str("op", "musicVolume").numFloat("volume", volume));
 }
 
-std::uint32_t RecordingAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+std::uint32_t RecordingAudio::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                         float gain) {
     // Ids are never 0, also after wrapping round.
-    if (++lastId_ == 0) ++lastId_;
-    if (loop && !file.empty()) looping_.insert(lastId_);
+    if (++lastId_ == 0)
+        ++lastId_;
+    if (loop && !file.empty())
+        looping_.insert(lastId_);
     trace_(JsonLine("audio")
                .str("op", "effect")
                .str("file", file)

@@ -1,10 +1,10 @@
 #pragma once
 // Wraps the real settings store and traces every write; reads pass straight through.
-#include <functional>
-#include <memory>
-
 #include "engine/settings/settings_store.h"
 #include "hosts/headless/json_line.h"
+
+#include <functional>
+#include <memory>
 
 namespace headless {
 
@@ -16,7 +16,9 @@ public:
 
     bool getBool(const std::string& key, bool fallback) override { return inner_->getBool(key, fallback); }
     int getInt(const std::string& key, int fallback) override { return inner_->getInt(key, fallback); }
-    float getFloat(const std::string& key, float fallback) override { return inner_->getFloat(key, fallback); }
+    float getFloat(const std::string& key, float fallback) override {
+        return inner_->getFloat(key, fallback);
+    }
     std::string getString(const std::string& key, const std::string& fallback) override {
         return inner_->getString(key, fallback);
     }

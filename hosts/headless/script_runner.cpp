@@ -1,5 +1,7 @@
 #include "hosts/headless/script_runner.h"
 
+#include "engine/director/director.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -8,15 +10,14 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/director/director.h"
-
 namespace headless {
 namespace {
 
 std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
-    for (std::string word; in >> word;) out.push_back(word);
+    for (std::string word; in >> word;)
+        out.push_back(word);
     return out;
 }
 
@@ -24,34 +25,43 @@ std::vector<std::string> split(const std::string& line) {
 std::string restAfter(const std::string& line, std::size_t words) {
     std::size_t i = 0;
     for (std::size_t w = 0; w < words; ++w) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
     }
-    if (i < line.size()) ++i; // the one separating blank
+    if (i < line.size())
+        ++i; // the one separating blank
     return line.substr(std::min(i, line.size()));
 }
 
 std::optional<double> parseNumber(const std::string& s) {
     double v = 0;
     const char* first = s.data();
-    if (!s.empty() && s[0] == '+') ++first;
+    if (!s.empty() && s[0] == '+')
+        ++first;
     auto [p, ec] = std::from_chars(first, s.data() + s.size(), v);
-    if (ec != std::errc{} || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    if (ec != std::errc{} || p != s.data() + s.size() || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
 std::optional<long long> parseInteger(const std::string& s) {
     long long v = 0;
     const char* first = s.data();
-    if (!s.empty() && s[0] == '+') ++first;
+    if (!s.empty() && s[0] == '+')
+        ++first;
     auto [p, ec] = std::from_chars(first, s.data() + s.size(), v);
-    if (ec != std::errc{} || p != s.data() + s.size()) return std::nullopt;
+    if (ec != std::errc{} || p != s.data() + s.size())
+        return std::nullopt;
     return v;
 }
 
 std::optional<bool> parseBool(const std::string& s) {
-    if (s == "true") return true;
-    if (s == "false") return false;
+    if (s == "true")
+        return true;
+    if (s == "false")
+        return false;
     return std::nullopt;
 }
 
@@ -66,23 +76,29 @@ void ScriptRunner::setScreenshotEvery(double seconds, std::string dir) {
 void ScriptRunner::frame() {
     auto& d = engine::Director::instance();
     d.mainLoop();
-    if (shotEvery_ <= 0 || d.time() + 1e-9 < nextShot_) return;
-    while (nextShot_ <= d.time() + 1e-9) nextShot_ += shotEvery_;
+    if (shotEvery_ <= 0 || d.time() + 1e-9 < nextShot_)
+        return;
+    while (nextShot_ <= d.time() + 1e-9)
+        nextShot_ += shotEvery_;
     char name[32];
     std::snprintf(name, sizeof name, "shot-%04d.png", ++shotCount_);
     game_.screenshot(shotDir_ + "/" + name);
 }
 
 void ScriptRunner::run(std::istream& in) {
-    for (std::string line; std::getline(in, line);) runLine(line);
+    for (std::string line; std::getline(in, line);)
+        runLine(line);
 }
 
 void ScriptRunner::runLine(const std::string& raw) {
     std::string line = raw;
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
     Args args = split(line);
-    if (!args.empty() && args[0][0] != '#') dispatch(line, args);
-    if (afterLine_) afterLine_();
+    if (!args.empty() && args[0][0] != '#')
+        dispatch(line, args);
+    if (afterLine_)
+        afterLine_();
 }
 
 void ScriptRunner::error(const std::string& line, const std::string& why) {
@@ -99,43 +115,56 @@ bool ScriptRunner::runFrames(long long count, const std::string& line) {
         error(line, "too long: at most 3600 s per line");
         return false;
     }
-    for (long long i = 0; i < count; ++i) frame();
+    for (long long i = 0; i < count; ++i)
+        frame();
     return true;
 }
 
 void ScriptRunner::dispatch(const std::string& line, const Args& args) {
     const std::string& cmd = args[0];
     auto wantArgs = [&](std::size_t n) {
-        if (args.size() == n + 1) return true;
+        if (args.size() == n + 1)
+            return true;
         error(line, "wrong number of arguments: " + cmd + " takes " + std::to_string(n));
         return false;
     };
 
     if (cmd == "launch") {
-        if (wantArgs(0)) game_.launch();
+        if (wantArgs(0))
+            game_.launch();
     } else if (cmd == "advance") {
-        if (!wantArgs(1)) return;
+        if (!wantArgs(1))
+            return;
         auto s = parseNumber(args[1]);
-        if (!s) return error(line, "not a number: " + args[1]);
-        if (*s < 0) return error(line, "negative time");
-        if (*s > kMaxAdvanceSeconds) return error(line, "too long: at most 3600 s per line");
+        if (!s)
+            return error(line, "not a number: " + args[1]);
+        if (*s < 0)
+            return error(line, "negative time");
+        if (*s > kMaxAdvanceSeconds)
+            return error(line, "too long: at most 3600 s per line");
         double interval = engine::Director::instance().animationInterval();
         runFrames(interval > 0 ? std::llround(*s / interval) : 0, line);
     } else if (cmd == "frames") {
-        if (!wantArgs(1)) return;
+        if (!wantArgs(1))
+            return;
         auto n = parseInteger(args[1]);
-        if (!n) return error(line, "not a whole number: " + args[1]);
+        if (!n)
+            return error(line, "not a whole number: " + args[1]);
         runFrames(*n, line);
     } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "cancel") {
         touch(line, args);
     } else if (cmd == "key") {
-        if (!wantArgs(1)) return;
-        if (args[1] != "back") return error(line, "unknown key: " + args[1]);
+        if (!wantArgs(1))
+            return;
+        if (args[1] != "back")
+            return error(line, "unknown key: " + args[1]);
         game_.backKey();
     } else if (cmd == "background") {
-        if (wantArgs(0)) game_.background();
+        if (wantArgs(0))
+            game_.background();
     } else if (cmd == "foreground") {
-        if (wantArgs(0)) game_.foreground();
+        if (wantArgs(0))
+            game_.foreground();
     } else if (cmd == "alert") {
         alert(line, args);
     } else if (cmd == "host") {
@@ -145,10 +174,13 @@ void ScriptRunner::dispatch(const std::string& line, const Args& args) {
     } else if (cmd == "store") {
         store(line, args);
     } else if (cmd == "dump") {
-        if (wantArgs(0)) game_.emit(JsonLine("dump").raw("tree", game_.dumpJson()));
+        if (wantArgs(0))
+            game_.emit(JsonLine("dump").raw("tree", game_.dumpJson()));
     } else if (cmd == "screenshot") {
-        if (!wantArgs(1)) return;
-        if (!game_.screenshot(args[1])) error(line, "could not save screenshot " + args[1]);
+        if (!wantArgs(1))
+            return;
+        if (!game_.screenshot(args[1]))
+            error(line, "could not save screenshot " + args[1]);
     } else if (cmd == "echo") {
         game_.emit(JsonLine("echo").str("text", restAfter(line, 1)));
     } else {
@@ -157,39 +189,52 @@ void ScriptRunner::dispatch(const std::string& line, const Args& args) {
 }
 
 void ScriptRunner::touch(const std::string& line, const Args& args) {
-    if (args.size() != 4) return error(line, "wrong number of arguments: " + args[0] + " takes ID X Y");
+    if (args.size() != 4)
+        return error(line, "wrong number of arguments: " + args[0] + " takes ID X Y");
     auto id = parseInteger(args[1]);
     auto x = parseNumber(args[2]);
     auto y = parseNumber(args[3]);
-    if (!id || *id < INT32_MIN || *id > INT32_MAX) return error(line, "not a touch id: " + args[1]);
-    if (!x || !y) return error(line, "not a number: " + (x ? args[3] : args[2]));
+    if (!id || *id < INT32_MIN || *id > INT32_MAX)
+        return error(line, "not a touch id: " + args[1]);
+    if (!x || !y)
+        return error(line, "not a number: " + (x ? args[3] : args[2]));
     int finger = static_cast<int>(*id);
     engine::Vec2 p{static_cast<float>(*x), static_cast<float>(*y)};
     const std::string& cmd = args[0];
     if (cmd == "down") {
-        if (!game_.touchDown(finger, p)) error(line, "touch " + args[1] + " is already down");
+        if (!game_.touchDown(finger, p))
+            error(line, "touch " + args[1] + " is already down");
         return;
     }
-    bool ok = cmd == "move" ? game_.touchMove(finger, p) : cmd == "up" ? game_.touchUp(finger, p)
-                                                                      : game_.touchCancel(finger, p);
-    if (!ok) error(line, "touch " + args[1] + " is not down");
+    bool ok = cmd == "move" ? game_.touchMove(finger, p)
+              : cmd == "up" ? game_.touchUp(finger, p)
+                            : game_.touchCancel(finger, p);
+    if (!ok)
+        error(line, "touch " + args[1] + " is not down");
 }
 
 void ScriptRunner::alert(const std::string& line, const Args& args) {
-    if (args.size() != 2 && args.size() != 3) return error(line, "wrong number of arguments: alert takes CODE [ID]");
+    if (args.size() != 2 && args.size() != 3)
+        return error(line, "wrong number of arguments: alert takes CODE [ID]");
     auto code = parseInteger(args[1]);
-    if (!code || *code < INT32_MIN || *code > INT32_MAX) return error(line, "not a button code: " + args[1]);
-    if (game_.openAlerts().empty()) return error(line, "no open dialog");
+    if (!code || *code < INT32_MIN || *code > INT32_MAX)
+        return error(line, "not a button code: " + args[1]);
+    if (game_.openAlerts().empty())
+        return error(line, "no open dialog");
     std::optional<std::string> id;
-    if (args.size() == 3) id = args[2];
-    if (!game_.answerAlert(static_cast<int>(*code), id)) error(line, "no open dialog with id " + args[2]);
+    if (args.size() == 3)
+        id = args[2];
+    if (!game_.answerAlert(static_cast<int>(*code), id))
+        error(line, "no open dialog with id " + args[2]);
 }
 
 void ScriptRunner::host(const std::string& line, const Args& args) {
-    if (args.size() < 2) return error(line, "wrong number of arguments: host takes a callback");
+    if (args.size() < 2)
+        return error(line, "wrong number of arguments: host takes a callback");
     const std::string& cb = args[1];
     auto noArgs = [&]() {
-        if (args.size() == 2) return true;
+        if (args.size() == 2)
+            return true;
         error(line, "wrong number of arguments: " + cb + " takes none");
         return false;
     };
@@ -199,60 +244,79 @@ void ScriptRunner::host(const std::string& line, const Args& args) {
             return std::nullopt;
         }
         auto b = parseBool(args[2]);
-        if (!b) error(line, "not true or false: " + args[2]);
+        if (!b)
+            error(line, "not true or false: " + args[2]);
         return b;
     };
     if (cb == "callScaleMyView") {
-        if (args.size() != 3) return error(line, "wrong number of arguments: callScaleMyView takes R");
+        if (args.size() != 3)
+            return error(line, "wrong number of arguments: callScaleMyView takes R");
         auto r = parseNumber(args[2]);
-        if (!r) return error(line, "not a number: " + args[2]);
+        if (!r)
+            return error(line, "not a number: " + args[2]);
         game_.scaleMyView(static_cast<float>(*r));
     } else if (cb == "callCheckFullScreenAdStatus") {
-        if (noArgs()) game_.checkFullScreenAdStatus();
+        if (noArgs())
+            game_.checkFullScreenAdStatus();
     } else if (cb == "callSetAppType") {
-        if (noArgs()) game_.setAppType();
+        if (noArgs())
+            game_.setAppType();
     } else if (cb == "callBackOnKeyBack") {
-        if (noArgs()) game_.backOnKeyBack();
+        if (noArgs())
+            game_.backOnKeyBack();
     } else if (cb == "callSetRewardedVideoClosed") {
-        if (auto b = oneBool()) game_.setRewardedVideoClosed(*b);
+        if (auto b = oneBool())
+            game_.setRewardedVideoClosed(*b);
     } else if (cb == "callSetRewardedVideoCompleted") {
-        if (auto b = oneBool()) game_.setRewardedVideoCompleted(*b);
+        if (auto b = oneBool())
+            game_.setRewardedVideoCompleted(*b);
     } else {
         error(line, "unknown host callback: " + cb);
     }
 }
 
 void ScriptRunner::ad(const std::string& line, const Args& args) {
-    if (args.size() < 3) return error(line, "wrong number of arguments: ad takes an event and a name");
+    if (args.size() < 3)
+        return error(line, "wrong number of arguments: ad takes an event and a name");
     const std::string& op = args[1];
     const std::string& name = args[2];
     auto exactly = [&](std::size_t n, const char* usage) {
-        if (args.size() == n) return true;
+        if (args.size() == n)
+            return true;
         error(line, std::string("wrong number of arguments: ad ") + usage);
         return false;
     };
     ScriptedAdKit& kit = game_.ads();
     if (op == "load") {
-        if (exactly(3, "load NAME")) kit.load(name);
+        if (exactly(3, "load NAME"))
+            kit.load(name);
     } else if (op == "fail") {
         kit.fail(name, restAfter(line, 3)); // the message may hold blanks
     } else if (op == "present") {
-        if (exactly(3, "present NAME")) kit.present(name);
+        if (exactly(3, "present NAME"))
+            kit.present(name);
     } else if (op == "willdismiss") {
-        if (exactly(3, "willdismiss NAME")) kit.willDismiss(name);
+        if (exactly(3, "willdismiss NAME"))
+            kit.willDismiss(name);
     } else if (op == "dismiss") {
-        if (exactly(3, "dismiss NAME")) kit.dismiss(name);
+        if (exactly(3, "dismiss NAME"))
+            kit.dismiss(name);
     } else if (op == "leave") {
-        if (exactly(3, "leave NAME")) kit.leave(name);
+        if (exactly(3, "leave NAME"))
+            kit.leave(name);
     } else if (op == "reward") {
-        if (!exactly(5, "reward NAME CURRENCY AMOUNT")) return;
+        if (!exactly(5, "reward NAME CURRENCY AMOUNT"))
+            return;
         auto amount = parseNumber(args[4]);
-        if (!amount) return error(line, "not a number: " + args[4]);
+        if (!amount)
+            return error(line, "not a number: " + args[4]);
         kit.reward(name, args[3], *amount);
     } else if (op == "height") {
-        if (!exactly(3, "height PIXELS")) return;
+        if (!exactly(3, "height PIXELS"))
+            return;
         auto px = parseInteger(args[2]);
-        if (!px || *px < 0 || *px > 100000) return error(line, "not a pixel height: " + args[2]);
+        if (!px || *px < 0 || *px > 100000)
+            return error(line, "not a pixel height: " + args[2]);
         kit.setBannerHeight(static_cast<int>(*px));
     } else {
         error(line, "unknown ad event: " + op);
@@ -260,7 +324,8 @@ void ScriptRunner::ad(const std::string& line, const Args& args) {
 }
 
 void ScriptRunner::store(const std::string& line, const Args& args) {
-    if (args.size() < 4) return error(line, "wrong number of arguments: store set KEY TYPE VALUE | store get KEY TYPE");
+    if (args.size() < 4)
+        return error(line, "wrong number of arguments: store set KEY TYPE VALUE | store get KEY TYPE");
     const std::string& op = args[1];
     const std::string& key = args[2];
     const std::string& type = args[3];
@@ -268,30 +333,41 @@ void ScriptRunner::store(const std::string& line, const Args& args) {
         return error(line, "unknown type: " + type);
     engine::SettingsStore& s = game_.store();
     if (op == "get") {
-        if (args.size() != 4) return error(line, "wrong number of arguments: store get KEY TYPE");
+        if (args.size() != 4)
+            return error(line, "wrong number of arguments: store get KEY TYPE");
         JsonLine out("store");
         out.str("op", "get").str("key", key).str("type", type);
-        if (type == "bool") out.boolean("value", s.getBool(key, false));
-        else if (type == "int") out.integer("value", s.getInt(key, 0));
-        else if (type == "float") out.numFloat("value", s.getFloat(key, 0.0f));
-        else out.str("value", s.getString(key, ""));
+        if (type == "bool")
+            out.boolean("value", s.getBool(key, false));
+        else if (type == "int")
+            out.integer("value", s.getInt(key, 0));
+        else if (type == "float")
+            out.numFloat("value", s.getFloat(key, 0.0f));
+        else
+            out.str("value", s.getString(key, ""));
         return game_.emit(out);
     }
-    if (op != "set") return error(line, "unknown store operation: " + op);
-    if (type == "string") return s.setString(key, restAfter(line, 4));
-    if (args.size() != 5) return error(line, "wrong number of arguments: store set KEY TYPE VALUE");
+    if (op != "set")
+        return error(line, "unknown store operation: " + op);
+    if (type == "string")
+        return s.setString(key, restAfter(line, 4));
+    if (args.size() != 5)
+        return error(line, "wrong number of arguments: store set KEY TYPE VALUE");
     const std::string& v = args[4];
     if (type == "bool") {
         auto b = parseBool(v);
-        if (!b) return error(line, "not true or false: " + v);
+        if (!b)
+            return error(line, "not true or false: " + v);
         s.setBool(key, *b);
     } else if (type == "int") {
         auto n = parseInteger(v);
-        if (!n || *n < INT32_MIN || *n > INT32_MAX) return error(line, "not a 32-bit whole number: " + v);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX)
+            return error(line, "not a 32-bit whole number: " + v);
         s.setInt(key, static_cast<int>(*n));
     } else {
         auto f = parseNumber(v);
-        if (!f || !std::isfinite(static_cast<float>(*f))) return error(line, "not a number: " + v);
+        if (!f || !std::isfinite(static_cast<float>(*f)))
+            return error(line, "not a number: " + v);
         s.setFloat(key, static_cast<float>(*f));
     }
 }

@@ -1,12 +1,12 @@
 #pragma once
 // An ad kit the script drives: nothing is available until the script loads it, the banner height
 // is what the script says, and a shown placement stays shown until the script dismisses it.
+#include "engine/platform/ad_kit.h"
+#include "hosts/headless/json_line.h"
+
 #include <functional>
 #include <set>
 #include <string>
-
-#include "engine/platform/ad_kit.h"
-#include "hosts/headless/json_line.h"
 
 namespace headless {
 
@@ -26,13 +26,13 @@ public:
     int bannerHeightInPixels(const std::string& name) override;
 
     // --- the script's side: what the ad network does -------------------------------------------
-    void load(const std::string& name);                          // available + adViewDidReceiveAd
+    void load(const std::string& name); // available + adViewDidReceiveAd
     void fail(const std::string& name, const std::string& message);
-    void present(const std::string& name);                       // adViewWillPresentScreen
-    void willDismiss(const std::string& name);                   // adViewWillDismissScreen
-    void dismiss(const std::string& name);                       // adViewDidDismissScreen, no longer shown
+    void present(const std::string& name);     // adViewWillPresentScreen
+    void willDismiss(const std::string& name); // adViewWillDismissScreen
+    void dismiss(const std::string& name);     // adViewDidDismissScreen, no longer shown
     void reward(const std::string& name, const std::string& currency, double amount);
-    void leave(const std::string& name);                         // adViewWillLeaveApplication
+    void leave(const std::string& name); // adViewWillLeaveApplication
     void setBannerHeight(int pixels) { bannerHeight_ = pixels; }
 
     // --- what a test can look at (not traced) --------------------------------------------------

@@ -1,5 +1,9 @@
 // The natives of the host classes: org.glimmoto.host.AppActivity and org.glimmoto.host.AlertHelper.
 // Every one is called on the thread that runs the game (the host's GL thread on a device).
+//
+// A host calls nativeSetDirectories (its files and assets), nativeStartup (the start-up hook),
+// nativeLaunch with the window size, then nativeRunFrames once per frame; nativePause and
+// nativeResume around the trips to the background; nativeTouch and nativeKeyBack for input.
 #include <jni.h>
 
 #include "engine/director/director.h"

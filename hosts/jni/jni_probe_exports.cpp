@@ -8,12 +8,12 @@
 
 #include "app/globals.h"
 #include "bridge/ad_network.h"
-#include "bridge/bridge_class.h"
 #include "bridge/native_alert.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/platform/platform.h"
 #include "hosts/jni/jni_host.h"
+#include "menus/MainScreen.h"
 
 namespace {
 
@@ -26,11 +26,27 @@ void showExitDialog() {
                                   });
 }
 
+MainScreen* runningTitleScreen() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->children()) {
+        if (auto* title = dynamic_cast<MainScreen*>(child)) return title;
+    }
+    return nullptr;
+}
+
 std::string gameCall(const std::string& what) {
     if (what == "exitGame") {
         AdNetwork::getInstance()->exitGame();
     } else if (what == "share") {
-        BridgeClass::callStatic(AppActivityClassName, "callShare", "(Ljava/lang/String;)V", {"/HomeScreen.png"});
+        MainScreen* title = runningTitleScreen();
+        if (!title) return "no title screen";
+        title->Call_ShareOption();
+    } else if (what == "shareRepeatedly") {
+        // Many host calls inside one native frame: leaked local references would pile up here.
+        MainScreen* title = runningTitleScreen();
+        if (!title) return "no title screen";
+        for (int i = 0; i < 1000; ++i) title->Call_ShareOption();
     } else if (what == "exitDialog") {
         showExitDialog();
     } else if (what == "lastAnswer") {
@@ -70,7 +86,7 @@ JNIEXPORT jfloat JNICALL Java_org_glimmoto_host_NativeProbe_sceneScaleY(JNIEnv*,
     return scene ? scene->scaleY() : std::numeric_limits<float>::quiet_NaN();
 }
 
-// "exitGame", "share", "exitDialog" run the game's own host calls; "lastAnswer" and
+// "exitGame", "share" (the running title screen's), "exitDialog" run the game's own host calls; "lastAnswer" and
 // "pendingDialogs" report the exit dialog's outcome.
 JNIEXPORT jstring JNICALL Java_org_glimmoto_host_NativeProbe_gameCall(JNIEnv* env, jclass, jstring what) {
     return jnihost::toJava(env, gameCall(jnihost::toUtf8(env, what)));

@@ -1,10 +1,9 @@
 // glimmoto-sim as a driver sees it: bad lines are reported and skipped, the output is always
 // valid JSON, and interactive input gets its answer before the next line is written.
-#include <gtest/gtest.h>
+#include "sim_process.h"
 
 #include <filesystem>
-
-#include "sim_process.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,7 +13,7 @@ using simtest::SimProcess;
 struct BadLine {
     const char* setup; // lines run first (they must not fail)
     const char* line;
-    const char* why;   // part of the reason
+    const char* why; // part of the reason
 };
 
 class SimBadInput : public ::testing::TestWithParam<BadLine> {};
@@ -33,42 +32,33 @@ TEST_P(SimBadInput, ReportsTheLineAndGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SimBadInput,
-    ::testing::Values(BadLine{"", "frobnicate 3", "unknown command"},
-                      BadLine{"", "advance abc", "not a number"},
-                      BadLine{"", "advance 1s", "not a number"},
-                      BadLine{"", "advance nan", "not a number"},
-                      BadLine{"", "advance inf", "not a number"},
-                      BadLine{"", "advance -1", "negative"},
-                      BadLine{"", "advance 1e300", "too long"},
-                      BadLine{"", "frames 99999999999", "too long"},
-                      BadLine{"", "advance", "wrong number of arguments"},
-                      BadLine{"", "advance 1 2", "wrong number of arguments"},
-                      BadLine{"", "frames 1.5", "not a whole number"},
-                      BadLine{"", "up 7 10 10", "not down"},
-                      BadLine{"", "move 7 10 10", "not down"},
-                      BadLine{"down 7 1 1\nup 7 1 1", "cancel 7 1 1", "not down"},
-                      BadLine{"down 1 5 5", "down 1 6 6", "already down"},
-                      BadLine{"", "down 1 5", "wrong number of arguments"},
-                      BadLine{"", "down x 5 5", "not a touch id"},
-                      BadLine{"", "down 1 5 y", "not a number"},
-                      BadLine{"", "key home", "unknown key"},
-                      BadLine{"", "key", "wrong number of arguments"},
-                      BadLine{"", "alert -1", "no open dialog"},
-                      BadLine{"", "alert yes", "not a button code"},
-                      BadLine{"", "host callFrobnicate", "unknown host callback"},
-                      BadLine{"", "host callScaleMyView", "wrong number of arguments"},
-                      BadLine{"", "host callSetRewardedVideoClosed maybe", "not true or false"},
-                      BadLine{"", "ad load", "wrong number of arguments"},
-                      BadLine{"", "ad explode home", "unknown ad event"},
-                      BadLine{"", "ad height -3", "not a pixel height"},
-                      BadLine{"", "ad reward rewarded coins lots", "not a number"},
-                      BadLine{"", "store set Key int 1.5", "not a 32-bit whole number"},
-                      BadLine{"", "store set Key int 99999999999", "not a 32-bit whole number"},
-                      BadLine{"", "store set Key bool yes", "not true or false"},
-                      BadLine{"", "store set Key float 1e60", "not a number"},
-                      BadLine{"", "store get Key double", "unknown type"},
-                      BadLine{"", "store put Key int", "unknown store operation"},
-                      BadLine{"", "dump now", "wrong number of arguments"}));
+    ::testing::Values(
+        BadLine{"", "frobnicate 3", "unknown command"}, BadLine{"", "advance abc", "not a number"},
+        BadLine{"", "advance 1s", "not a number"}, BadLine{"", "advance nan", "not a number"},
+        BadLine{"", "advance inf", "not a number"}, BadLine{"", "advance -1", "negative"},
+        BadLine{"", "advance 1e300", "too long"}, BadLine{"", "frames 99999999999", "too long"},
+        BadLine{"", "advance", "wrong number of arguments"},
+        BadLine{"", "advance 1 2", "wrong number of arguments"},
+        BadLine{"", "frames 1.5", "not a whole number"}, BadLine{"", "up 7 10 10", "not down"},
+        BadLine{"", "move 7 10 10", "not down"}, BadLine{"down 7 1 1\nup 7 1 1", "cancel 7 1 1", "not down"},
+        BadLine{"down 1 5 5", "down 1 6 6", "already down"},
+        BadLine{"", "down 1 5", "wrong number of arguments"}, BadLine{"", "down x 5 5", "not a touch id"},
+        BadLine{"", "down 1 5 y", "not a number"}, BadLine{"", "key home", "unknown key"},
+        BadLine{"", "key", "wrong number of arguments"}, BadLine{"", "alert -1", "no open dialog"},
+        BadLine{"", "alert yes", "not a button code"},
+        BadLine{"", "host callFrobnicate", "unknown host callback"},
+        BadLine{"", "host callScaleMyView", "wrong number of arguments"},
+        BadLine{"", "host callSetRewardedVideoClosed maybe", "not true or false"},
+        BadLine{"", "ad load", "wrong number of arguments"},
+        BadLine{"", "ad explode home", "unknown ad event"}, BadLine{"", "ad height -3", "not a pixel height"},
+        BadLine{"", "ad reward rewarded coins lots", "not a number"},
+        BadLine{"", "store set Key int 1.5", "not a 32-bit whole number"},
+        BadLine{"", "store set Key int 99999999999", "not a 32-bit whole number"},
+        BadLine{"", "store set Key bool yes", "not true or false"},
+        BadLine{"", "store set Key float 1e60", "not a number"},
+        BadLine{"", "store get Key double", "unknown type"},
+        BadLine{"", "store put Key int", "unknown store operation"},
+        BadLine{"", "dump now", "wrong number of arguments"}));
 
 TEST(SimInput, BlankLinesAndCommentsAreSkipped) {
     auto r = runScript("\n   \n# a comment\n  # indented comment\necho done");
@@ -83,13 +73,14 @@ TEST(SimInput, EveryLineIsValidJsonWhateverTheInput) {
     auto r = runScript("echo " + nasty + "\n" + nasty);
     ASSERT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.events.size(), 2u);
-    for (const auto& e : r.events) EXPECT_FALSE(e.ev().empty()) << "unreadable line: " << e.line();
+    for (const auto& e : r.events)
+        EXPECT_FALSE(e.ev().empty()) << "unreadable line: " << e.line();
     auto text = r.of("echo")[0].str("text");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->substr(0, 12), "say \"hi\" \\ b");
     EXPECT_NE(text->find("\x01"), std::string::npos);
-    EXPECT_EQ(text->find("\xff"), std::string::npos);           // replaced, not passed through
-    EXPECT_NE(text->find("\xe2\x82\xac"), std::string::npos);   // real UTF-8 kept
+    EXPECT_EQ(text->find("\xff"), std::string::npos);         // replaced, not passed through
+    EXPECT_NE(text->find("\xe2\x82\xac"), std::string::npos); // real UTF-8 kept
     EXPECT_EQ(r.of("error")[0].str("why"), "unknown command");
 }
 
@@ -149,14 +140,16 @@ TEST(SimInteractive, EachLineIsAnsweredBeforeTheNextIsWritten) {
 TEST(SimStore, ValuesSurviveARestartInTheSameDataDir) {
     auto dir = std::filesystem::temp_directory_path() / ("glimmoto-store-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    auto first = runScript("store set Lives int 42\nstore set Name string two words\nstore set Gain float 0.1",
-                           {"--data", dir.string()});
+    auto first =
+        runScript("store set Lives int 42\nstore set Name string two words\nstore set Gain float 0.1",
+                  {"--data", dir.string()});
     ASSERT_EQ(first.exitCode, 0);
     ASSERT_EQ(first.of("store").size(), 3u);
     EXPECT_EQ(first.of("store")[2].raw("value"), "0.1");
 
-    auto second = runScript("store get Lives int\nstore get Name string\nstore get Gain float\nstore get Missing bool",
-                            {"--data", dir.string()});
+    auto second =
+        runScript("store get Lives int\nstore get Name string\nstore get Gain float\nstore get Missing bool",
+                  {"--data", dir.string()});
     auto got = second.of("store");
     ASSERT_EQ(got.size(), 4u) << ::testing::PrintToString(second.lines);
     EXPECT_EQ(got[0].num("value"), 42);

@@ -1,12 +1,11 @@
 // The launch as the trace shows it: the start-up order every host relies on, the first scene,
 // and the trace's own promises (a time on every line, a screenshot inside the data dir traced).
-#include <gtest/gtest.h>
+#include "sim_process.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
-
-#include "sim_process.h"
 
 namespace {
 
@@ -17,7 +16,8 @@ long indexOf(const simtest::SimResult& r, const std::string& ev, const std::stri
              const std::string& value = "") {
     for (std::size_t i = 0; i < r.events.size(); ++i) {
         const auto& e = r.events[i];
-        if (e.ev() == ev && (key.empty() || e.str(key) == value)) return static_cast<long>(i);
+        if (e.ev() == ev && (key.empty() || e.str(key) == value))
+            return static_cast<long>(i);
     }
     return -1;
 }
@@ -52,7 +52,8 @@ TEST(SimLaunch, RunsTheStartUpSequenceInOrder) {
     // The two placements are cached in this order.
     std::vector<std::string> cached;
     for (const auto& e : r.of("ad"))
-        if (e.str("op") == "cache") cached.push_back(e.str("name").value_or(""));
+        if (e.str("op") == "cache")
+            cached.push_back(e.str("name").value_or(""));
     ASSERT_GE(cached.size(), 2u);
     EXPECT_EQ(cached[0], "gameover");
     EXPECT_EQ(cached[1], "home");
@@ -83,8 +84,43 @@ TEST_P(SimLaunchWindow, PicksTheDesignSizeFromTheWindowShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SimLaunchWindow,
-                         ::testing::Values(WindowCase{"1024x768", "[1024,768]"}, WindowCase{"1920x1080", "[1024,768]"},
-                                           WindowCase{"600x800", "[768,1024]"}, WindowCase{"700x700", "[768,1024]"}));
+                         ::testing::Values(WindowCase{"1024x768", "[1024,768]"},
+                                           WindowCase{"1920x1080", "[1024,768]"},
+                                           WindowCase{"600x800", "[768,1024]"},
+                                           WindowCase{"700x700", "[768,1024]"}));
+
+TEST(SimLaunch, AlertAnswersReachTheDialogTheyName) {
+    // Two exit dialogs from the title screen; "No" to the newest, then "Yes" to the first by id.
+    auto r = runScript("launch\nadvance 3\nkey back\nframes 2\nkey back\nframes 2\n"
+                       "alert -2\nframes 2\nalert -1 1\nframes 2\nalert -1");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto alerts = r.of("alert");
+    ASSERT_EQ(alerts.size(), 2u) << ::testing::PrintToString(r.lines);
+    EXPECT_EQ(alerts[0].str("id"), "1");
+    EXPECT_EQ(alerts[1].str("id"), "2");
+    EXPECT_EQ(alerts[0].str("return"), "Yes");
+    long close = indexOf(r, "host", "method", "GameClose");
+    ASSERT_GE(close, 0) << ::testing::PrintToString(r.lines);
+    EXPECT_EQ(r.events[static_cast<std::size_t>(close)].str("signature"), "()V");
+    // Both dialogs are answered, so the last line finds none open.
+    auto errors = r.of("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].str("line"), "alert -1");
+}
+
+TEST(SimLaunch, BackgroundFreezesGameTimeAndKeepsTheMusic) {
+    auto r =
+        runScript("launch\nadvance 1\nbackground\nadvance 2\necho away\nforeground\nadvance 0.5\necho back");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_GE(indexOf(r, "director", "op", "stopAnimation"), 0);
+    ASSERT_GE(indexOf(r, "director", "op", "startAnimation"), 0);
+    EXPECT_LT(indexOf(r, "director", "op", "stopAnimation"), indexOf(r, "director", "op", "startAnimation"));
+    auto echoes = r.of("echo");
+    ASSERT_EQ(echoes.size(), 2u);
+    EXPECT_DOUBLE_EQ(echoes[0].t(), 1.0);
+    EXPECT_DOUBLE_EQ(echoes[1].t(), 1.5);
+    EXPECT_EQ(indexOf(r, "audio", "op", "stopMusic"), -1);
+}
 
 TEST(SimLaunch, DumpShowsTheTitleScreenTree) {
     auto r = runScript("launch\nadvance 1\ndump");
@@ -101,11 +137,13 @@ TEST(SimLaunch, DumpShowsTheTitleScreenTree) {
 TEST(SimLaunch, ScreenshotsInsideTheDataDirAreTraced) {
     auto dir = std::filesystem::temp_directory_path() / ("glimmoto-shot-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    auto r = runScript("launch\nadvance 0.5\nscreenshot " + (dir / "shots/title.png").string(), {"--data", dir.string()});
+    auto r = runScript("launch\nadvance 0.5\nscreenshot " + (dir / "shots/title.png").string(),
+                       {"--data", dir.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_TRUE(r.of("error").empty()) << ::testing::PrintToString(r.lines);
     auto files = r.of("file");
-    auto it = std::find_if(files.begin(), files.end(), [](const auto& e) { return e.str("path") == "shots/title.png"; });
+    auto it = std::find_if(files.begin(), files.end(),
+                           [](const auto& e) { return e.str("path") == "shots/title.png"; });
     ASSERT_NE(it, files.end()) << ::testing::PrintToString(r.lines);
     EXPECT_EQ(it->num("bytes"), static_cast<double>(std::filesystem::file_size(dir / "shots/title.png")));
     std::filesystem::remove_all(dir);

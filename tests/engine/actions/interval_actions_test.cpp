@@ -90,16 +90,30 @@ TEST_F(IntervalActions, RotateScaleAndFadeBy) {
     EXPECT_FLOAT_EQ(other->scaleY(), 5);
 }
 
-TEST_F(IntervalActions, FadesRoundToWholeOpacity) {
+TEST_F(IntervalActions, FadesStepInWholeOpacityAndArriveOnlyAtTheEnd) {
     Node* node = addNode();
     node->setOpacity(0);
     node->runAction(act::fadeIn(1));
     frames(1);
     EXPECT_EQ(node->opacity(), 4); // 255 / 60 = 4.25
     frames(1);
-    EXPECT_EQ(node->opacity(), 9); // 8.5 rounds up
+    EXPECT_EQ(node->opacity(), 8); // 8.5: not there yet
     frames(58);
     EXPECT_EQ(node->opacity(), 255);
+
+    // The game's touch lock: 254 fading back in stays below 255 for the whole second.
+    Node* button = addNode();
+    button->setOpacity(254);
+    button->runAction(act::fadeIn(1));
+    frames(59);
+    EXPECT_EQ(button->opacity(), 254);
+    frames(1);
+    EXPECT_EQ(button->opacity(), 255);
+
+    Node* fading = addNode();
+    fading->runAction(act::fadeOut(1));
+    frames(30);
+    EXPECT_EQ(fading->opacity(), 127); // 127.5
 }
 
 TEST_F(IntervalActions, CardinalSplinePassesThroughItsPoints) {

@@ -22,25 +22,37 @@ protected:
 };
 
 TEST_F(ActionTiming, AThousandChainedStepsDoNotDrift) {
-    std::vector<Ref<Action>> steps;
-    for (int i = 0; i < 1000; ++i) steps.push_back(act::delay(0.1f));
-    steps.push_back(mark());
-    addNode()->runAction(act::sequence(steps));
+    struct Case {
+        float step;
+        std::uint64_t lastFrame; // 1,000 steps at 60 frames a second
+    };
+    // Steps that end between frames only add up when each hands its leftover to the next.
+    const Case cases[] = {{0.1f, 6000}, {0.025f, 1500}, {0.07f, 4200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        director().reset();
+        scene = Scene::create();
+        director().runWithScene(scene);
+        hits.clear();
+        std::vector<Ref<Action>> steps;
+        for (int i = 0; i < 1000; ++i) steps.push_back(act::delay(c.step));
+        steps.push_back(mark());
+        addNode()->runAction(act::sequence(steps));
 
-    frames(5999);
-    EXPECT_TRUE(hits.empty());
-    frames(1);
-    ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(hits[0], 6000u);
-    EXPECT_DOUBLE_EQ(director().time(), 100.0);
+        frames(int(c.lastFrame) - 1);
+        EXPECT_TRUE(hits.empty());
+        frames(1);
+        EXPECT_EQ(hits, (std::vector<std::uint64_t>{c.lastFrame}));
+        EXPECT_DOUBLE_EQ(director().time(), double(c.lastFrame) / 60);
+    }
 }
 
 TEST_F(ActionTiming, LeftoverTimeCarriesIntoTheNextStep) {
-    // 0.25 s steps at 60 frames a second: due at 15, 30, 45 frames; a step never waits for a frame edge.
+    // 0.025 s steps are 1.5 frames: due at 0.025, 0.05, 0.075 s, so frames 2, 3 and 5.
     Node* node = addNode();
-    node->runAction(act::sequence({act::delay(0.25f), mark(), act::delay(0.25f), mark(), act::delay(0.25f), mark()}));
-    frames(50);
-    EXPECT_EQ(hits, (std::vector<std::uint64_t>{15, 30, 45}));
+    node->runAction(act::sequence({act::delay(0.025f), mark(), act::delay(0.025f), mark(), act::delay(0.025f), mark()}));
+    frames(10);
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{2, 3, 5}));
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
@@ -54,9 +66,9 @@ TEST_F(ActionTiming, OneSecondIsSixtyFrames) {
 
 TEST_F(ActionTiming, RepeatRestartsTheInnerActionCarryingTime) {
     Node* node = addNode();
-    node->runAction(act::repeat(act::sequence({act::delay(0.1f), mark()}), 4));
+    node->runAction(act::repeat(act::sequence({act::delay(0.025f), mark()}), 4));
     frames(100);
-    EXPECT_EQ(hits, (std::vector<std::uint64_t>{6, 12, 18, 24}));
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{2, 3, 5, 6}));
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 

@@ -1,10 +1,5 @@
 // The fixture itself: a clean world per game, input that reaches the scene where it was aimed,
 // dialogs and host calls recorded, services traced.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <map>
-
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/events/listeners.h"
@@ -16,17 +11,21 @@
 #include "hosts/headless/headless_game.h"
 #include "hosts/headless/node_dump.h"
 
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
 namespace {
 
 using headless::HeadlessGame;
 
-constexpr const char* kAlertSignature =
-    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;";
+constexpr const char* kAlertSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+                                        "String;Ljava/lang/String;)Ljava/lang/String;";
 
 std::optional<std::string> showAlert(const std::string& title) {
-    return platform::host().callStaticMethod(platform::native::alertClassPath(), "showNativeAlert", kAlertSignature,
-                                             {title, std::string("Sure?"), std::string("No"), std::string("Yes"),
-                                              std::string("")});
+    return platform::host().callStaticMethod(
+        platform::native::alertClassPath(), "showNativeAlert", kAlertSignature,
+        {title, std::string("Sure?"), std::string("No"), std::string("Yes"), std::string("")});
 }
 
 TEST(HeadlessGame, EachGameStartsInACleanWorld) {
@@ -159,12 +158,12 @@ TEST(HeadlessGame, DialogsAreRecordedAndAnsweredNewestFirstOrById) {
     EXPECT_EQ(alerts[0].str("other"), "");
     EXPECT_EQ(game.events("host").size(), 3u);
 
-    EXPECT_TRUE(game.answerAlert(-1));         // the newest: "three"
+    EXPECT_TRUE(game.answerAlert(-1)); // the newest: "three"
     EXPECT_TRUE(game.answerAlert(-2, "1"));
-    EXPECT_FALSE(game.answerAlert(-1, "1"));   // already answered
+    EXPECT_FALSE(game.answerAlert(-1, "1")); // already answered
     ASSERT_EQ(game.openAlerts().size(), 1u);
     EXPECT_EQ(game.openAlerts()[0].id, "2");
-    EXPECT_EQ(showAlert("four"), "4");         // never reuses an id
+    EXPECT_EQ(showAlert("four"), "4"); // never reuses an id
 }
 
 TEST(HeadlessGame, HostCallsAreTracedAndUnknownOnesAreSilent) {
@@ -176,7 +175,8 @@ TEST(HeadlessGame, HostCallsAreTracedAndUnknownOnesAreSilent) {
     EXPECT_TRUE(platform::host().callStaticMethod(activity, "GameClose", "()V", {}));
     EXPECT_TRUE(game.closed());
     EXPECT_FALSE(platform::host().callStaticMethod(activity, "GameClose", "(I)V", {1}));
-    EXPECT_FALSE(platform::host().callStaticMethod("com/other/Thing", "callShare", "(Ljava/lang/String;)V", {}));
+    EXPECT_FALSE(
+        platform::host().callStaticMethod("com/other/Thing", "callShare", "(Ljava/lang/String;)V", {}));
 
     auto host = game.events("host");
     ASSERT_EQ(host.size(), 2u);

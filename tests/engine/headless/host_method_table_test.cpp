@@ -1,7 +1,7 @@
 // A host call either finds exactly its (class, name, signature) or is skipped without a trace.
-#include <gtest/gtest.h>
-
 #include "hosts/headless/host_method_table.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,24 +29,27 @@ TEST_P(HostLookupMiss, IsSkippedWithoutAnyReport) {
     EXPECT_EQ(observed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Misses, HostLookupMiss,
-                         ::testing::Values(Lookup{"org/game/AppActivity", "callShare", "()V"},
-                                           Lookup{"org/game/AppActivity", "callshare", "(Ljava/lang/String;)V"},
-                                           Lookup{"org/game/Other", "callShare", "(Ljava/lang/String;)V"},
-                                           Lookup{"", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Misses, HostLookupMiss,
+    ::testing::Values(Lookup{"org/game/AppActivity", "callShare", "()V"},
+                      Lookup{"org/game/AppActivity", "callshare", "(Ljava/lang/String;)V"},
+                      Lookup{"org/game/Other", "callShare", "(Ljava/lang/String;)V"}, Lookup{"", "", ""}));
 
 TEST(HostMethodTable, FoundMethodGetsItsArgumentsAndGivesItsResult) {
     HostMethodTable table;
     std::vector<platform::HostArg> seen;
-    table.add("A", "ask", "(Ljava/lang/String;I)Ljava/lang/String;", [&](const std::vector<platform::HostArg>& args) {
-        seen = args;
-        return std::optional<std::string>{"7"};
-    });
+    table.add("A", "ask", "(Ljava/lang/String;I)Ljava/lang/String;",
+              [&](const std::vector<platform::HostArg>& args) {
+                  seen = args;
+                  return std::optional<std::string>{"7"};
+              });
     table.add("A", "quiet", "()V", [](const auto&) { return std::optional<std::string>{}; });
     int observed = 0;
     table.setCallObserver([&](auto&&...) { ++observed; });
 
-    EXPECT_EQ(table.callStaticMethod("A", "ask", "(Ljava/lang/String;I)Ljava/lang/String;", {std::string("q"), 3}), "7");
+    EXPECT_EQ(
+        table.callStaticMethod("A", "ask", "(Ljava/lang/String;I)Ljava/lang/String;", {std::string("q"), 3}),
+        "7");
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(std::get<std::string>(seen[0]), "q");
     EXPECT_EQ(std::get<int>(seen[1]), 3);

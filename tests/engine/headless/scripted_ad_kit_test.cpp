@@ -1,9 +1,9 @@
 // The scripted ad kit: nothing is there until the script loads it, and a shown placement stays
 // shown until the script dismisses it; every call the game makes is traced.
-#include <gtest/gtest.h>
-
 #include "hosts/headless/scripted_ad_kit.h"
 #include "hosts/headless/trace_event.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -62,8 +62,9 @@ TEST_F(ScriptedAdKitTest, ShownInterstitialStaysShownUntilDismissed) {
     EXPECT_FALSE(kit.shown("gameover"));
     kit.reward("rewarded", "coins", 5);
     kit.leave("home");
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"receive gameover", "present gameover", "willDismiss gameover",
-                                                        "dismiss gameover", "reward rewarded coins 5", "leave home"}));
+    EXPECT_EQ(listener.calls,
+              (std::vector<std::string>{"receive gameover", "present gameover", "willDismiss gameover",
+                                        "dismiss gameover", "reward rewarded coins 5", "leave home"}));
 }
 
 TEST_F(ScriptedAdKitTest, TracesEveryCallTheGameMakes) {
@@ -76,8 +77,10 @@ TEST_F(ScriptedAdKitTest, TracesEveryCallTheGameMakes) {
     kit.show("home");
     kit.hide("home");
     std::vector<std::string> ops;
-    for (const auto& e : trace) ops.push_back(e.str("op").value_or("?"));
-    EXPECT_EQ(ops, (std::vector<std::string>{"init", "listener", "collection", "cache", "bannerHeight", "show", "hide"}));
+    for (const auto& e : trace)
+        ops.push_back(e.str("op").value_or("?"));
+    EXPECT_EQ(ops, (std::vector<std::string>{"init", "listener", "collection", "cache", "bannerHeight",
+                                             "show", "hide"}));
     EXPECT_EQ(trace[3].str("name"), "gameover");
     EXPECT_EQ(trace[4].num("value"), 90);
     EXPECT_FALSE(kit.shown("home"));

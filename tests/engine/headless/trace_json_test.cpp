@@ -1,11 +1,10 @@
 // Trace lines are valid JSON whatever goes into them, and the reader gets the values back.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-
 #include "hosts/headless/json_line.h"
 #include "hosts/headless/trace_event.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -13,8 +12,13 @@ using headless::JsonLine;
 using headless::TraceEvent;
 
 TEST(TraceJson, StringsRoundTripThroughEscapes) {
-    const std::string cases[] = {"", "plain", "quote \" and \\ back", "tab\tnew\nline\r", std::string("nul\0x", 5),
-                                 "\x01\x1f\x7f", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x97"};
+    const std::string cases[] = {"",
+                                 "plain",
+                                 "quote \" and \\ back",
+                                 "tab\tnew\nline\r",
+                                 std::string("nul\0x", 5),
+                                 "\x01\x1f\x7f",
+                                 "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x97"};
     for (const auto& s : cases) {
         TraceEvent e(JsonLine("echo").str("text", s).text(0));
         EXPECT_EQ(e.ev(), "echo") << e.line();
@@ -23,7 +27,8 @@ TEST(TraceJson, StringsRoundTripThroughEscapes) {
 }
 
 TEST(TraceJson, BytesThatAreNotUtf8AreReplaced) {
-    const std::string cases[] = {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "ok\xe2\x82"};
+    const std::string cases[] = {"\xff",      "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+                                 "ok\xe2\x82"};
     for (const auto& s : cases) {
         std::string line = JsonLine("echo").str("text", s).text(0);
         TraceEvent e(line);
@@ -67,8 +72,14 @@ TEST(TraceJson, NestedValuesAreKeptRaw) {
 }
 
 TEST(TraceJson, ReaderRejectsBrokenLinesWithoutCrashing) {
-    const std::string cases[] = {"", "not json", "{", R"({"ev":"x")", R"({"ev":"x",})", R"({"ev":"\u12"})",
-                                 std::string(100000, '[') + "1", R"({"ev":"x"} trailing)"};
+    const std::string cases[] = {"",
+                                 "not json",
+                                 "{",
+                                 R"({"ev":"x")",
+                                 R"({"ev":"x",})",
+                                 R"({"ev":"\u12"})",
+                                 std::string(100000, '[') + "1",
+                                 R"({"ev":"x"} trailing)"};
     for (const auto& s : cases) {
         TraceEvent e(s);
         EXPECT_EQ(e.ev(), "") << s.substr(0, 40);

@@ -102,6 +102,7 @@ TEST_F(Pictures, NamesCannotLeaveTheAssetRoots) {
 TEST_F(Pictures, SpritesTakeTheirSizeFromThePicture) {
     Ref<Sprite> sprite = Sprite::create("Car.png");
     EXPECT_EQ(sprite->contentSize(), (Size{40, 20}));
+    EXPECT_EQ(sprite->anchorPoint(), (Vec2{0.5f, 0.5f})); // placed by its centre
     sprite->setTexture("sub/Wheel.png");
     EXPECT_EQ(sprite->contentSize(), (Size{8, 8}));
     EXPECT_EQ(sprite->pictureFile(), "sub/Wheel.png");

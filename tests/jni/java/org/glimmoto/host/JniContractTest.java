@@ -41,6 +41,7 @@ public final class JniContractTest {
                 run("exit dialog answers", JniContractTest::dialogAnswers);
                 run("dialog identifiers that are not valid UTF-16", JniContractTest::brokenIdentifiers);
                 run("method lookup", JniContractTest::lookup);
+                run("the title screen's exit dialog", JniContractTest::titleScreenExit);
             }
         } catch (Throwable t) {
             fail("setup: " + t);
@@ -94,6 +95,10 @@ public final class JniContractTest {
         NativeProbe.gameCall("share");
         equal("GameClose and callShare with their arguments", List.of("GameClose", "callShare|/HomeScreen.png"),
               HostLog.calls());
+        // -Xcheck:jni warns (and the test fails) if these leave local references behind.
+        HostLog.clear();
+        NativeProbe.gameCall("shareRepeatedly");
+        equal("a thousand calls in one native frame", 1000, HostLog.calls().size());
     }
 
     private static void dialogAnswers() {
@@ -153,6 +158,22 @@ public final class JniContractTest {
         // Reaching this line proves no exception was left pending by the skipped calls.
         equal("lookup still works afterwards", "ok", NativeProbe.callHost(other, "echo", STRING_TO_STRING,
                                                                            new String[] {"ok"}));
+    }
+
+    private static void titleScreenExit() {
+        AppActivity.nativeRunFrames(130); // the title screen listens after 2 s
+        String dialog = "showNativeAlert|Glimmoto|Are You Sure Do you Want To Exit ?|No|Yes|";
+        int[] answers = {-2, -1};
+        for (int answer : answers) {
+            HostLog.clear();
+            AppActivity.nativeKeyBack();
+            AppActivity.nativeRunFrames(2);
+            equal("back key opens the exit dialog", List.of(dialog), HostLog.calls());
+            AlertHelper.alertDidDismiss(HostLog.lastAlertId, answer);
+            AppActivity.nativeRunFrames(2);
+            List<String> expected = answer == -1 ? List.of(dialog, "GameClose") : List.of(dialog);
+            equal("answer " + answer, expected, HostLog.calls());
+        }
     }
 
     private static void missingMethods() {

@@ -8,7 +8,10 @@ public final class NativeProbe {
     public static native String storeValue(String key, String type);
     /** The running scene's vertical scale, NaN without a scene. */
     public static native float sceneScaleY();
-    /** "exitGame", "share", "exitDialog"; "lastAnswer" ("tag button"), "pendingDialogs". */
+    /**
+     * "exitGame", "share" (the running title screen's), "shareRepeatedly" (1000 times), "exitDialog"; "lastAnswer" ("tag button"),
+     * "pendingDialogs".
+     */
     public static native String gameCall(String what);
     /** A static host method called through the game's lookup; null when it was skipped. */
     public static native String callHost(String classPath, String method, String signature, String[] args);

@@ -1,0 +1,40 @@
+#include "hosts/desktop/process_meter.h"
+
+#include <sys/resource.h>
+
+#include "hosts/headless/json_line.h"
+
+namespace desktop {
+
+ProcessMeter::ProcessMeter() { restart(0); }
+
+void ProcessMeter::restart(long long frames) {
+    wall_ = std::chrono::steady_clock::now();
+    cpu_ = cpuSeconds();
+    frames_ = frames;
+}
+
+std::string ProcessMeter::stretchJson(long long frames) const {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count();
+    const double cpu = cpuSeconds() - cpu_;
+    const long long n = frames - frames_;
+    const double fps = seconds > 0 ? double(n) / seconds : 0;
+    const double cpuMs = n > 0 ? cpu * 1000.0 / double(n) : 0;
+    return "{\"frames\":" + std::to_string(n) + ",\"seconds\":" + headless::jsonNumber(seconds) +
+           ",\"fps\":" + headless::jsonNumber(fps) + ",\"cpuMsPerFrame\":" + headless::jsonNumber(cpuMs) + "}";
+}
+
+double ProcessMeter::cpuSeconds() {
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+long ProcessMeter::peakRssKib() {
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+    return u.ru_maxrss; // KiB on Linux
+}
+
+} // namespace desktop

@@ -1,0 +1,27 @@
+#pragma once
+// Whole-process figures for the timings: wall time, CPU time of every thread (the GL driver's
+// too), peak memory, per stretch of frames.
+#include <chrono>
+#include <string>
+
+namespace desktop {
+
+class ProcessMeter {
+public:
+    ProcessMeter();
+    // Starts a new stretch (a scene) at this frame count.
+    void restart(long long frames);
+    // The stretch since restart as a JSON object: frames, seconds, fps, cpuMsPerFrame.
+    std::string stretchJson(long long frames) const;
+    // Process CPU seconds (user + system) so far.
+    static double cpuSeconds();
+    // Peak resident memory in KiB.
+    static long peakRssKib();
+
+private:
+    std::chrono::steady_clock::time_point wall_;
+    double cpu_ = 0;
+    long long frames_ = 0;
+};
+
+} // namespace desktop

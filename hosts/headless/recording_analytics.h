@@ -1,0 +1,21 @@
+#pragma once
+// Analytics that records each event as {"ev":"analytics","event":..,"params":{..}}.
+#include "engine/platform/analytics_kit.h"
+#include "hosts/headless/json_line.h"
+
+#include <functional>
+
+namespace headless {
+
+class RecordingAnalytics : public platform::AnalyticsKit {
+public:
+    using Tracer = std::function<void(const JsonLine&)>;
+    explicit RecordingAnalytics(Tracer tracer) : trace_(std::move(tracer)) {}
+    void init() override {}
+    void logEvent(const std::string& name, const platform::AnalyticsParams& params) override;
+
+private:
+    Tracer trace_;
+};
+
+} // namespace headless

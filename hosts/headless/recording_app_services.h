@@ -1,0 +1,20 @@
+#pragma once
+// App services that record each address the game opens as {"ev":"url","url":..}.
+#include "engine/platform/app_services.h"
+#include "hosts/headless/json_line.h"
+
+#include <functional>
+
+namespace headless {
+
+class RecordingAppServices : public platform::AppServices {
+public:
+    using Tracer = std::function<void(const JsonLine&)>;
+    explicit RecordingAppServices(Tracer tracer) : trace_(std::move(tracer)) {}
+    void openUrl(const std::string& url) override { trace_(JsonLine("url").str("url", url)); }
+
+private:
+    Tracer trace_;
+};
+
+} // namespace headless

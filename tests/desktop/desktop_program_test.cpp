@@ -1,0 +1,101 @@
+// The glimmoto program as a player starts it: its answers to bad set-ups, and headless play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "hosts/desktop/desktop_game.h"
+#include "program_runner.h"
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::Finished;
+using testing::runToEnd;
+
+class DesktopProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = testing::makeTempDir("program");
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Finished glimmoto(std::vector<std::string> args, std::chrono::seconds timeout = 60s) {
+        args.insert(args.begin(), GLIMMOTO_DESKTOP_BIN);
+        // No display at all: these runs must never need one.
+        return runToEnd(args, timeout, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+    }
+    std::string dir;
+};
+
+TEST_F(DesktopProgram, AMissingAssetFolderIsNamedAndEndsWithCode2) {
+    const std::string missing = dir + "/no-such-pack";
+    Finished f = glimmoto({"--headless", "--frames", "5", "--data", dir + "/data", "--assets", missing});
+    ASSERT_TRUE(f.exited) << "ended by signal " << f.code;
+    EXPECT_EQ(f.code, kExitBadSetup);
+    EXPECT_NE(f.err.find(missing), std::string::npos) << f.err;
+    EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << "one clear line: " << f.err;
+}
+
+TEST_F(DesktopProgram, AWritableFolderThatCannotBeMadeEndsWithCode2) {
+    // Under a plain file no folder can ever be made, not even by root.
+    const std::string file = dir + "/plain-file";
+    std::ofstream(file) << "x";
+    for (const std::string& data : {file + "/glimmoto", file}) {
+        Finished f = glimmoto({"--headless", "--frames", "5", "--data", data});
+        ASSERT_TRUE(f.exited) << data;
+        EXPECT_EQ(f.code, kExitBadSetup) << data;
+        EXPECT_NE(f.err.find(data), std::string::npos) << f.err;
+    }
+}
+
+TEST_F(DesktopProgram, BadOptionsEndWithCode2AndHelpWith0) {
+    Finished bad = glimmoto({"--window", "big"});
+    ASSERT_TRUE(bad.exited);
+    EXPECT_EQ(bad.code, kExitBadSetup);
+    EXPECT_NE(bad.err.find("--window"), std::string::npos);
+    Finished help = glimmoto({"--help"});
+    ASSERT_TRUE(help.exited);
+    EXPECT_EQ(help.code, kExitOk);
+    for (const char* option : {"--window", "--fullscreen", "--data", "--assets", "--seed", "--autoplay", "--headless",
+                               "--frames", "--help"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(DesktopProgram, ADamagedSettingsFileStillStartsTheGame) {
+    fs::create_directories(dir + "/data");
+    std::ofstream(dir + "/data/settings.sqlite", std::ios::binary) << std::string(3000, '\x5a') << "not a database";
+    Finished f = glimmoto({"--headless", "--frames", "30", "--data", dir + "/data", "--print-scene-events"});
+    ASSERT_TRUE(f.exited) << "ended by signal " << f.code << "\n" << f.err;
+    EXPECT_TRUE(f.code == kExitOk || f.code == kExitBotFailed) << f.code << "\n" << f.err;
+    EXPECT_NE(f.out.find(R"("ev":"scene","name":"MainScreen")"), std::string::npos) << f.out;
+    EXPECT_NE(f.out.find(R"("ev":"quit")"), std::string::npos);
+}
+
+TEST_F(DesktopProgram, HeadlessPlayWritesPicturesWhereItSays) {
+    const std::string shots = dir + "/shots";
+    Finished f = glimmoto({"--headless", "--frames", "200", "--seed", "7", "--data", dir + "/data", "--screenshots",
+                           shots, "--print-scene-events"});
+    ASSERT_TRUE(f.exited) << f.err;
+    EXPECT_TRUE(f.code == kExitOk || f.code == kExitBotFailed) << f.err;
+    std::vector<fs::path> pngs;
+    for (const auto& e : fs::directory_iterator(shots))
+        if (e.path().extension() == ".png") pngs.push_back(e.path());
+    ASSERT_GE(pngs.size(), 2u) << "one after the title settles, one at the end";
+    for (const auto& p : pngs) {
+        std::ifstream in(p, std::ios::binary);
+        char sig[8] = {};
+        in.read(sig, 8);
+        EXPECT_EQ(std::string(sig + 1, 3), "PNG") << p;
+        EXPECT_NE(f.out.find(p.string()), std::string::npos) << "reported " << p;
+    }
+    // Settings and analytics land in the data folder, not the working directory.
+    EXPECT_TRUE(fs::exists(dir + "/data/settings.sqlite"));
+}
+
+} // namespace
+} // namespace desktop

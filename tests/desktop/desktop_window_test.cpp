@@ -1,0 +1,182 @@
+// The game in a real window on a virtual X display, driven with the mouse and keys as a player
+// would. Skipped where Xvfb cannot start.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "engine/texture/texture.h"
+#include "hosts/desktop/desktop_game.h"
+#include "hosts/desktop/dialog_overlay.h"
+#include "program_runner.h"
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::Running;
+using testing::VirtualDisplay;
+using testing::xtool;
+
+// The title screen's play button: its top-centre rests at design (563, 318) in a layer shrunk to
+// 0.8 across about the screen centre, in a scene squeezed from the top to leave the banner room
+// (full height again while a dialog hides the banner). `down` is how far into the button.
+engine::Vec2 playButtonOnScreen(engine::Size window, bool bannerShown = true, float down = 0.4f) {
+    engine::Image picture;
+    float height = 120;
+    if (engine::loadImage(std::string(GLIMMOTO_TEST_ASSETS) + "/MS_play-button.png", picture)) height = float(picture.height);
+    const float bannerScale = bannerShown ? 1.0f - 50.0f / 768.0f : 1.0f;
+    const float x = 512 + (563 - 512) * 0.8f;
+    const float y = 318 - height * down; // inside the box whatever its pulse and tilt
+    const float yScene = 768 - (768 - y) * bannerScale;
+    return {x * window.width / 1024, (768 - yScene) * window.height / 768}; // top-left origin
+}
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display = std::make_unique<VirtualDisplay>();
+        if (!display->ok()) GTEST_SKIP() << "no virtual display here (" << display->why() << ")";
+        dir = testing::makeTempDir("window");
+    }
+    void TearDown() override {
+        game.reset();
+        display.reset();
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    void start(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {GLIMMOTO_DESKTOP_BIN, "--data", dir, "--seed", "5", "--print-scene-events"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        game = std::make_unique<Running>(args, std::vector<std::string>{"DISPLAY=" + display->name(), "WAYLAND_DISPLAY=",
+                                                                         "SDL_AUDIODRIVER=dummy"});
+        ASSERT_TRUE(game->started());
+        auto ready = game->waitForLine(R"("ev":"ready")", 30s);
+        ASSERT_TRUE(ready) << "no window came up:\n" << game->seen();
+        readyLine = *ready;
+        readyAt = std::chrono::steady_clock::now();
+        auto id = xtool(*display, {"xdotool", "search", "--name", "DedodUdid"});
+        ASSERT_TRUE(id && !id->empty()) << "no window titled DedodUdid";
+        window = id->substr(0, id->find('\n'));
+    }
+    // The title screen listens 2 s after it appears.
+    void settle(std::chrono::milliseconds after = 2500ms) { std::this_thread::sleep_until(readyAt + after); }
+
+    void click(engine::Vec2 topLeft) {
+        ASSERT_TRUE(xtool(*display, {"xdotool", "mousemove", "--window", window, std::to_string(int(topLeft.x)),
+                                     std::to_string(int(topLeft.y))}));
+        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(xtool(*display, {"xdotool", "mousedown", "1"}));
+        std::this_thread::sleep_for(120ms);
+        ASSERT_TRUE(xtool(*display, {"xdotool", "mouseup", "1"}));
+    }
+    void key(const std::string& name) { ASSERT_TRUE(xtool(*display, {"xdotool", "key", name})); }
+
+    void quitAndExpectCleanExit() {
+        game->signal(SIGTERM); // as the window manager's close does: SDL turns it into a quit
+        auto done = game->wait(10s);
+        ASSERT_TRUE(done) << "did not quit";
+        EXPECT_TRUE(done->exited) << "died of signal " << done->code << "\n" << done->err;
+        EXPECT_EQ(done->code, kExitOk) << done->err;
+        EXPECT_NE(done->out.find(R"("ev":"quit")"), std::string::npos);
+    }
+
+    std::unique_ptr<VirtualDisplay> display;
+    std::unique_ptr<Running> game;
+    std::string dir;
+    std::string window;
+    std::string readyLine;
+    std::chrono::steady_clock::time_point readyAt;
+};
+
+TEST_F(DesktopWindow, PlayLeadsToLevelSelectDrawnThroughOpenGL) {
+    start();
+    EXPECT_NE(readyLine.find(R"("title":"DedodUdid")"), std::string::npos) << readyLine;
+    EXPECT_NE(readyLine.find(R"("window":[1024,768])"), std::string::npos) << readyLine;
+    EXPECT_NE(readyLine.find(R"("renderer":"opengl")"), std::string::npos) << "never the software path: " << readyLine;
+    auto name = xtool(*display, {"xdotool", "getwindowname", window});
+    ASSERT_TRUE(name);
+    EXPECT_EQ(*name, "DedodUdid\n");
+
+    settle();
+    click(playButtonOnScreen({1024, 768}));
+    ASSERT_TRUE(game->waitForLine(R"("name":"LevelScreen")", 5s)) << "play did not lead on:\n" << game->seen();
+    std::this_thread::sleep_for(1500ms);
+    auto screen = testing::grabScreen(*display);
+    ASSERT_TRUE(screen) << "xwd could not read the display";
+    EXPECT_EQ(screen->width, 1024);
+    EXPECT_GT(screen->distinctColours(), 64u) << "level select looks blank";
+    EXPECT_LT(screen->blackShare(), 0.85);
+
+    std::this_thread::sleep_for(1000ms); // level select listens a moment after it appears
+    key("Escape");
+    EXPECT_TRUE(game->waitForLine(R"("name":"MainScreen")", 5s)) << "the back key did not return to the title";
+    quitAndExpectCleanExit();
+}
+
+TEST_F(DesktopWindow, TheExitDialogTakesTheMouseAndItsYesClosesTheGame) {
+    start();
+    settle();
+    key("Escape");
+    auto alert = game->waitForLine(R"("ev":"alert")", 5s);
+    ASSERT_TRUE(alert) << "the back key on the title asked nothing:\n" << game->seen();
+    // While the dialog is up the play button underneath must not react (its lower part shows
+    // below the dialog panel).
+    std::this_thread::sleep_for(1200ms);
+    click(playButtonOnScreen({1024, 768}, false, 0.8f));
+    EXPECT_FALSE(game->waitForLine(R"("name":"LevelScreen")", 1500ms)) << "a touch went through the dialog";
+
+    std::smatch m;
+    const std::string line = *alert;
+    auto field = [&](const char* key) {
+        std::regex re(std::string("\"") + key + "\":\"([^\"]*)\"");
+        return std::regex_search(line, m, re) ? m[1].str() : std::string();
+    };
+    Dialog shown{field("id"), field("title"), field("message"), field("cancel"), field("return"), field("other")};
+    EXPECT_EQ(shown.returnButton, "Yes");
+    for (const auto& b : DialogOverlay::buttons(shown, {1024, 768}))
+        if (b.code == kReturnButton) click({b.box.midX(), 768 - b.box.midY()});
+    auto done = game->wait(10s);
+    ASSERT_TRUE(done) << "Yes did not close the game:\n" << game->seen();
+    EXPECT_TRUE(done->exited) << done->err;
+    EXPECT_EQ(done->code, kExitOk);
+}
+
+TEST_F(DesktopWindow, SurvivesBeingSqueezedToOnePixelAndTurnedPortrait) {
+    start();
+    for (const char* size : {"1 1", "600 900", "1 1", "1024 768"}) {
+        std::string w = size, h = w.substr(w.find(' ') + 1);
+        w = w.substr(0, w.find(' '));
+        ASSERT_TRUE(xtool(*display, {"xdotool", "windowsize", window, w, h}));
+        // The game is told the new size (the design area stretches to it).
+        EXPECT_TRUE(game->waitForLine(R"("ev":"window","size":[)" + w + "," + h + "]", 3s)) << size;
+        ASSERT_FALSE(game->wait(0ms)) << "ended at " << size;
+    }
+    quitAndExpectCleanExit();
+}
+
+TEST_F(DesktopWindow, HidingTheWindowSendsTheGameToTheBackgroundAndBack) {
+    start();
+    ASSERT_TRUE(xtool(*display, {"xdotool", "windowunmap", window}));
+    EXPECT_TRUE(game->waitForLine(R"("ev":"background")", 3s));
+    ASSERT_TRUE(xtool(*display, {"xdotool", "windowmap", window}));
+    EXPECT_TRUE(game->waitForLine(R"("ev":"foreground")", 3s));
+    quitAndExpectCleanExit();
+}
+
+TEST_F(DesktopWindow, ADisplayThatGoesAwayEndsTheGameWithoutACrash) {
+    start();
+    std::this_thread::sleep_for(500ms);
+    display->kill();
+    auto done = game->wait(10s);
+    ASSERT_TRUE(done) << "still running with no display";
+    EXPECT_TRUE(done->exited) << "died of signal " << done->code << "\n" << done->err;
+    EXPECT_EQ(done->code, kExitNoDisplay);
+    EXPECT_NE(done->err.find("display"), std::string::npos) << done->err;
+}
+
+} // namespace
+} // namespace desktop

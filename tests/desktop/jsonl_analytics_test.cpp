@@ -1,0 +1,43 @@
+#include "hosts/desktop/jsonl_analytics.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace desktop {
+namespace {
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+TEST(JsonlAnalytics, AppendsOneJsonLinePerEventAcrossRuns) {
+    namespace fs = std::filesystem;
+    const std::string path = (fs::temp_directory_path() / ("glimmoto-analytics-" + std::to_string(::getpid()) + ".jsonl")).string();
+    fs::remove(path);
+    JsonlAnalytics(path).logEvent("MainScreen", {{platform::kItemId, "LId5"}, {platform::kItemName, "MainScreen"}});
+    JsonlAnalytics second(path); // a later run adds to the file
+    second.logEvent("Level \"1\"\n", {});
+    auto lines = readLines(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], R"({"event":"MainScreen","params":{"item_id":"LId5","item_name":"MainScreen"}})");
+    EXPECT_EQ(lines[1], R"({"event":"Level \"1\"\n","params":{}})");
+    fs::remove(path);
+}
+
+TEST(JsonlAnalytics, AFileThatCannotBeWrittenLosesTheEventButNotTheGame) {
+    JsonlAnalytics a("/nonexistent-dir/analytics.jsonl");
+    a.logEvent("MainScreen", {});
+    a.logEvent("LevelScreen", {});
+    SUCCEED();
+}
+
+} // namespace
+} // namespace desktop

@@ -1,0 +1,187 @@
+#pragma once
+// A tyre level running in the headless host, the nodes a player sees, and a finger that works in
+// the level's own coordinates (the level layer is shrunk to 0.8 across on every screen).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "engine/director/director.h"
+#include "engine/node/sprite.h"
+#include "engine/ui/progress_timer.h"
+#include "engine/ui/scroll_view.h"
+#include "hosts/headless/headless_game.h"
+#include "levels/tyre/TyreRepair.h"
+
+namespace tyre_test {
+
+using engine::Node;
+using engine::Vec2;
+
+// Tool indexes as the panel orders them.
+enum Tool { Screw = 0, Water = 1, Towel = 2, Cream = 3, Plug = 4, Finisher = 10 };
+
+inline std::string pictureOf(const Node* n) {
+    const auto* s = dynamic_cast<const engine::Sprite*>(n);
+    return s ? s->pictureFile() : "";
+}
+
+class TyreLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.launch());
+        game.advance(0.1);
+        engine::Director::instance().replaceScene(TyreRepair::createScene());
+        game.frames(1);
+        auto levels = game.findByClass("TyreRepair");
+        ASSERT_EQ(levels.size(), 1u);
+        level = levels.front();
+        collectNodes();
+        game.advance(2.1); // the level hears touches from 2.0 s on
+    }
+
+    void collectNodes() {
+        for (Node* child : level->children()) {
+            const std::string pic = pictureOf(child);
+            if (child->localZOrder() == 8) icons.push_back(child);
+            else if (child->localZOrder() == 7) extras.push_back(child);
+            else if (child->localZOrder() == 10) hands.push_back(child);
+            else if (pic == "CW_TyreWithPuncture.png") wheels.push_back(child);
+            else if (pic == "ArrowIndication.png") wheelArrows.push_back(child);
+            else if (pic == "setting_Menu.png") setting = child;
+            else if (pic == "setting_next.png") next = child;
+            else if (dynamic_cast<engine::Layer*>(child) && !child->children().empty() && !scroll) {
+                for (Node* c : child->children())
+                    if (auto* v = dynamic_cast<engine::ScrollView*>(c)) scroll = v, closeUp = child;
+            }
+        }
+        ASSERT_NE(scroll, nullptr);
+        container = scroll->container();
+        for (Node* c : container->children()) {
+            const std::string pic = pictureOf(c);
+            if (pic.rfind("TR_Hole", 0) == 0) holes.push_back(c);
+            else if (pic.rfind("TR_Screw", 0) == 0) screws.push_back(c);
+            else if (pic.rfind("TR_Cream", 0) == 0) creams.push_back(c);
+            else if (pic == "TR_PanelTool5.png") plugs.push_back(c);
+            else if (pic == "ArrowIndication.png") holeArrows.push_back(c);
+            else if (auto* bar = dynamic_cast<engine::ProgressTimer*>(c)) bars.push_back(bar);
+        }
+        ASSERT_EQ(icons.size(), 11u);
+        ASSERT_EQ(hands.size(), 11u);
+        ASSERT_EQ(extras.size(), 2u);
+        ASSERT_EQ(wheels.size(), 2u);
+        ASSERT_EQ(holes.size(), 2u);
+        ASSERT_EQ(bars.size(), 2u);
+        ASSERT_EQ(holeArrows.size(), 2u);
+    }
+
+    // --- where things are, in the level's space ------------------------------------------------
+    Vec2 toWorld(Vec2 inLevel) const { return level->convertToWorldSpace(inLevel); }
+    Vec2 centreInLevel(const Node* n) const {
+        const engine::Size s = n->contentSize();
+        return level->convertToNodeSpace(n->convertToWorldSpace({s.width / 2, s.height / 2}));
+    }
+    Vec2 pixels(Vec2 inLevel) const { return game.designToWindow(toWorld(inLevel)); }
+    // Where the finger goes for the tool, hanging 100 above it, to sit on a point.
+    static Vec2 fingerUnder(Vec2 p) { return p - Vec2{0, 100}; }
+    engine::Rect window() const { return scroll->boundingBox(); }
+
+    // --- a finger ----------------------------------------------------------------------------------
+    void down(Vec2 p, int id = 0) { ASSERT_TRUE(game.touchDown(id, pixels(p))); game.frames(1); }
+    void move(Vec2 p, int id = 0) { ASSERT_TRUE(game.touchMove(id, pixels(p))); game.frames(1); }
+    void up(Vec2 p, int id = 0) { ASSERT_TRUE(game.touchUp(id, pixels(p))); game.frames(1); }
+    void tap(Vec2 p, int id = 0) { down(p, id); up(p, id); }
+    // Moves in small steps, as a finger would.
+    void slideTo(Vec2 from, Vec2 to, int id = 0, int steps = 12) {
+        for (int i = 1; i <= steps; ++i) move(from + (to - from) * (static_cast<float>(i) / steps), id);
+    }
+
+    // Taps wheel n (0 front, 1 rear) and waits until the screw puller has slid in.
+    void openWheel(int n) {
+        tap(centreInLevel(wheels[n]));
+        game.advance(1.8);
+    }
+    // Drags the tyre down in its window, far enough for the lock.
+    void scrollDown() {
+        const Vec2 from{window().midX(), window().maxY() - 40};
+        down(from);
+        slideTo(from, from - Vec2{0, 300});
+        up(from - Vec2{0, 300});
+    }
+    Vec2 home(int tool) const { return centreInLevel(icons[tool]); }
+    // Picks a tool up from its icon and carries it so that it hangs over the point.
+    void carry(int tool, Vec2 over, int id = 0) {
+        const Vec2 start = home(tool);
+        down(start, id);
+        slideTo(start, fingerUnder(over), id);
+    }
+    Vec2 hitPoint(int tool, int k) const {
+        switch (tool) {
+        case Screw: return centreInLevel(screws[k]);
+        case Water: return centreInLevel(bars[k]);
+        case Towel:
+        case Cream: return centreInLevel(holes[k]);
+        default: return centreInLevel(plugs[k]);
+        }
+    }
+    // One tool on one hole: carry, hold through the work, let go.
+    void useTool(int tool, int k, double hold = 4.0) {
+        carry(tool, hitPoint(tool, k));
+        game.advance(hold);
+        up(fingerUnder(hitPoint(tool, k)));
+        game.advance(1.1); // icons slide (plugs take 1.0 s)
+    }
+    // Both holes through all six steps, plugs from the given icons.
+    void repairWheel(int n, int firstPlug = 4, int secondPlug = 5) {
+        openWheel(n);
+        scrollDown();
+        for (int tool : {Screw, Water, Towel, Cream})
+            for (int k = 0; k < 2; ++k) useTool(tool, k);
+        useTool(firstPlug, 0, 0.1);
+        useTool(secondPlug, 1, 0.1);
+        useTool(Finisher, 0);
+        useTool(Finisher, 1);
+        game.advance(0.5);
+    }
+
+    // A jumping arrow rises up to 25 points above where it stands.
+    static void expectJumpingAt(const Node* arrow, Vec2 base) {
+        EXPECT_FLOAT_EQ(arrow->position().x, base.x);
+        EXPECT_GE(arrow->position().y, base.y - 0.01f);
+        EXPECT_LE(arrow->position().y, base.y + 25.01f);
+    }
+
+    // Opens the front wheel, scrolls it into the lock and runs these (tool, hole) steps.
+    void playSteps(std::initializer_list<std::pair<int, int>> steps) {
+        openWheel(0);
+        scrollDown();
+        for (const auto& [tool, k] : steps) useTool(tool, k, tool >= 4 && tool <= 9 ? 0.1 : 4.0);
+    }
+    void playUpToPlugs() {
+        playSteps({{Screw, 0}, {Screw, 1}, {Water, 0}, {Water, 1}, {Towel, 0}, {Towel, 1}, {Cream, 0}, {Cream, 1}});
+    }
+
+    float percent(int k) const { return bars[k]->percentage(); }
+    int effectsPlayed(const std::string& file) const {
+        int n = 0;
+        for (const auto& e : game.events("audio"))
+            if (e.str("op") == "effect" && e.str("file") == file) ++n;
+        return n;
+    }
+
+    headless::HeadlessGame game;
+    Node* level = nullptr;
+    std::vector<Node*> icons, extras, hands, wheels, wheelArrows;
+    Node* setting = nullptr;
+    Node* next = nullptr;
+    Node* closeUp = nullptr;
+    engine::ScrollView* scroll = nullptr;
+    Node* container = nullptr;
+    std::vector<Node*> holes, screws, creams, plugs, holeArrows;
+    std::vector<engine::ProgressTimer*> bars;
+};
+
+} // namespace tyre_test
