@@ -14,7 +14,7 @@ const std::vector<std::string>& pictureShapes() {
     static const std::vector<std::string> shapes{"rect", "roundrect", "ellipse", "ring",  "arrow", "star",
                                                  "tyre", "car",       "button",  "panel", "bar",   "drop",
                                                  "tool", "bg",        "sparkle", "glow",  "blob",  "crack",
-                                                 "spots", "frame", "strips"};
+                                                 "spots", "frame", "strips", "engine"};
     return shapes;
 }
 

@@ -288,6 +288,31 @@ void strips(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::stri
     }
 }
 
+// An engine bay seen from above: the block with its cylinders, a radiator grille and hoses.
+void engineBay(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const float w = b.w, h = b.h;
+    const Color edge = c2.value_or(shade(c, 0.5f));
+    panel(cv, b, c, edge);
+    const Color metal{0.62f, 0.65f, 0.7f, 1};
+    const Sdf block = sdf::box({w * 0.45f, h * 0.5f}, {w * 0.24f, h * 0.26f}, b.m() * 0.04f);
+    cv.fill(block, shade(metal, 0.7f));
+    cv.fill([block](P p) { return block(p) + 4; }, vertical(shade(metal, 1.2f), metal, h));
+    for (int i = 0; i < 4; ++i) {
+        const P o{w * (0.28f + 0.113f * float(i)), h * 0.42f};
+        cv.fill(sdf::circle(o, b.m() * 0.055f), shade(metal, 0.55f));
+        cv.fill(sdf::circle(o, b.m() * 0.035f), shade(metal, 0.85f));
+    }
+    cv.fill(sdf::box({w * 0.45f, h * 0.64f}, {w * 0.2f, h * 0.03f}, 4), Color{0.85f, 0.25f, 0.2f, 1});
+    for (int i = 0; i < 8; ++i) {
+        const float x = w * (0.78f + 0.015f * float(i));
+        cv.fill(sdf::capsule({x, h * 0.22f}, {x, h * 0.78f}, std::max(1.5f, w * 0.004f)), shade(metal, 0.6f));
+    }
+    cv.fill(sdf::capsule({w * 0.69f, h * 0.35f}, {w * 0.77f, h * 0.3f}, b.m() * 0.02f), Color{0.1f, 0.1f, 0.12f, 1});
+    cv.fill(sdf::capsule({w * 0.69f, h * 0.66f}, {w * 0.77f, h * 0.72f}, b.m() * 0.02f), Color{0.1f, 0.1f, 0.12f, 1});
+    cv.fill(sdf::circle({w * 0.14f, h * 0.3f}, b.m() * 0.07f), Color{0.2f, 0.2f, 0.22f, 1});   // battery cap
+    cv.fill(sdf::box({w * 0.14f, h * 0.68f}, {w * 0.07f, h * 0.1f}, 6), Color{0.15f, 0.35f, 0.6f, 1}); // battery
+}
+
 } // namespace
 
 void drawShape(Canvas& cv, const Entry& e) {
@@ -313,6 +338,8 @@ void drawShape(Canvas& cv, const Entry& e) {
         strips(cv, b, c, c2, e.file);
     } else if (e.shape == "frame") {
         frame(cv, b, c, c2);
+    } else if (e.shape == "engine") {
+        engineBay(cv, b, c, c2);
     }
 }
 

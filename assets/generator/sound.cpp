@@ -181,16 +181,19 @@ std::vector<float> synthesize(const std::string& kind, double seconds, double hz
 }
 
 std::vector<std::uint8_t> encodeWav(const std::vector<float>& samples) {
-    std::vector<std::uint8_t> out;
+    const auto dataBytes = std::uint32_t(samples.size() * 2);
+    std::vector<std::uint8_t> out(44 + std::size_t(dataBytes));
+    std::size_t at = 0;
     auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i) out[at++] = std::uint8_t(v >> (8 * i));
     };
     auto u16 = [&](std::uint16_t v) {
-        out.push_back(std::uint8_t(v));
-        out.push_back(std::uint8_t(v >> 8));
+        out[at++] = std::uint8_t(v);
+        out[at++] = std::uint8_t(v >> 8);
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const auto dataBytes = std::uint32_t(samples.size() * 2);
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out[at++] = std::uint8_t(t[i]);
+    };
     tag("RIFF");
     u32(36 + dataBytes);
     tag("WAVE");

@@ -26,21 +26,25 @@ bool isRegistered(const Entries& entries, const Listener* l) {
 void EventDispatcher::addListener(Ref<TouchListener> listener, Node* node) {
     if (!listener || !node || isRegistered(touch_, listener.get())) return;
     touch_.push_back({std::move(listener), node, 0, false});
+    ++listenersVersion_;
 }
 
 void EventDispatcher::addListener(Ref<TouchListener> listener, int fixedPriority) {
     if (!listener || isRegistered(touch_, listener.get())) return;
     touch_.push_back({std::move(listener), nullptr, fixedPriority, false});
+    ++listenersVersion_;
 }
 
 void EventDispatcher::addListener(Ref<KeyboardListener> listener, Node* node) {
     if (!listener || !node || isRegistered(keys_, listener.get())) return;
     keys_.push_back({std::move(listener), node, 0, false});
+    ++listenersVersion_;
 }
 
 void EventDispatcher::addListener(Ref<KeyboardListener> listener, int fixedPriority) {
     if (!listener || isRegistered(keys_, listener.get())) return;
     keys_.push_back({std::move(listener), nullptr, fixedPriority, false});
+    ++listenersVersion_;
 }
 
 void EventDispatcher::removeListener(TouchListener* listener) {
@@ -79,6 +83,7 @@ void EventDispatcher::removeAll() {
     doomedTouch.swap(touch_);
     doomedKeys.swap(keys_);
     doomedStreams.swap(streams_);
+    ++listenersVersion_;
 }
 
 void EventDispatcher::sweep() {
@@ -91,6 +96,8 @@ void EventDispatcher::sweep() {
     auto keepKeys = std::stable_partition(keys_.begin(), keys_.end(), [](const KeyEntry& e) { return !e.removed; });
     std::move(keepKeys, keys_.end(), std::back_inserter(doomedKeys));
     keys_.erase(keepKeys, keys_.end());
+    // Indices moved: the cached orders are stale.
+    if (!doomedTouch.empty() || !doomedKeys.empty()) ++listenersVersion_;
 }
 
 std::size_t EventDispatcher::touchListenerCount() const {
@@ -98,10 +105,13 @@ std::size_t EventDispatcher::touchListenerCount() const {
 }
 
 template <class Entry>
-std::vector<std::size_t> EventDispatcher::priorityOrder(const std::vector<Entry>& entries) {
+const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector<Entry>& entries, OrderCache& cache) {
+    Node* scene = Director::instance().runningScene();
+    if (cache.scene == scene && cache.treeEpoch == Node::orderEpoch_ && cache.listenersVersion == listenersVersion_) {
+        return cache.order;
+    }
     // Stamp every node of the running scene with its place in drawing order (hidden ones too).
     ++orderStamp_;
-    Node* scene = Director::instance().runningScene();
     drawingOrder(scene, order_, true);
     for (std::size_t i = 0; i < order_.size(); ++i) {
         order_[i]->orderStamp_ = orderStamp_;
@@ -122,16 +132,20 @@ std::vector<std::size_t> EventDispatcher::priorityOrder(const std::vector<Entry>
     slots.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        if (e.removed || !e.listener->isEnabled()) continue;
+        // Switched-off listeners stay in: they may be switched on before the order changes.
+        if (e.removed) continue;
         // Listeners of nodes outside the running scene hear nothing.
         if (e.node && (e.node->orderStamp_ != orderStamp_ || !e.node->isRunning())) continue;
         const int b = band(e.fixedPriority, e.node);
         slots.push_back({b, b == 1 ? -e.node->orderIndex_ : e.fixedPriority, i});
     }
     std::sort(slots.begin(), slots.end());
-    std::vector<std::size_t> order(slots.size());
-    for (std::size_t i = 0; i < slots.size(); ++i) order[i] = slots[i].index;
-    return order;
+    cache.order.resize(slots.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) cache.order[i] = slots[i].index;
+    cache.scene = scene;
+    cache.treeEpoch = Node::orderEpoch_;
+    cache.listenersVersion = listenersVersion_;
+    return cache.order;
 }
 
 bool EventDispatcher::canHear(const TouchListener* listener) const {
@@ -160,7 +174,9 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
     const Touch touch = stream.touch;
 
     ++dispatching_;
-    for (std::size_t index : priorityOrder(touch_)) {
+    // A copy: handlers may add listeners or change the tree, which rebuilds the cached order.
+    const std::vector<std::size_t> order = priorityOrder(touch_, touchOrder_);
+    for (std::size_t index : order) {
         if (!enabled_) break;
         const TouchEntry& e = touch_[index];
         // Something earlier in this touch may have removed or switched off this one.
@@ -221,7 +237,8 @@ void EventDispatcher::touchCancelled(int id, Vec2 location) { endStream(id, loca
 void EventDispatcher::keyPressed(KeyCode key) {
     if (!enabled_) return;
     ++dispatching_;
-    for (std::size_t index : priorityOrder(keys_)) {
+    const std::vector<std::size_t> order = priorityOrder(keys_, keyOrder_);
+    for (std::size_t index : order) {
         if (!enabled_) break;
         const KeyEntry& e = keys_[index];
         if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) continue;
@@ -235,7 +252,8 @@ void EventDispatcher::keyPressed(KeyCode key) {
 void EventDispatcher::keyReleased(KeyCode key) {
     if (!enabled_) return;
     ++dispatching_;
-    for (std::size_t index : priorityOrder(keys_)) {
+    const std::vector<std::size_t> order = priorityOrder(keys_, keyOrder_);
+    for (std::size_t index : order) {
         if (!enabled_) break;
         const KeyEntry& e = keys_[index];
         if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) continue;

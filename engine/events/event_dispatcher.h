@@ -55,8 +55,15 @@ private:
         Touch touch;
         std::vector<Ref<TouchListener>> claimedBy;
     };
+    // Listener indices in hearing order, kept until the tree, the scene or the listeners change.
+    struct OrderCache {
+        std::vector<std::size_t> order;
+        const Node* scene = nullptr;
+        std::uint64_t treeEpoch = 0;
+        std::uint64_t listenersVersion = 0;
+    };
     template <class Entry>
-    std::vector<std::size_t> priorityOrder(const std::vector<Entry>& entries);
+    const std::vector<std::size_t>& priorityOrder(const std::vector<Entry>& entries, OrderCache& cache);
     bool canHear(const TouchListener* listener) const;
     Stream* findStream(int id);
     void endStream(int id, Vec2 location, bool cancelled);
@@ -68,7 +75,10 @@ private:
     bool enabled_ = true;
     int dispatching_ = 0;
     std::uint64_t orderStamp_ = 0;
+    std::uint64_t listenersVersion_ = 1;
     std::vector<Node*> order_;
+    OrderCache touchOrder_;
+    OrderCache keyOrder_;
 };
 
 } // namespace engine

@@ -42,6 +42,7 @@ Node::~Node() {
         child->release();
     }
     moved();
+    reordered();
 }
 
 std::string Node::className() const {
@@ -99,6 +100,7 @@ void Node::setLocalZOrder(int z) {
         // A reordered child goes behind its new equals, as if added now.
         arrival_ = nextArrival();
         parent_->childrenDirty_ = true;
+        reordered();
     }
 }
 
@@ -143,6 +145,7 @@ void Node::addChild(Node* child, int localZ, int tag) {
     child->tag_ = tag;
     child->arrival_ = nextArrival();
     moved();
+    reordered();
     children_.push_back(child);
     if (children_.size() > 1) childrenDirty_ = true;
     if (running_) child->onEnter();
@@ -160,6 +163,7 @@ void Node::removeChild(Node* child) {
     children_.erase(again);
     child->parent_ = nullptr;
     moved();
+    reordered();
     child->release();
 }
 
@@ -192,6 +196,7 @@ Node* Node::childByName(const std::string& name) const {
 
 void Node::onEnter() {
     running_ = true;
+    reordered();
     for (const Ref<Node>& child : heldChildren(children())) {
         if (child->parent_ == this && !child->running_) child->onEnter();
     }
@@ -202,6 +207,7 @@ void Node::onExit() {
         if (child->parent_ == this && child->running_) child->onExit();
     }
     running_ = false;
+    reordered();
 }
 
 void Node::cleanup() {

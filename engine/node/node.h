@@ -80,7 +80,7 @@ public:
     int localZOrder() const { return localZ_; }
     void setLocalZOrder(int z); // re-sorts the parent's children
     float globalZOrder() const { return globalZ_; }
-    void setGlobalZOrder(float z) { globalZ_ = z; }
+    void setGlobalZOrder(float z) { globalZ_ = z; reordered(); }
 
     // --- tree ----------------------------------------------------------------------------------
     void addChild(Node* child);
@@ -138,6 +138,9 @@ private:
     // Any change to any transform (or to the tree) makes every cached world transform stale.
     static void moved() { ++transformEpoch_; }
     inline static std::uint64_t transformEpoch_ = 1;
+    // Any change to the tree, z-orders or running state; the dispatcher keeps its order until then.
+    static void reordered() { ++orderEpoch_; }
+    inline static std::uint64_t orderEpoch_ = 1;
 
     friend class EventDispatcher; // stamps the touch order onto nodes while it sorts listeners
 

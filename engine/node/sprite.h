@@ -16,7 +16,6 @@ public:
     static Ref<Sprite> create(); // empty
     // Pictures are placed by their centre.
     Sprite() { setAnchorPoint({0.5f, 0.5f}); }
-
     bool init() override { return true; }
     const char* kind() const override { return "Sprite"; }
 

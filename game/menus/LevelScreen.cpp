@@ -16,15 +16,19 @@ using namespace engine::actions;
 engine::Ref<engine::Scene> LevelScreen::createScene() {
     engine::Ref<engine::Scene> scene = engine::Scene::create();
     if (scene) {
-        if (engine::Ref<LevelScreen> layer = create()) scene->addChild(layer);
+        if (engine::Ref<LevelScreen> layer = create())
+            scene->addChild(layer);
     }
     return scene;
 }
 
-engine::Ref<LevelScreen> LevelScreen::create() { return engine::makeRef<LevelScreen>(); }
+engine::Ref<LevelScreen> LevelScreen::create() {
+    return engine::makeRef<LevelScreen>();
+}
 
 bool LevelScreen::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     isComeFromLevel = true; // the next loading scene asks for an interstitial
     logScreenEvent("LevelScreen", "LId6");
 
@@ -32,23 +36,28 @@ bool LevelScreen::init() {
     wideOffset = 0;
     if (isIphone5) {
         wideOffset = 130;
-        if (win.width > win.height) setScaleX(0.8f);
-        else setScaleY(0.8f);
+        if (win.width > win.height)
+            setScaleX(0.8f);
+        else
+            setScaleY(0.8f);
     }
     AddBlackPartAtBottom(this);
     background = createSprite(this, "LS_BG.png", winCenter(), 0, 1.0f, 1.0f);
     homeButton = createSprite(this, "home.png", {70 - wideOffset, win.height - 60}, 0, 1.0f, 1.0f);
-    if (isIphone5 && background) background->setScaleX(1.27f);
+    if (isIphone5 && background)
+        background->setScaleX(1.27f);
 
     engine::Ref<engine::Layer> carrier = engine::Layer::create();
-    if (!carrier) return false;
+    if (!carrier)
+        return false;
     addChild(carrier);
     strip = carrier.get();
     // The level played last (level 0 after the title screen) starts centred.
     strip->setPosition(-win.width * 0.5f * static_cast<float>(whichLevel), 0);
     for (int i = 0; i < 5; ++i) {
         const engine::Vec2 at{win.width * 0.5f * static_cast<float>(i + 1), win.height * 0.5f};
-        if (engine::Sprite* tile = createSprite(strip, engine::formatString("LS_Level_%d.png", i + 1), at, 0, 1.0f, 1.0f))
+        if (engine::Sprite* tile =
+                createSprite(strip, engine::formatString("LS_Level_%d.png", i + 1), at, 0, 1.0f, 1.0f))
             tiles.emplace_back(tile);
     }
     dragging = false;
@@ -92,28 +101,31 @@ void LevelScreen::update(float /*dt*/) {
 bool LevelScreen::onTouchBegan(const engine::Touch& touch) {
     touchPoint = convertToNodeSpace(touch.location);
     moved = 100;
-    if (!homeButton || homeButton->opacity() != 255) return true;
+    if (!homeButton || homeButton->opacity() != 255)
+        return true;
 
     const bool snapping = strip->numberOfRunningActions() > 0;
     if (homeButton->boundingBox().contains(touchPoint)) {
         TapButton();
         homeButton->setOpacity(254);
-        homeButton->runAction(sequence({scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1.0f), call([] {
-                                            engine::Director::instance().replaceScene(MainScreen::createScene());
-                                        })}));
+        homeButton->runAction(
+            sequence({scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1.0f),
+                      call([] { engine::Director::instance().replaceScene(MainScreen::createScene()); })}));
     } else if (!snapping && !dragging) {
         dragging = true;
         dragOffset = strip->position() - touchPoint;
     }
     // While the strip is still snapping a new touch neither drags nor taps.
-    if (!snapping) moved = 0;
+    if (!snapping)
+        moved = 0;
     touchStart = touchPoint;
     return true;
 }
 
 void LevelScreen::onTouchMoved(const engine::Touch& touch) {
     touchPoint = convertToNodeSpace(touch.location);
-    if (dragging) strip->setPositionX(dragOffset.x + touchPoint.x);
+    if (dragging)
+        strip->setPositionX(dragOffset.x + touchPoint.x);
     moved = std::max(moved, touchStart.distance(touchPoint));
 }
 
@@ -162,7 +174,8 @@ void LevelScreen::snapStrip() {
 }
 
 void LevelScreen::onKeyReleased(engine::KeyCode key) {
-    if (key != engine::KeyCode::Back || !homeButton || homeButton->opacity() != 255) return;
+    if (key != engine::KeyCode::Back || !homeButton || homeButton->opacity() != 255)
+        return;
     homeButton->setOpacity(254);
     engine::Director::instance().replaceScene(MainScreen::createScene());
 }

@@ -20,15 +20,19 @@ using namespace engine::actions;
 engine::Ref<engine::Scene> MainScreen::createScene() {
     engine::Ref<engine::Scene> scene = engine::Scene::create();
     if (scene) {
-        if (engine::Ref<MainScreen> layer = create()) scene->addChild(layer);
+        if (engine::Ref<MainScreen> layer = create())
+            scene->addChild(layer);
     }
     return scene;
 }
 
-engine::Ref<MainScreen> MainScreen::create() { return engine::makeRef<MainScreen>(); }
+engine::Ref<MainScreen> MainScreen::create() {
+    return engine::makeRef<MainScreen>();
+}
 
 bool MainScreen::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     whichLevel = 0;
     logScreenEvent("MainScreen", "LId5");
 
@@ -36,15 +40,18 @@ bool MainScreen::init() {
     wideOffset = 0;
     if (isIphone5) {
         wideOffset = 130;
-        if (win.width > win.height) setScaleX(0.8f);
-        else setScaleY(0.8f);
+        if (win.width > win.height)
+            setScaleX(0.8f);
+        else
+            setScaleY(0.8f);
     }
     AddBlackPartAtBottom(this);
     whichLevel = 0;
 
     background = createSprite(this, "MS_background.png", winCenter(), 0, 1.0f, 1.0f);
     createSprite(this, "BlackBg.png", winCenter(), 0, 1.0f, 1.0f);
-    if (isIphone5 && background) background->setScaleX(1.27f);
+    if (isIphone5 && background)
+        background->setScaleX(1.27f);
 
     buildTitle();
     buildButtons();
@@ -56,7 +63,8 @@ bool MainScreen::init() {
 void MainScreen::buildTitle() {
     const engine::Size win = winSize();
     // It starts 1000 points above its place and drops in while it bounces, sways and pulses.
-    title = createSprite(this, "MS_Title1.png", {win.width * 0.5f - 50, win.height - 80 + 1000}, 0, 1.0f, 1.0f);
+    title =
+        createSprite(this, "MS_Title1.png", {win.width * 0.5f - 50, win.height - 80 + 1000}, 0, 1.0f, 1.0f);
     if (title) {
         title->runAction(repeat(sequence({jumpBy(1.0f, {0, 0}, 30, 1)}), 4294967295u));
         title->setAnchorPoint({0.4f, 1.0f});
@@ -66,8 +74,9 @@ void MainScreen::buildTitle() {
         title->runAction(repeatForever(sequence({scaleTo(1.0f, 1.1f), scaleTo(1.0f, 1.0f)})));
 
         const engine::Size size = title->contentSize();
-        if (engine::Sprite* tyre = createSprite(title, "MS_Tyre.png", {size.width * 0.5f, size.height * 0.5f + 20},
-                                                static_cast<unsigned>(-1), 1.0f, 1.0f)) { // z -1: behind the title
+        if (engine::Sprite* tyre =
+                createSprite(title, "MS_Tyre.png", {size.width * 0.5f, size.height * 0.5f + 20},
+                             static_cast<unsigned>(-1), 1.0f, 1.0f)) { // z -1: behind the title
             tyre->runAction(repeatForever(sequence({rotateTo(1.5f, -20), rotateTo(1.5f, 20)})));
         }
     }
@@ -91,7 +100,8 @@ void MainScreen::buildButtons() {
         playButton->runAction(repeatForever(sequence({scaleTo(1.3f, 1.0f), scaleTo(1.3f, 0.9f)})));
     }
 
-    soundButton = createSprite(this, sound == 1 ? "Sound-On.png" : "Sound-OFF.png", {667, 100}, 1, 1.0f, 1.0f);
+    soundButton =
+        createSprite(this, sound == 1 ? "Sound-On.png" : "Sound-OFF.png", {667, 100}, 1, 1.0f, 1.0f);
     if (sound != 1) {
         engine::Director::instance().audio().setBackgroundMusicVolume(0);
         engine::Director::instance().audio().setEffectsVolume(0);
@@ -100,7 +110,8 @@ void MainScreen::buildButtons() {
 }
 
 void MainScreen::wobble(engine::Node* button) {
-    if (!button) return;
+    if (!button)
+        return;
     // Drawn once, in this order, from the C library's generator: seconds and degrees in [0, 1).
     const auto draw = [] { return static_cast<float>(std::rand() * 0x1p-31); };
     const float d1 = draw();
@@ -115,7 +126,9 @@ void MainScreen::setTouchRegister() {
     if (!touchListener) {
         touchListener = engine::TouchListener::create();
         touchListener->onBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-        touchListener->onMoved = [this](const engine::Touch& t) { touchPoint = convertToNodeSpace(t.location); };
+        touchListener->onMoved = [this](const engine::Touch& t) {
+            touchPoint = convertToNodeSpace(t.location);
+        };
         touchListener->onEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
         touchListener->onCancelled = [this](const engine::Touch& t) { onTouchEnded(t); };
         events.addListener(touchListener, this);
@@ -127,7 +140,9 @@ void MainScreen::setTouchRegister() {
     }
 }
 
-void MainScreen::EnableTouch() { engine::Director::instance().eventDispatcher().setEnabled(true); }
+void MainScreen::EnableTouch() {
+    engine::Director::instance().eventDispatcher().setEnabled(true);
+}
 
 void MainScreen::HoldTouchOFF(float seconds) {
     engine::Director::instance().eventDispatcher().setEnabled(false);
@@ -135,18 +150,23 @@ void MainScreen::HoldTouchOFF(float seconds) {
     scheduleOnce([this] { EnableTouch(); }, seconds, "EnableTouch");
 }
 
+void MainScreen::later(float seconds, std::function<void()> fn) {
+    engine::Node* runner = background ? static_cast<engine::Node*>(background) : this;
+    runner->runAction(sequence({delay(seconds), call(std::move(fn))}));
+}
+
 bool MainScreen::onTouchBegan(const engine::Touch& touch) {
     touchPoint = convertToNodeSpace(touch.location);
-    const auto hit = [this](const engine::Node* node) { return node && node->boundingBox().contains(touchPoint); };
+    const auto hit = [this](const engine::Node* node) {
+        return node && node->boundingBox().contains(touchPoint);
+    };
 
     if (hit(playButton)) {
         playSound("sparkle.mp3");
         HoldTouchOFF(2.0f);
         setParticle(this, touchPoint, false);
         // Level select switches the dispatcher back on itself.
-        background->runAction(sequence({delay(0.5f), call([] {
-                                            engine::Director::instance().replaceScene(LevelScreen::createScene());
-                                        })}));
+        later(0.5f, [] { engine::Director::instance().replaceScene(LevelScreen::createScene()); });
     } else if (hit(moreAppsButton)) {
         TapItem();
         TapEffect(moreAppsButton);
@@ -157,7 +177,7 @@ bool MainScreen::onTouchBegan(const engine::Touch& touch) {
         TapEffect(shareButton);
         HoldTouchOFF(0.5f);
         capture_photo();
-        background->runAction(sequence({delay(1.0f), call([this] { Call_ShareOption(); })}));
+        later(1.0f, [this] { Call_ShareOption(); });
     } else if (hit(soundButton) && soundButton->opacity() == 255) {
         soundButton->setOpacity(254);
         soundButton->runAction(fadeIn(0.5f));
@@ -174,7 +194,9 @@ bool MainScreen::onTouchBegan(const engine::Touch& touch) {
     return true;
 }
 
-void MainScreen::onTouchEnded(const engine::Touch& touch) { touchPoint = convertToNodeSpace(touch.location); }
+void MainScreen::onTouchEnded(const engine::Touch& touch) {
+    touchPoint = convertToNodeSpace(touch.location);
+}
 
 void MainScreen::toggleSound() {
     auto& audio = engine::Director::instance().audio();
@@ -194,21 +216,27 @@ void MainScreen::toggleSound() {
 bool MainScreen::isWebAddress(const std::string& url) {
     std::string scheme;
     const std::size_t colon = url.find("://");
-    if (colon == std::string::npos) return false;
-    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https") return false;
+    if (colon == std::string::npos)
+        return false;
+    for (char c : url.substr(0, colon))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https")
+        return false;
     const std::string rest = url.substr(colon + 3);
-    if (rest.empty() || rest.front() == '/') return false; // no host
+    if (rest.empty() || rest.front() == '/')
+        return false; // no host
     for (char c : url) {
         const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7f) return false; // spaces and control characters
+        if (u <= 0x20 || u == 0x7f)
+            return false; // spaces and control characters
     }
     return true;
 }
 
 void MainScreen::openMoreApps() {
     std::string url = platform::app().configValue("moreAppsUrl");
-    if (url.empty()) url = kMoreAppsUrl;
+    if (url.empty())
+        url = kMoreAppsUrl;
     if (!isWebAddress(url)) {
         engine::log("MainScreen: more-apps address is not a web address, ignored");
         return;
@@ -219,7 +247,8 @@ void MainScreen::openMoreApps() {
 void MainScreen::ParticlePos() {
     playSound("TitleTap.mp3");
     engine::Ref<engine::ParticleSystem> trail = engine::ParticleSystem::create("ToolCompletion.plist");
-    if (!trail) return;
+    if (!trail)
+        return;
     trail->setPosition(winCenter());
     addChild(trail, 100);
     trail->setDuration(-1);
@@ -237,26 +266,32 @@ void MainScreen::ParticlePos() {
     points.insert(points.end(), {{302, 568}, {530, 714}, {728, 598}, {500, 490}});
     engine::ParticleSystem* system = trail.get();
     // It stays in the layer afterwards.
-    trail->runAction(sequence({call([system] { system->resetSystem(); }), cardinalSplineTo(2.0f, points, 1.0f),
-                               call([system] { system->stopSystem(); })}));
+    trail->runAction(
+        sequence({call([system] { system->resetSystem(); }), cardinalSplineTo(2.0f, points, 1.0f),
+                  call([system] { system->stopSystem(); })}));
 }
 
 void MainScreen::capture_photo() {
     auto& director = engine::Director::instance();
     director.textureCache().removeAll();
     engine::Scene* scene = director.runningScene();
-    if (scene) scene->setScaleY(1.0f);
+    if (scene)
+        scene->setScaleY(1.0f);
 
     engine::Ref<engine::RenderTexture> target = engine::RenderTexture::create(1024, 768);
-    if (!target) return;
+    if (!target)
+        return;
     target->setPosition(512, 384);
-    if (scene) target->render(scene);
+    if (scene)
+        target->render(scene);
 
     // Back to the banner's scale; a missing or broken value must not fold the scene away.
     const float adScale = director.settings().getFloat("AdScale", 1.0f);
-    if (scene && adScale > 0.0f && adScale < 1.0f) scene->setScaleY(adScale);
+    if (scene && adScale > 0.0f && adScale < 1.0f)
+        scene->setScaleY(adScale);
 
-    if (!target->saveToFile("HomeScreen.png", true)) engine::log("MainScreen: could not write HomeScreen.png");
+    if (!target->saveToFile("HomeScreen.png", true))
+        engine::log("MainScreen: could not write HomeScreen.png");
 }
 
 void MainScreen::Call_ShareOption() {
@@ -265,14 +300,16 @@ void MainScreen::Call_ShareOption() {
 }
 
 void MainScreen::onKeyReleased(engine::KeyCode key) {
-    if (key != engine::KeyCode::Back) return;
+    if (key != engine::KeyCode::Back)
+        return;
     AdNetwork::getInstance()->hideAdMobBannerAd();
     // The host may answer after the title screen is gone: the token tells the callback so.
     std::weak_ptr<bool> token = alive;
     NativeAlert::showWithCallback("Glimmoto", "Are You Sure Do you Want To Exit ?", "No", "Yes", "", 100,
                                   [this, token](int tag, ButtonType button) {
                                       if (token.expired()) {
-                                          engine::log("MainScreen: answer %d for a title screen that is gone", button);
+                                          engine::log("MainScreen: answer %d for a title screen that is gone",
+                                                      button);
                                           return;
                                       }
                                       onNativeAlertDismissed(tag, button);
@@ -280,7 +317,8 @@ void MainScreen::onKeyReleased(engine::KeyCode key) {
 }
 
 void MainScreen::onNativeAlertDismissed(int /*tag*/, ButtonType button) {
-    if (leaving) return; // the game is already closing
+    if (leaving)
+        return; // the game is already closing
     if (button == ButtonTypeReturn) {
         AdNetwork::getInstance()->showAdMobBannerAd();
         isExitPopupVisible = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ private:
     void openMoreApps();
     void toggleSound();
     void wobble(engine::Node* button);
+    // The delayed scene changes run on the background.
+    void later(float seconds, std::function<void()> fn);
 
     engine::Vec2 touchPoint;
     float wideOffset = 0;

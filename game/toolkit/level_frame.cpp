@@ -10,38 +10,46 @@
 using namespace engine::actions;
 
 bool LevelFrame::init() {
-    if (!Layer::init()) return false;
-    frameSpec = spec();
+    if (!Layer::init())
+        return false;
+    levelValues = spec();
 
-    if (frameSpec.panelBeforeAnalytics) attachControlPanel();
-    logScreenEvent(frameSpec.event, frameSpec.itemId);
-    if (!frameSpec.panelBeforeAnalytics) attachControlPanel();
+    if (levelValues.panelBeforeAnalytics)
+        attachControlPanel();
+    logScreenEvent(levelValues.event, levelValues.itemId);
+    if (!levelValues.panelBeforeAnalytics)
+        attachControlPanel();
 
     const engine::Size win = winSize();
     wideOffset = 0;
     if (isIphone5) {
         wideOffset = 130;
-        if (win.width > win.height) setScaleX(0.8f);
-        else setScaleY(0.8f);
+        if (win.width > win.height)
+            setScaleX(0.8f);
+        else
+            setScaleY(0.8f);
     }
     AddBlackPartAtBottom(this);
-    whichLevel = frameSpec.level;
+    whichLevel = levelValues.level;
 
-    background = createSprite(this, frameSpec.background, winCenter(), 0, 1.0f, 1.0f);
-    if (frameSpec.blackBg) createSprite(this, "BlackBg.png", winCenter(), 0, 1.0f, 1.0f);
+    background = createSprite(this, levelValues.background, winCenter(), 0, 1.0f, 1.0f);
+    if (levelValues.blackBg)
+        createSprite(this, "BlackBg.png", winCenter(), 0, 1.0f, 1.0f);
 
     buildContent();
 
-    const engine::Vec2 settingAt = frameSpec.settingOnLeft
+    const engine::Vec2 settingAt = levelValues.settingOnLeft
                                        ? engine::Vec2{70 - wideOffset, win.height - 60}
                                        : engine::Vec2{win.width - 70 + wideOffset, win.height - 60};
     settingButton = createSprite(this, "setting_Menu.png", settingAt, 100, 1.0f, 1.0f);
 
     // The tyre level (the one with its setting button on the left) keeps its next button higher.
-    engine::Vec2 nextAt{win.width - 60 + wideOffset, win.height - (frameSpec.settingOnLeft ? 50.0f : 150.0f)};
-    if (frameSpec.nextParked) nextAt = {100000, 100000};
+    engine::Vec2 nextAt{win.width - 60 + wideOffset, win.height - (levelValues.settingOnLeft ? 50.0f : 150.0f)};
+    if (levelValues.nextParked)
+        nextAt = {100000, 100000};
     nextButton = createSprite(this, "setting_next.png", nextAt, 100, 1.0f, 1.0f);
-    if (nextButton) nextButton->setScale(0);
+    if (nextButton)
+        nextButton->setScale(0);
 
     scheduleOnce([this] { registerTouch(); }, 2.0f, "registerTouch");
     return true;
@@ -49,7 +57,8 @@ bool LevelFrame::init() {
 
 void LevelFrame::attachControlPanel() {
     engine::Ref<setting_panel> panel = setting_panel::create();
-    if (!panel) return;
+    if (!panel)
+        return;
     addChild(panel, 50);
     panel->setPositionY(1000000);
     controlPanel = panel.get();
@@ -74,11 +83,13 @@ void LevelFrame::registerTouch() {
 }
 
 void LevelFrame::EnableTouch() {
-    if (touchListener) touchListener->setEnabled(true);
+    if (touchListener)
+        touchListener->setEnabled(true);
 }
 
 void LevelFrame::HoldTouchOFF(float seconds) {
-    if (touchListener) touchListener->setEnabled(false);
+    if (touchListener)
+        touchListener->setEnabled(false);
     unschedule("EnableTouch");
     scheduleOnce([this] { EnableTouch(); }, seconds, "EnableTouch");
 }
@@ -91,16 +102,19 @@ engine::Vec2 LevelFrame::storeTouchPoint(const engine::Touch& touch) {
 bool LevelFrame::onTouchBegan(const engine::Touch& touch) {
     storeTouchPoint(touch);
     // The setting button below full opacity locks the level against new touches.
-    if (!settingButton || settingButton->opacity() != 255) return true;
+    if (!settingButton || settingButton->opacity() != 255)
+        return true;
 
     if (settingButton->boundingBox().contains(touchPoint)) {
         TapButton();
         settingButton->setOpacity(254);
-        settingButton->runAction(sequence({scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1.0f), call([this] { openExitDialog(); })}));
+        settingButton->runAction(
+            sequence({scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1.0f), call([this] { openExitDialog(); })}));
     } else if (nextButton && nextButton->boundingBox().contains(touchPoint)) {
         TapButton();
         settingButton->setOpacity(254);
-        nextButton->runAction(sequence({scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1.0f), call([this] { goNext(); })}));
+        nextButton->runAction(
+            sequence({scaleTo(0.2f, 0.9f), scaleTo(0.2f, 1.0f), call([this] { goNext(); })}));
     }
     levelTouchBegan(touch);
     return true;
@@ -127,18 +141,21 @@ void LevelFrame::onKeyReleased(engine::KeyCode key) {
 
 void LevelFrame::openExitDialog() {
     settingButton->runAction(fadeIn(1.0f));
-    if (controlPanel) controlPanel->levelAction();
+    if (controlPanel)
+        controlPanel->levelAction();
 }
 
 void LevelFrame::goNext() {
-    const int target = frameSpec.nextGoesToLevelSelect ? 10 : whichLevel + 1;
-    engine::Director::instance().replaceScene(LoadingScreen::createScene(target, !frameSpec.nextGoesToLevelSelect));
+    const int target = levelValues.nextGoesToLevelSelect ? 10 : whichLevel + 1;
+    engine::Director::instance().replaceScene(
+        LoadingScreen::createScene(target, !levelValues.nextGoesToLevelSelect));
 }
 
 // --- popups ---------------------------------------------------------------------------------------
 
 bool PopupFrame::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     const engine::Size win = winSize();
 
     engine::Ref<engine::LayerColor> shade = engine::LayerColor::create(engine::Color4{0, 0, 0, 255});
@@ -151,7 +168,8 @@ bool PopupFrame::init() {
     }
 
     board = createSprite(this, "EV_Popup.png", {win.width * 0.5f, win.height * -2.0f}, 0, 1.0f, 1.0f);
-    if (board) board->runAction(elasticOut(moveTo(1.0f, winCenter()), 1.0f));
+    if (board)
+        board->runAction(elasticOut(moveTo(1.0f, winCenter()), 1.0f));
 
     buildContent();
 

@@ -14,13 +14,13 @@ class LevelFrame : public engine::Layer {
 public:
     // The per-level values of the frame.
     struct Spec {
-        std::string event;        // analytics event and item name
-        std::string itemId;       // "LId1" ...
-        int level = 0;            // whichLevel
-        std::string background;   // z-order 0, window centre
-        bool blackBg = false;     // a second centred "BlackBg.png"
+        std::string event;      // analytics event and item name
+        std::string itemId;     // "LId1" ...
+        int level = 0;          // whichLevel
+        std::string background; // z-order 0, window centre
+        bool blackBg = false;   // a second centred "BlackBg.png"
         bool settingOnLeft = false;
-        bool nextParked = false;  // the makeover level parks its next button
+        bool nextParked = false; // the makeover level parks its next button
         bool nextGoesToLevelSelect = false;
         bool panelBeforeAnalytics = true; // the tyre level attaches it right after the event
     };
@@ -33,10 +33,12 @@ public:
 
 protected:
     virtual Spec spec() const = 0;
-    // Creation step 9: the level's own content.
+    // The level's own content, built between the backgrounds and the top buttons.
     virtual void buildContent() = 0;
 
-    // The level's own part of each handler, after the frame's.
+    // The level's own part of each handler, after the frame's; touchPoint already holds the touch
+    // in the layer's space. Began is not called while the setting button locks the level;
+    // cancelled touches arrive as ended.
     virtual void levelTouchBegan(const engine::Touch& /*touch*/) {}
     virtual void levelTouchMoved(const engine::Touch& /*touch*/) {}
     virtual void levelTouchEnded(const engine::Touch& /*touch*/) {}
@@ -63,7 +65,7 @@ private:
     void openExitDialog();
     void goNext();
 
-    Spec frameSpec;
+    Spec levelValues;
 };
 
 // The frame of the engine level's popups: darkened backdrop, the board sliding up, and a swallowing

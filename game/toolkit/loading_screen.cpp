@@ -14,7 +14,8 @@ using namespace engine::actions;
 
 engine::Ref<engine::Scene> LoadingScreen::createScene(int sceneNumber, bool flag) {
     engine::Ref<engine::Scene> scene = engine::Scene::create();
-    if (!scene) return scene;
+    if (!scene)
+        return scene;
     if (engine::Ref<LoadingScreen> layer = engine::makeRef<LoadingScreen>()) {
         scene->addChild(layer);
         layer->sceneNumber = sceneNumber;
@@ -24,11 +25,14 @@ engine::Ref<engine::Scene> LoadingScreen::createScene(int sceneNumber, bool flag
 }
 
 bool LoadingScreen::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     const engine::Size win = winSize();
     if (isIphone5) {
-        if (win.width > win.height) setScaleX(0.8f);
-        else setScaleY(0.8f);
+        if (win.width > win.height)
+            setScaleX(0.8f);
+        else
+            setScaleY(0.8f);
     }
     AddBlackPartAtBottom(this);
     // 1.25 undoes the layer's 0.8 across the width, so the picture fills the screen.
@@ -43,7 +47,8 @@ bool LoadingScreen::init() {
 
 void LoadingScreen::adStep() {
     // One interstitial per visit of level select: on the way into the chosen level.
-    if (!isComeFromLevel) return;
+    if (!isComeFromLevel)
+        return;
     isComeFromLevel = false;
     AdNetwork::getInstance()->showAdMobFullAd();
 }
@@ -63,14 +68,22 @@ void LoadingScreen::routingStep() {
 
 engine::Ref<engine::Scene> LoadingScreen::sceneFor(int sceneNumber) {
     switch (sceneNumber) {
-    case 0: return MainScreen::createScene();
-    case 1: return TyreRepair::createScene();
+    case 0:
+        return MainScreen::createScene();
+    case 1:
+        return TyreRepair::createScene();
     // Each level's entry goes here as it lands:
-    case 2: return nullptr; // body repair, CarRepairLevel3::createScene()
-    case 3: return nullptr; // engine repair, EngineView::createScene()
-    case 4: return nullptr; // car wash, CarWashLevel2::createScene()
-    case 5: return nullptr; // makeover, Car_Makeover::createScene()
-    case 10: return LevelScreen::createScene();
-    default: return nullptr;
+    case 2:
+        return nullptr; // body repair, CarRepairLevel3::createScene()
+    case 3:
+        return nullptr; // engine repair, EngineView::createScene()
+    case 4:
+        return nullptr; // car wash, CarWashLevel2::createScene()
+    case 5:
+        return nullptr; // makeover, Car_Makeover::createScene()
+    case 10:
+        return LevelScreen::createScene();
+    default:
+        return nullptr;
     }
 }

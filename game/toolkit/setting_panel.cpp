@@ -9,15 +9,19 @@
 engine::Ref<engine::Scene> setting_panel::createScene() {
     engine::Ref<engine::Scene> scene = engine::Scene::create();
     if (scene) {
-        if (engine::Ref<setting_panel> panel = create()) scene->addChild(panel);
+        if (engine::Ref<setting_panel> panel = create())
+            scene->addChild(panel);
     }
     return scene;
 }
 
-engine::Ref<setting_panel> setting_panel::create() { return engine::makeRef<setting_panel>(); }
+engine::Ref<setting_panel> setting_panel::create() {
+    return engine::makeRef<setting_panel>();
+}
 
 bool setting_panel::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     // A level never starts with event delivery off (the title screen may have left it so).
     engine::Director::instance().eventDispatcher().setEnabled(true);
     scheduleOnce([this] { KeyBackOn(); }, 2.0f, "KeyBackOn");
@@ -25,15 +29,18 @@ bool setting_panel::init() {
 }
 
 void setting_panel::KeyBackOn() {
-    if (keyListener) return;
+    if (keyListener)
+        return;
     keyListener = engine::KeyboardListener::create();
     keyListener->onReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
     engine::Director::instance().eventDispatcher().addListener(keyListener, this);
 }
 
 void setting_panel::onKeyReleased(engine::KeyCode key) {
-    if (key != engine::KeyCode::Back) return;
-    if (isExitPopupVisible) return;
+    if (key != engine::KeyCode::Back)
+        return;
+    if (isExitPopupVisible)
+        return;
     AdNetwork::getInstance()->hideAdMobBannerAd();
     showExitDialog();
 }
@@ -50,7 +57,8 @@ void setting_panel::showExitDialog() {
     NativeAlert::showWithCallback("Glimmoto", "Are You Sure Do you Want To Exit ?", "No", "Yes", "", 100,
                                   [this, token](int tag, ButtonType button) {
                                       if (token.expired()) {
-                                          engine::log("setting_panel: answer %d for a level that is gone", button);
+                                          engine::log("setting_panel: answer %d for a level that is gone",
+                                                      button);
                                           return;
                                       }
                                       onNativeAlertDismissed(tag, button);
@@ -58,7 +66,8 @@ void setting_panel::showExitDialog() {
 }
 
 void setting_panel::onNativeAlertDismissed(int /*tag*/, ButtonType button) {
-    if (leaving) return; // a second "Yes" or a late "No" after the way out was taken
+    if (leaving)
+        return; // a second "Yes" or a late "No" after the way out was taken
     if (button == ButtonTypeReturn) {
         AdNetwork::getInstance()->showAdMobBannerAd();
         isExitPopupVisible = false;

@@ -199,6 +199,7 @@ int DesktopGame::Impl::loop() {
     auto& d = engine::Director::instance();
     long long tailFrames = -1; // headless: frames left once the bot is done
     while (!quit) {
+        if (options.frames >= 0 && framesRun >= options.frames) break;
         pumpEvents();
         if (quit) break;
         // An overlay that opened under a held mouse ends the game's touch.
@@ -210,9 +211,11 @@ int DesktopGame::Impl::loop() {
             ++framesRun;
             if (!renderer) afterHeadlessFrame();
         }
-        if (options.frames >= 0 && framesRun >= options.frames) break;
         if (tailFrames >= 0 && tailFrames-- == 0) break;
-        if (renderer && !options.unpaced) pacer.wait();
+        if (renderer && !options.unpaced) {
+            pacer.setInterval(d.animationInterval());
+            pacer.wait();
+        }
     }
     if (options.headless) saveShot(plan.finalName());
     printEvent(headless::JsonLine("quit")

@@ -125,6 +125,7 @@ struct AutoplayBot::State {
     void plan();
     void planWheel();
     void planTool();
+    void scrollTyre();
     bool frame();
 };
 
@@ -132,6 +133,9 @@ void AutoplayBot::State::plan() {
     const std::string name = sceneName();
     switch (phase) {
     case Phase::Title:
+        // Picks the tour up wherever the game is.
+        if (name == "LevelScreen") return enter(Phase::LevelSelect, "level select");
+        if (name == "TyreRepair") return enter(Phase::Wheel, "tyre level");
         if (name != "MainScreen") return;
         status = "title screen: tapping play";
         waitFor(3.0); // the title's listeners come after 2 s, the play button lands by then
@@ -187,21 +191,34 @@ void AutoplayBot::State::planWheel() {
         then([this] { enter(Phase::Leave, "level complete"); });
         return;
     }
+    if (closeUpOpen()) return enter(Phase::Tools, "repairing the holes");
     engine::Node* wheel = damagedWheel();
     if (!wheel) return fail("no damaged wheel to tap");
     status = "tapping a punctured wheel";
     tap([wheel] { return centre(wheel); });
-    waitUntil([] { return closeUpOpen() && toolsReady(); }, 4.0, "the close-up");
-    // Drag the tyre down in its window until it locks, so that both holes are in view.
-    then([this] {
-        const engine::Rect window = scrollWindow();
-        const Vec2 from{window.midX(), window.maxY() - 40};
-        press([from] { return from; });
-        dragTo([from] { return from - Vec2{0, 300}; }, 10);
-        release();
-        waitFor(0.3);
-        then([this] { enter(Phase::Tools, "repairing the holes"); });
+    // A tap the level was not ready for is tried again, as a child would.
+    add([this, until = -1.0]() mutable {
+        if (until < 0) until = now() + 1.0;
+        if (closeUpMoving() || closeUpOpen()) {
+            waitUntil([] { return closeUpOpen() && toolsReady(); }, 4.0, "the close-up");
+            then([this] { enter(Phase::Tools, "repairing the holes"); });
+            return true;
+        }
+        if (now() < until) return false;
+        if (++misses > 10) fail("the wheel does not open");
+        return true;
     });
+}
+
+void AutoplayBot::State::scrollTyre() {
+    // Drag the tyre down in its window until it locks, so that both holes are in view.
+    status = "scrolling the tyre";
+    const engine::Rect window = scrollWindow();
+    const Vec2 from{window.midX(), window.maxY() - 40};
+    press([from] { return from; });
+    dragTo([from] { return from - Vec2{0, 300}; }, 10);
+    release();
+    waitFor(0.3);
 }
 
 void AutoplayBot::State::planTool() {
@@ -210,6 +227,10 @@ void AutoplayBot::State::planTool() {
         waitUntil([] { return !closeUpMoving(); }, 2.0, "the close-up to close");
         then([this] { enter(Phase::Wheel, "wheel done: choosing the next wheel"); });
         return;
+    }
+    if (holeOutOfView()) {
+        if (++misses > 10) return fail("the tyre does not scroll");
+        return scrollTyre();
     }
     engine::Node* icon = usableIcon();
     if (!icon) {

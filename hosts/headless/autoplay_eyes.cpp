@@ -151,6 +151,15 @@ std::vector<engine::Node*> shownHints() {
 
 bool hintsShown() { return !shownHints().empty(); }
 
+bool holeOutOfView() {
+    const engine::Rect window = scrollWindow();
+    bool out = false;
+    forEach(scroll(), [&](engine::Node* n) {
+        if (hasPicture(n, "TR_HoleDark.png") || hasPicture(n, "TR_HoleLight.png")) out = out || !window.contains(centre(n));
+    });
+    return out;
+}
+
 engine::Node* holeToWorkOn() {
     const auto hints = shownHints();
     if (hints.empty()) return nullptr;

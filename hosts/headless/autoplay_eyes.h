@@ -26,6 +26,8 @@ bool levelComplete();
 bool closeUpOpen();
 bool closeUpMoving();
 engine::Rect scrollWindow();
+// Whether a hole lies outside the close-up's window (the tyre needs scrolling).
+bool holeOutOfView();
 // A panel icon that can be picked up now: on screen, opaque, not sliding.
 engine::Node* usableIcon();
 bool toolsReady();

@@ -1,5 +1,7 @@
 #include "hosts/headless/headless_game.h"
 
+#include "bridge/native_alert.h"
+
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/director/director.h"
@@ -233,6 +235,8 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
         d.setObserver(nullptr);
         d.reset(); // the scene dies while our services still answer it
         d.setRenderer(nullptr);
+        // Dialogs of this run can never be answered now; the next run starts with none.
+        NativeAlert::clearPending();
         platform::install({});
         d.setAudio(std::make_unique<engine::SilentAudioEngine>());
         d.setSettings(std::make_unique<engine::MemorySettingsStore>());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,36 @@ TEST_F(TouchDispatch, TheNodeDrawnOnTopHearsFirst) {
     events().touchBegan(1, {10, 10});
     EXPECT_EQ(take(), "began:fixedFirst#1 began:fixedEarly#1 began:lifted#1 began:front#1 began:under#1 "
                       "began:child#1 began:back#1 began:scene#1 began:fixedLate#1");
+}
+
+TEST_F(TouchDispatch, OrderFollowsChangesBetweenTouches) {
+    Node* a = addNode();
+    Node* b = addNode();
+    listenOn(a, "a", false);
+    listenOn(b, "b", false);
+    auto touch = [&] {
+        static int id = 0;
+        events().touchBegan(++id, {});
+        std::string said = take();
+        std::erase_if(said, [](char ch) { return ch == '#' || std::isdigit(static_cast<unsigned char>(ch)); });
+        return said;
+    };
+    EXPECT_EQ(touch(), "began:b began:a");
+    a->setLocalZOrder(1);
+    EXPECT_EQ(touch(), "began:a began:b");
+    b->setGlobalZOrder(1);
+    EXPECT_EQ(touch(), "began:b began:a");
+
+    Ref<Node> c = Node::create();
+    auto lc = listenOn(c, "c", false);
+    lc->setEnabled(false);
+    EXPECT_EQ(touch(), "began:b began:a");
+    a->addChild(c);
+    EXPECT_EQ(touch(), "began:b began:a");
+    lc->setEnabled(true);
+    EXPECT_EQ(touch(), "began:b began:c began:a");
+    c->removeFromParent();
+    EXPECT_EQ(touch(), "began:b began:a");
 }
 
 TEST_F(TouchDispatch, ClaimingAndSwallowing) {

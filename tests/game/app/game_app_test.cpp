@@ -44,7 +44,8 @@ TEST_F(GameAppTest, LaunchRunsItsStepsInOrder) {
     int at = 0;
     for (const auto& step : steps) {
         const int found = shelltest::find(game.trace(), step, at);
-        ASSERT_GE(found, 0) << "missing or out of order: " << step.ev << " " << step.key << "=" << step.value;
+        ASSERT_GE(found, 0) << "missing or out of order: " << step.ev << " " << step.key << "=" << step.value
+                            << "\n" << shelltest::lines(game.trace());
         at = found + 1;
     }
 

@@ -35,6 +35,13 @@ inline int count(const std::vector<headless::TraceEvent>& trace, const Expect& x
     return n;
 }
 
+// The whole trace, one line per event, for failure messages.
+inline std::string lines(const std::vector<headless::TraceEvent>& trace) {
+    std::string out;
+    for (const auto& e : trace) out += e.line() + "\n";
+    return out;
+}
+
 // Engine log lines with exactly this text.
 inline int logCount(const headless::HeadlessGame& game, const std::string& text) {
     return count(game.trace(), {"log", "text", text});

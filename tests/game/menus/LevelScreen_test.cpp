@@ -35,7 +35,8 @@ protected:
     // The index of the tile standing full size at the centre, or -1.
     int centredTile() const {
         for (int i = 0; i < 5; ++i) {
-            if (std::abs(centreOf(tile(i)).x - kCentre.x) < 1 && tile(i)->scaleX() > 0.999f) return i;
+            if (std::abs(centreOf(tile(i)).x - kCentre.x) < 1 && tile(i)->scaleX() > 0.999f)
+                return i;
         }
         return -1;
     }
@@ -174,12 +175,9 @@ struct SnapCase {
 
 TEST_F(LevelScreenTest, ReleaseSnapsToTheNearestTileOrTheFirstWhenNoneIsNear) {
     const SnapCase cases[] = {
-        {"a little left", 0, -200, 0},
-        {"most of a tile left", 0, -300, 1},
-        {"past the last tile", 4, -600, 4},
-        {"past the first tile", 0, 700, 0},
-        {"out of reach left", 0, -3500, 0},
-        {"out of reach right", 2, 2000, 0},
+        {"a little left", 0, -200, 0},      {"most of a tile left", 0, -300, 1},
+        {"past the last tile", 4, -600, 4}, {"past the first tile", 0, 700, 0},
+        {"out of reach left", 0, -3500, 0}, {"out of reach right", 2, 2000, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +219,8 @@ TEST_F(LevelScreenTest, HomeButtonAndBackKeyReturnToTheTitle) {
 
 TEST_F(LevelScreenTest, TouchesOutsideTheWindowOnlySnapTheStripBack) {
     fromTitle();
-    for (engine::Vec2 p : {engine::Vec2{-500, 384}, engine::Vec2{512, 5000}, engine::Vec2{1e7f, -1e7f}}) tapAt(p);
+    for (engine::Vec2 p : {engine::Vec2{-500, 384}, engine::Vec2{512, 5000}, engine::Vec2{1e7f, -1e7f}})
+        tapAt(p);
     game.advance(0.5);
     EXPECT_EQ(sceneName(), "LevelScreen");
     EXPECT_EQ(centredTile(), 0);

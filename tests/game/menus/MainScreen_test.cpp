@@ -22,7 +22,8 @@ protected:
     engine::Node* share() const { return picture("share.png"); }
     engine::Node* title() const { return picture("MS_Title1.png"); }
     engine::Node* soundButton() const {
-        if (engine::Node* on = picture("Sound-On.png")) return on;
+        if (engine::Node* on = picture("Sound-On.png"))
+            return on;
         return picture("Sound-OFF.png");
     }
     std::string soundPicture() const {
@@ -73,7 +74,7 @@ TEST_F(MainScreenTest, PlayLeadsToLevelSelectAfterHalfASecondWithInputLeftOff) {
     game.advance(0.1);
     ASSERT_EQ(sceneName(), "LevelScreen");
     EXPECT_EQ(scenes(), std::vector<std::string>{"LevelScreen"}); // no loading scene between
-    EXPECT_FALSE(inputOn()); // level select switches it back on itself
+    EXPECT_FALSE(inputOn());                                      // level select switches it back on itself
     game.advance(0.15);
     EXPECT_TRUE(inputOn());
 }
@@ -276,8 +277,10 @@ TEST_F(MainScreenTest, MoreAppsOpensOnlyWebAddresses) {
         platform::install({&game.ads(), nullptr, &game.host(), &app});
         game.advance(0.6); // past the previous tap's hold
         game.tap(picture("more apps.png"));
-        if (*c.opens) EXPECT_EQ(app.opened, std::vector<std::string>{c.opens});
-        else EXPECT_TRUE(app.opened.empty());
+        if (*c.opens)
+            EXPECT_EQ(app.opened, std::vector<std::string>{c.opens});
+        else
+            EXPECT_TRUE(app.opened.empty());
         platform::install({&game.ads(), nullptr, &game.host(), nullptr});
     }
     EXPECT_EQ(effects("TapItem.mp3"), static_cast<int>(std::size(cases)));
@@ -301,7 +304,8 @@ TEST_F(MainScreenTest, SeveralFingersAtOnceActOnce) {
 
 TEST_F(MainScreenTest, TouchesOutsideTheWindowDoNothing) {
     ready();
-    for (engine::Vec2 p : {engine::Vec2{-300, -300}, engine::Vec2{4000, 100}, engine::Vec2{500, -1e7f}}) tapAt(p);
+    for (engine::Vec2 p : {engine::Vec2{-300, -300}, engine::Vec2{4000, 100}, engine::Vec2{500, -1e7f}})
+        tapAt(p);
     game.advance(0.6);
     EXPECT_EQ(sceneName(), "MainScreen");
     EXPECT_TRUE(where("audio", "op", "effect").empty());
@@ -309,10 +313,12 @@ TEST_F(MainScreenTest, TouchesOutsideTheWindowDoNothing) {
 
 TEST_F(MainScreenTest, SmallButtonsWobbleWithinADegree) {
     const engine::Node* buttons[] = {picture("more apps.png"), share(), soundButton()};
-    for (const engine::Node* button : buttons) ASSERT_NE(button, nullptr);
+    for (const engine::Node* button : buttons)
+        ASSERT_NE(button, nullptr);
     for (int i = 0; i < 180; ++i) {
         game.frames(1);
-        for (const engine::Node* button : buttons) ASSERT_LE(std::fabs(button->rotation()), 1.0f);
+        for (const engine::Node* button : buttons)
+            ASSERT_LE(std::fabs(button->rotation()), 1.0f);
     }
 }
 

@@ -32,14 +32,15 @@ protected:
     // The class of the running scene's layer ("MainScreen"), as the trace names it.
     std::string sceneName() const {
         engine::Scene* scene = game.scene();
-        if (!scene || scene->children().empty()) return {};
+        if (!scene || scene->children().empty())
+            return {};
         return scene->children().front()->className();
     }
 
-    template <class T>
-    T* top() const {
+    template <class T> T* top() const {
         engine::Scene* scene = game.scene();
-        if (!scene || scene->children().empty()) return nullptr;
+        if (!scene || scene->children().empty())
+            return nullptr;
         return dynamic_cast<T*>(scene->children().front());
     }
 
@@ -49,7 +50,9 @@ protected:
         return found.empty() ? nullptr : found.front();
     }
 
-    int countPicture(const std::string& file) const { return static_cast<int>(game.findByPicture(file).size()); }
+    int countPicture(const std::string& file) const {
+        return static_cast<int>(game.findByPicture(file).size());
+    }
 
     // Centre of the node's box in world space (design points).
     static engine::Vec2 centreOf(const engine::Node* node) {
@@ -73,19 +76,22 @@ protected:
                                             const std::string& value) const {
         std::vector<headless::TraceEvent> out;
         for (const auto& e : game.events(ev))
-            if (e.str(key) == value) out.push_back(e);
+            if (e.str(key) == value)
+                out.push_back(e);
         return out;
     }
 
     int effects(const std::string& file) const {
         int n = 0;
-        for (const auto& e : where("audio", "op", "effect")) n += e.str("file") == file ? 1 : 0;
+        for (const auto& e : where("audio", "op", "effect"))
+            n += e.str("file") == file ? 1 : 0;
         return n;
     }
 
     std::vector<std::string> scenes() const {
         std::vector<std::string> names;
-        for (const auto& e : game.events("scene")) names.push_back(e.str("name").value_or(""));
+        for (const auto& e : game.events("scene"))
+            names.push_back(e.str("name").value_or(""));
         return names;
     }
 

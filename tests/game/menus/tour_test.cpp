@@ -55,14 +55,17 @@ TEST_F(TourTest, TitleToLevelSelectToALevelAndBack) {
     const auto& trace = game.trace();
     std::size_t at = 0;
     for (const Step& step : tour) {
-        while (at < trace.size() && !(trace[at].ev() == step.ev && trace[at].str(step.key) == step.value)) ++at;
-        ASSERT_LT(at, trace.size()) << "missing or out of order: " << step.ev << " " << step.key << "=" << step.value;
+        while (at < trace.size() && !(trace[at].ev() == step.ev && trace[at].str(step.key) == step.value))
+            ++at;
+        ASSERT_LT(at, trace.size()) << "missing or out of order: " << step.ev << " " << step.key << "="
+                                    << step.value;
         ++at;
     }
 
     // One interstitial only: the way back to level select asks for none.
     int interstitials = 0;
-    for (const auto& e : game.events("ad")) interstitials += e.str("op") == "show" && e.str("name") == "gameover";
+    for (const auto& e : game.events("ad"))
+        interstitials += e.str("op") == "show" && e.str("name") == "gameover";
     EXPECT_EQ(interstitials, 1);
     EXPECT_FALSE(game.closed());
 }

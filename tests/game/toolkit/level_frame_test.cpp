@@ -11,15 +11,15 @@ namespace {
 
 class LevelFrameTest : public menutest::LaunchedGame {
 protected:
-    ProbeLevel* open(const LevelFrame::Spec& spec = ProbeLevel::tyreLike()) {
+    ProbeLevel* open(const LevelFrame::Spec& values = ProbeLevel::tyreLike()) {
         game.clearTrace();
-        enter(ProbeLevel::createScene(spec));
+        enter(ProbeLevel::createScene(values));
         level = top<ProbeLevel>();
         return level;
     }
     // Opens the level and waits for its listeners.
-    ProbeLevel* openAndWait(const LevelFrame::Spec& spec = ProbeLevel::tyreLike()) {
-        open(spec);
+    ProbeLevel* openAndWait(const LevelFrame::Spec& values = ProbeLevel::tyreLike()) {
+        open(values);
         game.advance(2.1);
         return level;
     }
@@ -43,7 +43,7 @@ LevelFrame::Spec makeoverLike() {
 
 struct LayoutCase {
     const char* name;
-    LevelFrame::Spec spec;
+    LevelFrame::Spec values;
     engine::Vec2 setting;
     engine::Vec2 next;
 };
@@ -58,8 +58,8 @@ TEST_F(LevelFrameTest, LaysOutTheFrameFromTheLevelsValues) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         whichLevel = 3;
-        ASSERT_NE(open(c.spec), nullptr);
-        EXPECT_EQ(whichLevel, c.spec.level);
+        ASSERT_NE(open(c.values), nullptr);
+        EXPECT_EQ(whichLevel, c.values.level);
         EXPECT_FLOAT_EQ(level->scaleX(), 0.8f);
         EXPECT_FLOAT_EQ(level->scaleY(), 1.0f);
         EXPECT_FLOAT_EQ(level->wide(), 130);
@@ -67,7 +67,8 @@ TEST_F(LevelFrameTest, LaysOutTheFrameFromTheLevelsValues) {
         const auto events = game.events("analytics");
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].str("event"), "ProbeLevel");
-        EXPECT_EQ(events[0].raw("params"), "{\"item_id\":\"" + c.spec.itemId + "\",\"item_name\":\"ProbeLevel\"}");
+        EXPECT_EQ(events[0].raw("params"),
+                  "{\"item_id\":\"" + c.values.itemId + "\",\"item_name\":\"ProbeLevel\"}");
 
         ASSERT_NE(setting(), nullptr);
         EXPECT_EQ(setting()->position(), c.setting);
@@ -76,7 +77,7 @@ TEST_F(LevelFrameTest, LaysOutTheFrameFromTheLevelsValues) {
         EXPECT_EQ(next()->position(), c.next);
         EXPECT_FLOAT_EQ(next()->scaleX(), 0.0f); // never shown by the frame
         EXPECT_EQ(next()->localZOrder(), 100);
-        EXPECT_EQ(countPicture("BlackBg.png"), c.spec.blackBg ? 1 : 0);
+        EXPECT_EQ(countPicture("BlackBg.png"), c.values.blackBg ? 1 : 0);
         ASSERT_NE(picture("TR_BG.png"), nullptr);
         EXPECT_EQ(picture("TR_BG.png")->position(), engine::Vec2(512, 384));
 
@@ -146,7 +147,7 @@ TEST_F(LevelFrameTest, BackKeyLocksTouchesForOneSecond) {
 
 struct NextCase {
     const char* name;
-    LevelFrame::Spec spec;
+    LevelFrame::Spec values;
     int sceneNumber;
     bool flag;
     const char* arrives;
@@ -162,7 +163,7 @@ TEST_F(LevelFrameTest, ShownNextButtonTakesTheLevelsNextAction) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        openAndWait(c.spec);
+        openAndWait(c.values);
         level->showNextButton();
         tapAt(centreOf(next()));
         EXPECT_EQ(effects("TapButton.mp3"), 1);
@@ -227,7 +228,8 @@ TEST_F(LevelFrameTest, SeveralFingersOnTheSettingButtonAskOnce) {
 TEST_F(LevelFrameTest, TouchesOutsideTheWindowAreHarmless) {
     openAndWait();
     const engine::Vec2 outside[] = {{-200, -200}, {5000, 300}, {512, 9000}, {-1e6f, 1e6f}};
-    for (engine::Vec2 p : outside) tapAt(p);
+    for (engine::Vec2 p : outside)
+        tapAt(p);
     game.advance(0.5);
     EXPECT_EQ(level->began, 4);
     EXPECT_TRUE(game.openAlerts().empty());

@@ -22,7 +22,8 @@ protected:
     std::vector<headless::TraceEvent> interstitialQueries() const {
         std::vector<headless::TraceEvent> out;
         for (const auto& e : game.events("ad"))
-            if (e.str("name") == "gameover" && e.str("op") != "cache") out.push_back(e);
+            if (e.str("name") == "gameover" && e.str("op") != "cache")
+                out.push_back(e);
         return out;
     }
 };
@@ -91,8 +92,10 @@ TEST_F(LoadingScreenTest, NumberWithoutATargetStaysAndSaysSo) {
         game.advance(5.0);
         EXPECT_EQ(sceneName(), "LoadingScreen");
         EXPECT_EQ(scenes().size(), 1u);
-        EXPECT_EQ(where("log", "text", "LoadingScreen: scene number " + std::to_string(number) + " leads nowhere").size(),
-                  1u);
+        EXPECT_EQ(
+            where("log", "text", "LoadingScreen: scene number " + std::to_string(number) + " leads nowhere")
+                .size(),
+            1u);
     }
 }
 

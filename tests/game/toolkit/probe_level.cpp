@@ -2,7 +2,7 @@
 
 namespace {
 // makeRef runs init() at once, so the values for the next probe wait here.
-LevelFrame::Spec pendingSpec;
+LevelFrame::Spec pendingValues;
 } // namespace
 
 LevelFrame::Spec ProbeLevel::tyreLike() {
@@ -26,28 +26,45 @@ LevelFrame::Spec ProbeLevel::bodyLike() {
     return s;
 }
 
-engine::Ref<engine::Scene> ProbeLevel::createScene(const Spec& spec) {
-    pendingSpec = spec;
+engine::Ref<engine::Scene> ProbeLevel::createScene(const Spec& values) {
+    pendingValues = values;
     engine::Ref<engine::Scene> scene = engine::Scene::create();
-    if (auto layer = engine::makeRef<ProbeLevel>()) scene->addChild(layer);
+    if (auto layer = engine::makeRef<ProbeLevel>())
+        scene->addChild(layer);
     return scene;
 }
 
-void ProbeLevel::showNextButton() { nextButton->setScale(1.0f); }
+void ProbeLevel::showNextButton() {
+    nextButton->setScale(1.0f);
+}
 
-LevelFrame::Spec ProbeLevel::spec() const { return pendingSpec; }
+LevelFrame::Spec ProbeLevel::spec() const {
+    return pendingValues;
+}
 
 void ProbeLevel::buildContent() {}
-void ProbeLevel::levelTouchBegan(const engine::Touch&) { ++began; }
-void ProbeLevel::levelTouchMoved(const engine::Touch&) { ++moved; }
-void ProbeLevel::levelTouchEnded(const engine::Touch&) { ++ended; }
-void ProbeLevel::levelKeyReleased(engine::KeyCode) { ++keys; }
+void ProbeLevel::levelTouchBegan(const engine::Touch&) {
+    ++began;
+}
+void ProbeLevel::levelTouchMoved(const engine::Touch&) {
+    ++moved;
+}
+void ProbeLevel::levelTouchEnded(const engine::Touch&) {
+    ++ended;
+}
+void ProbeLevel::levelKeyReleased(engine::KeyCode) {
+    ++keys;
+}
 
-engine::Ref<ProbePopup> ProbePopup::create() { return engine::makeRef<ProbePopup>(); }
+engine::Ref<ProbePopup> ProbePopup::create() {
+    return engine::makeRef<ProbePopup>();
+}
 
 bool ProbePopup::popupTouchBegan(const engine::Touch&) {
     ++began;
     return false; // the frame claims it all the same
 }
 
-void ProbePopup::popupTouchEnded(const engine::Touch&) { ++ended; }
+void ProbePopup::popupTouchEnded(const engine::Touch&) {
+    ++ended;
+}

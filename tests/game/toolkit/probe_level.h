@@ -10,7 +10,7 @@ public:
     static Spec tyreLike();
     // Body repair's values: setting button on the right.
     static Spec bodyLike();
-    static engine::Ref<engine::Scene> createScene(const Spec& spec);
+    static engine::Ref<engine::Scene> createScene(const Spec& values);
 
     void showNextButton();
     // The frame's members as a level sees them.
