@@ -11,7 +11,9 @@ namespace {
 using namespace engine;
 namespace act = engine::actions;
 
-Director& director() { return Director::instance(); }
+Director& director() {
+    return Director::instance();
+}
 
 Ref<Scene> freshScene() {
     director().reset();
@@ -31,7 +33,8 @@ Ref<Texture> picture() {
 struct NullRenderer : FrameRenderer {
     std::size_t vertices = 0;
     void drawFrame(const DrawList& frame, Size) override {
-        for (const auto& c : frame.commands()) vertices += c.vertices.size();
+        for (const auto& c : frame.commands())
+            vertices += c.vertices.size();
     }
 };
 
@@ -41,8 +44,8 @@ void addBusySprites(Scene* scene, int count) {
         Ref<Sprite> s = Sprite::create(tex);
         s->setPosition(float(i % 40) * 25, float(i / 40) * 30);
         scene->addChild(s);
-        s->runAction(act::repeatForever(act::sequence(
-            {act::moveBy(0.5f, {30, 10}), act::fadeTo(0.4f, 100), act::scaleTo(0.3f, 1.5f)})));
+        s->runAction(act::repeatForever(
+            act::sequence({act::moveBy(0.5f, {30, 10}), act::fadeTo(0.4f, 100), act::scaleTo(0.3f, 1.5f)})));
     }
 }
 
@@ -53,8 +56,10 @@ void BM_FrameOf1000AnimatedSprites(benchmark::State& state) {
     NullRenderer renderer;
     const bool draw = state.range(0) != 0;
     director().setRenderer(draw ? &renderer : nullptr);
-    for (int i = 0; i < 10; ++i) director().mainLoop(); // every action started
-    for (auto _ : state) director().mainLoop();
+    for (int i = 0; i < 10; ++i)
+        director().mainLoop(); // every action started
+    for (auto _ : state)
+        director().mainLoop();
     benchmark::DoNotOptimize(renderer.vertices);
     director().setRenderer(nullptr);
     state.SetLabel(draw ? "update + draw list" : "update only");
@@ -109,9 +114,10 @@ void BM_RunningActions(benchmark::State& state) {
         node->runAction(act::repeatForever(act::moveBy(1, {10, 0})));
     }
     director().mainLoop();
-    for (auto _ : state) director().mainLoop();
-    state.counters["per_action"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        director().mainLoop();
+    state.counters["per_action"] = benchmark::Counter(
+        double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     director().reset();
 }
 BENCHMARK(BM_RunningActions)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMicrosecond);

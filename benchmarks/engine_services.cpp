@@ -1,18 +1,17 @@
 // Engine services: the settings store, particles and the software render target.
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <cmath>
-#include <filesystem>
-#include <numbers>
-
 #include "engine/director/director.h"
 #include "engine/node/sprite.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/settings/sqlite_settings_store.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <stdlib.h>
 
 namespace {
 
@@ -28,7 +27,8 @@ void SettingsDurableWrite(benchmark::State& state) {
     const std::string dir = scratchDir();
     auto store = SqliteSettingsStore::open(dir + "/settings.db");
     float v = 0;
-    for (auto _ : state) store->setFloat("AdScale", v += 0.5f);
+    for (auto _ : state)
+        store->setFloat("AdScale", v += 0.5f);
     store.reset();
     std::filesystem::remove_all(dir);
 }
@@ -38,7 +38,8 @@ void SettingsRead(benchmark::State& state) {
     const std::string dir = scratchDir();
     auto store = SqliteSettingsStore::open(dir + "/settings.db");
     store->setFloat("AdScale", 0.8f);
-    for (auto _ : state) benchmark::DoNotOptimize(store->getFloat("AdScale", 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store->getFloat("AdScale", 0));
     store.reset();
     std::filesystem::remove_all(dir);
 }
@@ -59,7 +60,8 @@ void Particles150PerFrame(benchmark::State& state) {
     c.endSize = 4;
     c.startColorVar = {0.2f, 0.2f, 0.2f, 0};
     Ref<ParticleSystem> system = ParticleSystem::create(c);
-    for (int i = 0; i < 60; ++i) system->update(1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        system->update(1.0f / 60);
     DrawList list;
     for (auto _ : state) { // one iteration is one frame
         system->update(1.0f / 60);
@@ -69,19 +71,26 @@ void Particles150PerFrame(benchmark::State& state) {
     }
     state.counters["particles"] = double(system->particleCount());
 }
-BENCHMARK(Particles150PerFrame)->Unit(benchmark::kMicrosecond)->Iterations(1000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Particles150PerFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 constexpr int kSprites = 300;
 
 Image quadPicture() {
     Image img{128, 128, std::vector<std::uint8_t>(128 * 128 * 4)};
     for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
-        img.rgba[i] = std::uint8_t(i / 512), img.rgba[i + 1] = 180, img.rgba[i + 2] = 90, img.rgba[i + 3] = 255;
+        img.rgba[i] = std::uint8_t(i / 512), img.rgba[i + 1] = 180, img.rgba[i + 2] = 90,
+        img.rgba[i + 3] = 255;
     }
     return img;
 }
 
-Vec2 spot(int i) { return {64.0f + float((i * 97) % 900), 64.0f + float((i * 61) % 640)}; }
+Vec2 spot(int i) {
+    return {64.0f + float((i * 97) % 900), 64.0f + float((i * 61) % 640)};
+}
 
 // 300 rotated, half-transparent 128-px sprites through the engine into the software target.
 void Render300SpritesEngine(benchmark::State& state) {
@@ -127,7 +136,8 @@ void Render300SpritesBareSdl(benchmark::State& state) {
         SDL_RenderClear(r);
         for (int i = 0; i < kSprites; ++i) {
             const Vec2 p = spot(i);
-            const float a = -float(i * 7 % 360) * std::numbers::pi_v<float> / 180, cs = std::cos(a), sn = std::sin(a);
+            const float a = -float(i * 7 % 360) * std::numbers::pi_v<float> / 180, cs = std::cos(a),
+                        sn = std::sin(a);
             for (int k = 0; k < 6; ++k) {
                 const float* c = corner[order[k]];
                 const float x = p.x + c[0] * cs - c[1] * sn, y = p.y + c[0] * sn + c[1] * cs;

@@ -16,7 +16,9 @@ bool IntervalAction::step(double dt, double& leftover) {
     if (first_) {
         // A fresh action shows its starting state before time moves it on.
         first_ = false;
-        if (duration_ > 0) update(0);
+        if (duration_ > 0) {
+            update(0);
+        }
     }
     elapsed_ += dt;
     if (duration_ <= 0 || elapsed_ + kTimeEpsilon >= duration_) {

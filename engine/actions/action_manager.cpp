@@ -8,7 +8,9 @@
 namespace engine {
 
 Action* ActionManager::add(Ref<Action> action, Node* target) {
-    if (!action || !target) return nullptr;
+    if (!action || !target) {
+        return nullptr;
+    }
     Action* raw = action.get();
     // The action starts on its first step once the node runs, so "to" actions measure from there.
     entries_.push_back({std::move(action), target, false, false});
@@ -52,20 +54,28 @@ std::size_t ActionManager::count(const Node* target) const {
 }
 
 std::size_t ActionManager::totalCount() const {
-    return std::size_t(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+    return std::size_t(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 void ActionManager::clear() {
     // Dropping actions may release nodes (captured in callbacks) that then call removeAll().
     std::vector<Entry> doomed;
     doomed.swap(entries_);
-    for (Entry& e : doomed) e.dead = true;
+    for (Entry& e : doomed) {
+        e.dead = true;
+    }
 }
 
 void ActionManager::sweep() {
-    if (updating_) return;
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; });
-    if (keep == entries_.end()) return;
+    if (updating_) {
+        return;
+    }
+    auto keep =
+        std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; });
+    if (keep == entries_.end()) {
+        return;
+    }
     std::vector<Entry> doomed(std::make_move_iterator(keep), std::make_move_iterator(entries_.end()));
     entries_.erase(keep, entries_.end());
 }
@@ -76,9 +86,13 @@ void ActionManager::update(double dt) {
     const std::size_t count = entries_.size(); // actions added now start next frame
 
     for (std::size_t i = 0; i < count; ++i) {
-        if (entries_[i].dead) continue;
+        if (entries_[i].dead) {
+            continue;
+        }
         Node* target = entries_[i].target;
-        if (!target->isRunning()) continue;
+        if (!target->isRunning()) {
+            continue;
+        }
 
         // Hold both: a step may remove the node or stop this very action.
         Ref<Action> action = entries_[i].action;
@@ -89,7 +103,9 @@ void ActionManager::update(double dt) {
         }
         double leftover = 0;
         const bool finished = action->step(dt, leftover);
-        if (finished) entries_[i].dead = true;
+        if (finished) {
+            entries_[i].dead = true;
+        }
     }
 
     updating_ = nested;

@@ -15,7 +15,9 @@ std::vector<Ref<Action>> withoutNulls(std::vector<Ref<Action>> list) {
 }
 
 // A step that removed its own node ends the chain: nothing after it may act on a dead node.
-bool targetGone(const Node* target) { return target && !target->isRunning(); }
+bool targetGone(const Node* target) {
+    return target && !target->isRunning();
+}
 
 class Sequence : public Action {
 public:
@@ -24,7 +26,9 @@ public:
     void start(Node* target) override {
         Action::start(target);
         index_ = 0;
-        if (!steps_.empty()) steps_[0]->start(target);
+        if (!steps_.empty()) {
+            steps_[0]->start(target);
+        }
     }
     bool step(double dt, double& leftover) override {
         double remaining = dt;
@@ -47,11 +51,15 @@ public:
         return true;
     }
     void stop() override {
-        if (index_ < steps_.size()) steps_[index_]->stop();
+        if (index_ < steps_.size()) {
+            steps_[index_]->stop();
+        }
     }
     double duration() const override {
         double total = 0;
-        for (const auto& s : steps_) total += s->duration();
+        for (const auto& s : steps_) {
+            total += s->duration();
+        }
         return total;
     }
 
@@ -67,13 +75,17 @@ public:
     void start(Node* target) override {
         Action::start(target);
         std::fill(done_.begin(), done_.end(), false);
-        for (auto& p : parts_) p->start(target);
+        for (auto& p : parts_) {
+            p->start(target);
+        }
     }
     bool step(double dt, double& leftover) override {
         bool all = true;
         double unusedByLast = std::numeric_limits<double>::infinity();
         for (std::size_t i = 0; i < parts_.size(); ++i) {
-            if (done_[i]) continue;
+            if (done_[i]) {
+                continue;
+            }
             double unused = 0;
             if (parts_[i]->step(dt, unused)) {
                 done_[i] = true;
@@ -81,7 +93,9 @@ public:
             } else {
                 all = false;
             }
-            if (targetGone(target_)) break;
+            if (targetGone(target_)) {
+                break;
+            }
         }
         if (!all) {
             leftover = 0;
@@ -93,12 +107,16 @@ public:
     }
     void stop() override {
         for (std::size_t i = 0; i < parts_.size(); ++i) {
-            if (!done_[i]) parts_[i]->stop();
+            if (!done_[i]) {
+                parts_[i]->stop();
+            }
         }
     }
     double duration() const override {
         double longest = 0;
-        for (const auto& p : parts_) longest = std::max(longest, p->duration());
+        for (const auto& p : parts_) {
+            longest = std::max(longest, p->duration());
+        }
         return longest;
     }
 
@@ -166,13 +184,19 @@ Ref<Action> spawn(std::vector<Ref<Action>> together) {
 }
 
 Ref<Action> repeat(Ref<Action> inner, std::uint32_t times) {
-    if (!inner) return nullptr;
-    if (times == 0) return sequence({}); // nothing to repeat: finishes at once
+    if (!inner) {
+        return nullptr;
+    }
+    if (times == 0) {
+        return sequence({}); // nothing to repeat: finishes at once
+    }
     return new (std::nothrow) Repeat(std::move(inner), times);
 }
 
 Ref<Action> repeatForever(Ref<Action> inner) {
-    if (!inner) return nullptr;
+    if (!inner) {
+        return nullptr;
+    }
     return new (std::nothrow) Repeat(std::move(inner), 0);
 }
 

@@ -27,20 +27,28 @@ private:
 };
 
 Ref<Action> elastic(Ref<Action> inner, float period, bool out) {
-    if (!inner) return nullptr;
+    if (!inner) {
+        return nullptr;
+    }
     auto* timed = dynamic_cast<IntervalAction*>(inner.get());
     if (!timed) {
         // Sequences and repeats carry time step by step and cannot be reshaped; run them plain.
         log("elastic easing needs a timed action; running it without easing");
         return inner;
     }
-    if (period <= 0) period = 0.3f;
+    if (period <= 0) {
+        period = 0.3f;
+    }
     return new (std::nothrow) Elastic(Ref<IntervalAction>(timed), period, out);
 }
 
 } // namespace
 
-Ref<Action> elasticOut(Ref<Action> inner, float period) { return elastic(std::move(inner), period, true); }
-Ref<Action> elasticIn(Ref<Action> inner, float period) { return elastic(std::move(inner), period, false); }
+Ref<Action> elasticOut(Ref<Action> inner, float period) {
+    return elastic(std::move(inner), period, true);
+}
+Ref<Action> elasticIn(Ref<Action> inner, float period) {
+    return elastic(std::move(inner), period, false);
+}
 
 } // namespace engine::actions

@@ -19,7 +19,9 @@ class Call : public Instant {
 public:
     explicit Call(std::function<void()> fn) : fn_(std::move(fn)) {}
     void act() override {
-        if (fn_) fn_();
+        if (fn_) {
+            fn_();
+        }
     }
 
 private:
@@ -51,10 +53,20 @@ private:
 
 } // namespace
 
-Ref<Action> call(std::function<void()> fn) { return new (std::nothrow) Call(std::move(fn)); }
-Ref<Action> removeSelf() { return new (std::nothrow) RemoveSelf(); }
-Ref<Action> place(Vec2 position) { return new (std::nothrow) Place(position); }
-Ref<Action> show() { return new (std::nothrow) SetVisible(true); }
-Ref<Action> hide() { return new (std::nothrow) SetVisible(false); }
+Ref<Action> call(std::function<void()> fn) {
+    return new (std::nothrow) Call(std::move(fn));
+}
+Ref<Action> removeSelf() {
+    return new (std::nothrow) RemoveSelf();
+}
+Ref<Action> place(Vec2 position) {
+    return new (std::nothrow) Place(position);
+}
+Ref<Action> show() {
+    return new (std::nothrow) SetVisible(true);
+}
+Ref<Action> hide() {
+    return new (std::nothrow) SetVisible(false);
+}
 
 } // namespace engine::actions

@@ -18,7 +18,9 @@ public:
 
     void start(Node* target) override {
         IntervalAction::start(target);
-        if (absolute_) delta_ = goal_ - target->position();
+        if (absolute_) {
+            delta_ = goal_ - target->position();
+        }
         applied_ = {};
     }
     void update(float t) override {
@@ -52,8 +54,12 @@ public:
         if (absolute_) {
             // The shorter way round.
             diff_ = std::fmod(amount_ - from_, 360.0f);
-            if (diff_ > 180) diff_ -= 360;
-            if (diff_ < -180) diff_ += 360;
+            if (diff_ > 180) {
+                diff_ -= 360;
+            }
+            if (diff_ < -180) {
+                diff_ += 360;
+            }
         }
     }
     void update(float t) override { target_->setRotation(from_ + diff_ * t); }
@@ -113,31 +119,53 @@ public:
     void update(float) override {}
 };
 
-double seconds(float duration) { return exactSeconds(duration); }
+double seconds(float duration) {
+    return exactSeconds(duration);
+}
 
 } // namespace
 
-Ref<Action> moveTo(float duration, Vec2 position) { return new (std::nothrow) RelativeMove(seconds(duration), position, true); }
-Ref<Action> moveBy(float duration, Vec2 delta) { return new (std::nothrow) RelativeMove(seconds(duration), delta, false); }
+Ref<Action> moveTo(float duration, Vec2 position) {
+    return new (std::nothrow) RelativeMove(seconds(duration), position, true);
+}
+Ref<Action> moveBy(float duration, Vec2 delta) {
+    return new (std::nothrow) RelativeMove(seconds(duration), delta, false);
+}
 Ref<Action> jumpTo(float duration, Vec2 position, float height, int jumps) {
     return new (std::nothrow) RelativeMove(seconds(duration), position, true, height, jumps);
 }
 Ref<Action> jumpBy(float duration, Vec2 delta, float height, int jumps) {
     return new (std::nothrow) RelativeMove(seconds(duration), delta, false, height, jumps);
 }
-Ref<Action> rotateTo(float duration, float degrees) { return new (std::nothrow) Rotate(seconds(duration), degrees, true); }
-Ref<Action> rotateBy(float duration, float degrees) { return new (std::nothrow) Rotate(seconds(duration), degrees, false); }
-Ref<Action> scaleTo(float duration, float scale) { return scaleTo(duration, scale, scale); }
+Ref<Action> rotateTo(float duration, float degrees) {
+    return new (std::nothrow) Rotate(seconds(duration), degrees, true);
+}
+Ref<Action> rotateBy(float duration, float degrees) {
+    return new (std::nothrow) Rotate(seconds(duration), degrees, false);
+}
+Ref<Action> scaleTo(float duration, float scale) {
+    return scaleTo(duration, scale, scale);
+}
 Ref<Action> scaleTo(float duration, float scaleX, float scaleY) {
     return new (std::nothrow) Scale(seconds(duration), scaleX, scaleY, true);
 }
-Ref<Action> scaleBy(float duration, float scale) { return scaleBy(duration, scale, scale); }
+Ref<Action> scaleBy(float duration, float scale) {
+    return scaleBy(duration, scale, scale);
+}
 Ref<Action> scaleBy(float duration, float scaleX, float scaleY) {
     return new (std::nothrow) Scale(seconds(duration), scaleX, scaleY, false);
 }
-Ref<Action> fadeIn(float duration) { return fadeTo(duration, 255); }
-Ref<Action> fadeOut(float duration) { return fadeTo(duration, 0); }
-Ref<Action> fadeTo(float duration, std::uint8_t opacity) { return new (std::nothrow) Fade(seconds(duration), opacity); }
-Ref<Action> delay(float duration) { return new (std::nothrow) Delay(seconds(duration)); }
+Ref<Action> fadeIn(float duration) {
+    return fadeTo(duration, 255);
+}
+Ref<Action> fadeOut(float duration) {
+    return fadeTo(duration, 0);
+}
+Ref<Action> fadeTo(float duration, std::uint8_t opacity) {
+    return new (std::nothrow) Fade(seconds(duration), opacity);
+}
+Ref<Action> delay(float duration) {
+    return new (std::nothrow) Delay(seconds(duration));
+}
 
 } // namespace engine::actions

@@ -20,11 +20,15 @@ public:
         shown_ = -1;
     }
     void update(float t) override {
-        if (!sprite_ || frames_.empty()) return;
+        if (!sprite_ || frames_.empty()) {
+            return;
+        }
         const std::size_t total = frames_.size() * loops_;
         const auto index = std::min(total - 1, std::size_t(std::max(0.0f, t) * float(total)));
         const auto frame = long(index % frames_.size());
-        if (frame == shown_) return;
+        if (frame == shown_) {
+            return;
+        }
         shown_ = frame;
         sprite_->setTexture(frames_[std::size_t(frame)]);
     }
@@ -42,7 +46,9 @@ public:
         : IntervalAction(duration), points_(std::move(points)), tension_(tension) {}
 
     void update(float t) override {
-        if (points_.empty()) return;
+        if (points_.empty()) {
+            return;
+        }
         const std::size_t n = points_.size();
         if (n == 1) {
             target_->setPosition(points_[0]);

@@ -16,7 +16,9 @@ public:
         from_ = bar_ ? bar_->percentage() : 0;
     }
     void update(float t) override {
-        if (bar_) bar_->setPercentage(from_ + (to_ - from_) * t);
+        if (bar_) {
+            bar_->setPercentage(from_ + (to_ - from_) * t);
+        }
     }
 
 private:

@@ -8,16 +8,26 @@ GLContextAttrs g_attrs;
 
 } // namespace
 
-Application::Application() { g_current = this; }
-
-Application::~Application() {
-    if (g_current == this) g_current = nullptr;
+Application::Application() {
+    g_current = this;
 }
 
-Application* Application::instance() { return g_current; }
+Application::~Application() {
+    if (g_current == this) {
+        g_current = nullptr;
+    }
+}
 
-void Application::setGLContextAttrs(const GLContextAttrs& attrs) { g_attrs = attrs; }
+Application* Application::instance() {
+    return g_current;
+}
 
-GLContextAttrs Application::glContextAttrs() { return g_attrs; }
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) {
+    g_attrs = attrs;
+}
+
+GLContextAttrs Application::glContextAttrs() {
+    return g_attrs;
+}
 
 } // namespace engine

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -14,13 +14,19 @@ namespace {
 constexpr int kInitialChannels = 16;
 
 bool openDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
 
-int toMixVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int toMixVolume(float v) {
+    return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 // Mix_SetPanning takes 0..255 per side; pan -1 is all left, +1 all right.
 void applyPan(int channel, float pan) {
@@ -62,9 +68,14 @@ std::unique_ptr<SdlMixerAudioEngine> SdlMixerAudioEngine::create() {
 SdlMixerAudioEngine::~SdlMixerAudioEngine() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    for (auto& [file, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+    if (music_) {
+        Mix_FreeMusic(music_);
+    }
+    for (auto& [file, chunk] : chunks_) {
+        if (chunk) {
+            Mix_FreeChunk(chunk);
+        }
+    }
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -72,9 +83,13 @@ SdlMixerAudioEngine::~SdlMixerAudioEngine() {
 
 void SdlMixerAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    if (music_) {
+        Mix_FreeMusic(music_);
+    }
     music_ = nullptr;
-    if (file.empty()) return;
+    if (file.empty()) {
+        return;
+    }
     music_ = Mix_LoadMUS(locate(file).c_str());
     if (!music_) {
         log("audio: cannot play music %s (%s)", file.c_str(), Mix_GetError());
@@ -84,38 +99,52 @@ void SdlMixerAudioEngine::playBackgroundMusic(const std::string& file, bool loop
     Mix_PlayMusic(music_, loop ? -1 : 1);
 }
 
-void SdlMixerAudioEngine::stopBackgroundMusic() { Mix_HaltMusic(); }
+void SdlMixerAudioEngine::stopBackgroundMusic() {
+    Mix_HaltMusic();
+}
 
 void SdlMixerAudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
     Mix_VolumeMusic(toMixVolume(musicVolume_));
 }
 
-bool SdlMixerAudioEngine::isMusicPlaying() const { return music_ && Mix_PlayingMusic(); }
+bool SdlMixerAudioEngine::isMusicPlaying() const {
+    return music_ && Mix_PlayingMusic();
+}
 
 Mix_Chunk* SdlMixerAudioEngine::chunk(const std::string& file) {
     auto it = chunks_.find(file);
-    if (it != chunks_.end()) return it->second;
+    if (it != chunks_.end()) {
+        return it->second;
+    }
     Mix_Chunk* loaded = Mix_LoadWAV(locate(file).c_str());
     // Remembered even when missing, so a bad file is reported once.
-    if (!loaded) log("audio: cannot load effect %s (%s)", file.c_str(), Mix_GetError());
+    if (!loaded) {
+        log("audio: cannot load effect %s (%s)", file.c_str(), Mix_GetError());
+    }
     chunks_.emplace(file, loaded);
     return loaded;
 }
 
-std::uint32_t SdlMixerAudioEngine::playEffect(const std::string& file, bool loop, float /*pitch*/,
-                                              float pan, float gain) {
-    if (++lastId_ == 0) ++lastId_; // ids are never 0, even after wrapping
+std::uint32_t SdlMixerAudioEngine::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
+                                              float gain) {
+    if (++lastId_ == 0) {
+        ++lastId_; // ids are never 0, even after wrapping
+    }
     const std::uint32_t id = lastId_;
     Mix_Chunk* sound = file.empty() ? nullptr : chunk(file);
-    if (!sound) return id;
+    if (!sound) {
+        return id;
+    }
 
     int channel = Mix_PlayChannel(-1, sound, loop ? -1 : 0);
     if (channel < 0) { // every channel busy: grow the pool
         channels_.resize(std::size_t(Mix_AllocateChannels(int(channels_.size()) * 2)));
         channel = Mix_PlayChannel(-1, sound, loop ? -1 : 0);
     }
-    if (channel < 0 || std::size_t(channel) >= channels_.size()) return id;
+    if (channel < 0 || std::size_t(channel) >= channels_.size()) {
+        return id;
+    }
     channels_[std::size_t(channel)] = {id, std::clamp(gain, 0.0f, 1.0f)};
     applyVolume(channel);
     applyPan(channel, pan);
@@ -123,9 +152,14 @@ std::uint32_t SdlMixerAudioEngine::playEffect(const std::string& file, bool loop
 }
 
 int SdlMixerAudioEngine::channelOf(std::uint32_t id) const {
-    if (id == 0) return -1;
-    for (std::size_t c = 0; c < channels_.size(); ++c)
-        if (channels_[c].id == id) return int(c);
+    if (id == 0) {
+        return -1;
+    }
+    for (std::size_t c = 0; c < channels_.size(); ++c) {
+        if (channels_[c].id == id) {
+            return int(c);
+        }
+    }
     return -1;
 }
 
@@ -141,19 +175,25 @@ bool SdlMixerAudioEngine::isEffectPlaying(std::uint32_t id) const {
 void SdlMixerAudioEngine::stopEffect(std::uint32_t id) {
     // A finished effect's channel may since belong to another id: only the owner is halted.
     int channel = channelOf(id);
-    if (channel < 0) return;
+    if (channel < 0) {
+        return;
+    }
     Mix_HaltChannel(channel);
     channels_[std::size_t(channel)].id = 0;
 }
 
 void SdlMixerAudioEngine::stopAllEffects() {
     Mix_HaltChannel(-1);
-    for (auto& c : channels_) c.id = 0;
+    for (auto& c : channels_) {
+        c.id = 0;
+    }
 }
 
 void SdlMixerAudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    for (std::size_t c = 0; c < channels_.size(); ++c) applyVolume(int(c));
+    for (std::size_t c = 0; c < channels_.size(); ++c) {
+        applyVolume(int(c));
+    }
 }
 
 std::string SdlMixerAudioEngine::driverName() const {

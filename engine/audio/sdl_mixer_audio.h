@@ -1,13 +1,13 @@
 #pragma once
 // The desktop's audio: SDL_mixer with one music stream and a pool of effect channels.
 // With no sound card it falls back to SDL's "dummy" driver, so the game runs silently.
+#include "engine/audio/audio_engine.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/audio/audio_engine.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -28,8 +28,8 @@ public:
     float backgroundMusicVolume() const override { return musicVolume_; }
 
     // Pitch is accepted but not applied: the mixer cannot resample per channel.
-    std::uint32_t playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
-                             float pan = 0.0f, float gain = 1.0f) override;
+    std::uint32_t playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                             float gain = 1.0f) override;
     void stopEffect(std::uint32_t id) override;
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;

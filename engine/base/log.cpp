@@ -10,7 +10,8 @@ void defaultSink(LogChannel channel, std::string_view tag, std::string_view text
     if (channel == LogChannel::Engine) {
         std::fprintf(stderr, "[engine] %.*s\n", int(text.size()), text.data());
     } else {
-        std::fprintf(stderr, "[android/%.*s] %.*s\n", int(tag.size()), tag.data(), int(text.size()), text.data());
+        std::fprintf(stderr, "[android/%.*s] %.*s\n", int(tag.size()), tag.data(), int(text.size()),
+                     text.data());
     }
 }
 
@@ -20,12 +21,16 @@ LogSink& currentSink() {
 }
 
 std::string vformat(const char* format, va_list args) {
-    if (!format) return {};
+    if (!format) {
+        return {};
+    }
     va_list copy;
     va_copy(copy, args);
     const int needed = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (needed <= 0) return {};
+    if (needed <= 0) {
+        return {};
+    }
     std::string out(std::size_t(needed), '\0');
     std::vsnprintf(out.data(), out.size() + 1, format, args);
     return out;
@@ -33,7 +38,9 @@ std::string vformat(const char* format, va_list args) {
 
 } // namespace
 
-void setLogSink(LogSink sink) { currentSink() = sink ? std::move(sink) : LogSink(defaultSink); }
+void setLogSink(LogSink sink) {
+    currentSink() = sink ? std::move(sink) : LogSink(defaultSink);
+}
 
 void log(const char* format, ...) {
     va_list args;
@@ -43,7 +50,9 @@ void log(const char* format, ...) {
     currentSink()(LogChannel::Engine, "engine", text);
 }
 
-void androidLog(std::string_view tag, std::string_view text) { currentSink()(LogChannel::Android, tag, text); }
+void androidLog(std::string_view tag, std::string_view text) {
+    currentSink()(LogChannel::Android, tag, text);
+}
 
 std::string formatString(const char* format, ...) {
     va_list args;

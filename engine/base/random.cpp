@@ -11,7 +11,9 @@ std::mt19937& randomEngine() {
 }
 
 int randomInt(int low, int high) {
-    if (low > high) std::swap(low, high);
+    if (low > high) {
+        std::swap(low, high);
+    }
     return std::uniform_int_distribution<int>(low, high)(randomEngine());
 }
 

@@ -15,7 +15,9 @@ public:
 
     void retain() const noexcept { ++refs_; }
     void release() const noexcept {
-        if (--refs_ == 0) delete this;
+        if (--refs_ == 0) {
+            delete this;
+        }
     }
     int referenceCount() const noexcept { return refs_; }
 
@@ -23,22 +25,23 @@ private:
     mutable int refs_ = 0;
 };
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
     Ref(T* p) noexcept : p_(p) {
-        if (p_) p_->retain();
+        if (p_) {
+            p_->retain();
+        }
     }
     Ref(const Ref& o) noexcept : Ref(o.p_) {}
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    template <class U>
-    Ref(const Ref<U>& o) noexcept : Ref(static_cast<T*>(o.get())) {}
-    template <class U>
-    Ref(Ref<U>&& o) noexcept : p_(static_cast<T*>(o.detach())) {}
+    template <class U> Ref(const Ref<U>& o) noexcept : Ref(static_cast<T*>(o.get())) {}
+    template <class U> Ref(Ref<U>&& o) noexcept : p_(static_cast<T*>(o.detach())) {}
     ~Ref() {
-        if (p_) p_->release();
+        if (p_) {
+            p_->release();
+        }
     }
     Ref& operator=(Ref o) noexcept {
         std::swap(p_, o.p_);
@@ -58,10 +61,11 @@ private:
 };
 
 // Allocates without throwing and runs init(); null when either fails.
-template <class T, class... Args>
-Ref<T> makeRef(Args&&... args) {
+template <class T, class... Args> Ref<T> makeRef(Args&&... args) {
     Ref<T> obj(new (std::nothrow) T());
-    if (!obj || !obj->init(std::forward<Args>(args)...)) return nullptr;
+    if (!obj || !obj->init(std::forward<Args>(args)...)) {
+        return nullptr;
+    }
     return obj;
 }
 

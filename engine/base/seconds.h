@@ -9,7 +9,9 @@ inline double exactSeconds(float seconds) {
     char text[32];
     const auto printed = std::to_chars(text, text + sizeof text, seconds);
     double out = seconds;
-    if (printed.ec == std::errc()) std::from_chars(text, printed.ptr, out);
+    if (printed.ec == std::errc()) {
+        std::from_chars(text, printed.ptr, out);
+    }
     return out;
 }
 

@@ -18,7 +18,9 @@ Director& Director::instance() {
     return director;
 }
 
-Director* Director::live() { return g_lifetime == Lifetime::Gone ? nullptr : &instance(); }
+Director* Director::live() {
+    return g_lifetime == Lifetime::Gone ? nullptr : &instance();
+}
 
 Director::Director()
     : audio_(std::make_unique<SilentAudioEngine>()), settings_(std::make_unique<MemorySettingsStore>()) {
@@ -32,7 +34,9 @@ Director::~Director() {
 }
 
 void Director::notify(const char* op) {
-    if (observer_) observer_->directorOp(op);
+    if (observer_) {
+        observer_->directorOp(op);
+    }
 }
 
 // --- view ---------------------------------------------------------------------------------------------
@@ -44,7 +48,9 @@ void Director::createView(const std::string& name) {
 }
 
 void Director::setWindowSizeInPixels(Size pixels) {
-    if (pixels.width > 0 && pixels.height > 0) windowPixels_ = pixels;
+    if (pixels.width > 0 && pixels.height > 0) {
+        windowPixels_ = pixels;
+    }
 }
 
 void Director::setDesignResolution(Size design) {
@@ -90,7 +96,9 @@ void Director::setDisplayStats(bool on) {
 }
 
 void Director::mainLoop() {
-    if (!animating_) return;
+    if (!animating_) {
+        return;
+    }
     dispatchInput();
     scheduler_.update(interval_);
     actions_.update(interval_);
@@ -108,7 +116,9 @@ void Director::mainLoop() {
 // --- scenes ---------------------------------------------------------------------------------------------
 
 void Director::runWithScene(Ref<Scene> scene) {
-    if (!scene) return;
+    if (!scene) {
+        return;
+    }
     if (running_) {
         replaceScene(std::move(scene));
         return;
@@ -117,18 +127,26 @@ void Director::runWithScene(Ref<Scene> scene) {
     notify("runScene");
     Ref<Scene> entering = running_;
     entering->onEnter();
-    if (observer_ && running_ == entering) observer_->sceneChanged(entering.get());
+    if (observer_ && running_ == entering) {
+        observer_->sceneChanged(entering.get());
+    }
 }
 
 void Director::replaceScene(Ref<Scene> scene) {
-    if (!scene) return;
-    if (next_ && next_ != scene) next_->cleanup(); // superseded before it ever ran
+    if (!scene) {
+        return;
+    }
+    if (next_ && next_ != scene) {
+        next_->cleanup(); // superseded before it ever ran
+    }
     next_ = std::move(scene);
     notify("replaceScene");
 }
 
 void Director::applyPendingScene() {
-    if (!next_) return;
+    if (!next_) {
+        return;
+    }
     Ref<Scene> old = std::move(running_);
     Ref<Scene> entering = std::move(next_);
     if (old == entering) {
@@ -141,7 +159,9 @@ void Director::applyPendingScene() {
     }
     running_ = entering;
     entering->onEnter();
-    if (observer_) observer_->sceneChanged(entering.get());
+    if (observer_) {
+        observer_->sceneChanged(entering.get());
+    }
     // old is released here, after the new scene has taken over.
 }
 
@@ -169,16 +189,27 @@ void Director::dispatchInput() {
     batch.swap(input_);
     for (const QueuedInput& in : batch) {
         if (in.isKey) {
-            if (in.pressed) events_.keyPressed(in.key);
-            else events_.keyReleased(in.key);
+            if (in.pressed) {
+                events_.keyPressed(in.key);
+            } else {
+                events_.keyReleased(in.key);
+            }
             continue;
         }
         const Vec2 at = windowToDesign(in.location);
         switch (in.phase) {
-        case TouchPhase::Began: events_.touchBegan(in.id, at); break;
-        case TouchPhase::Moved: events_.touchMoved(in.id, at); break;
-        case TouchPhase::Ended: events_.touchEnded(in.id, at); break;
-        case TouchPhase::Cancelled: events_.touchCancelled(in.id, at); break;
+        case TouchPhase::Began:
+            events_.touchBegan(in.id, at);
+            break;
+        case TouchPhase::Moved:
+            events_.touchMoved(in.id, at);
+            break;
+        case TouchPhase::Ended:
+            events_.touchEnded(in.id, at);
+            break;
+        case TouchPhase::Cancelled:
+            events_.touchCancelled(in.id, at);
+            break;
         }
     }
 }
@@ -207,16 +238,27 @@ struct DrawVisit {
     std::vector<Lifted> lifted;
 
     void visit(const Node* node, const Affine& parentWorld) {
-        if (!node->isVisible()) return;
+        if (!node->isVisible()) {
+            return;
+        }
         const Affine world = parentWorld * node->nodeToParentTransform();
         const bool lift = node->globalZOrder() != 0;
         const std::vector<Node*>& kids = node->children();
         std::size_t i = 0;
-        for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) visit(kids[i], world);
-        if (lift) lifted.push_back({node, world});
-        else node->draw(out, world);
-        for (; i < kids.size(); ++i) visit(kids[i], world);
-        if (!lift) node->drawAfterChildren(out, world);
+        for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) {
+            visit(kids[i], world);
+        }
+        if (lift) {
+            lifted.push_back({node, world});
+        } else {
+            node->draw(out, world);
+        }
+        for (; i < kids.size(); ++i) {
+            visit(kids[i], world);
+        }
+        if (!lift) {
+            node->drawAfterChildren(out, world);
+        }
     }
 };
 
@@ -228,12 +270,16 @@ void drawLifted(DrawList& out, const Lifted& l) {
 } // namespace
 
 void Director::collectDrawList(Node* root, DrawList& out) const {
-    if (!root) return;
+    if (!root) {
+        return;
+    }
     const Affine parentWorld = root->parent() ? root->parent()->nodeToWorldTransform() : Affine::identity();
     const std::size_t start = out.commands().size();
     DrawVisit v{out, {}};
     v.visit(root, parentWorld);
-    if (v.lifted.empty()) return;
+    if (v.lifted.empty()) {
+        return;
+    }
     // Same order as drawingOrder(): below 0 under the tree, above 0 over it, higher later.
     std::stable_sort(v.lifted.begin(), v.lifted.end(), [](const Lifted& l, const Lifted& r) {
         return l.node->globalZOrder() < r.node->globalZOrder();
@@ -242,22 +288,31 @@ void Director::collectDrawList(Node* root, DrawList& out) const {
                                    [](const Lifted& l) { return l.node->globalZOrder() > 0; });
     if (firstAbove != v.lifted.begin()) {
         DrawList below;
-        for (auto it = v.lifted.begin(); it != firstAbove; ++it) drawLifted(below, *it);
+        for (auto it = v.lifted.begin(); it != firstAbove; ++it) {
+            drawLifted(below, *it);
+        }
         out.insert(start, below);
     }
-    for (auto it = firstAbove; it != v.lifted.end(); ++it) drawLifted(out, *it);
+    for (auto it = firstAbove; it != v.lifted.end(); ++it) {
+        drawLifted(out, *it);
+    }
 }
 
-// --- reset --------------------------------------------------------------------------------------------------
+// --- reset
+// --------------------------------------------------------------------------------------------------
 
 void Director::reset() {
     Ref<Scene> old = std::move(running_);
     Ref<Scene> pending = std::move(next_);
     if (old) {
-        if (old->isRunning()) old->onExit();
+        if (old->isRunning()) {
+            old->onExit();
+        }
         old->cleanup();
     }
-    if (pending) pending->cleanup();
+    if (pending) {
+        pending->cleanup();
+    }
     old = nullptr;
     pending = nullptr;
 

@@ -11,12 +11,13 @@ namespace {
 
 // Three bands: fixed priorities below 0, then the scene graph (top-drawn node first), then the rest.
 int band(int fixedPriority, const Node* node) {
-    if (node) return 1;
+    if (node) {
+        return 1;
+    }
     return fixedPriority < 0 ? 0 : 2;
 }
 
-template <class Entries, class Listener>
-bool isRegistered(const Entries& entries, const Listener* l) {
+template <class Entries, class Listener> bool isRegistered(const Entries& entries, const Listener* l) {
     return std::any_of(entries.begin(), entries.end(),
                        [&](const auto& e) { return !e.removed && e.listener.get() == l; });
 }
@@ -24,58 +25,82 @@ bool isRegistered(const Entries& entries, const Listener* l) {
 } // namespace
 
 void EventDispatcher::addListener(Ref<TouchListener> listener, Node* node) {
-    if (!listener || !node || isRegistered(touch_, listener.get())) return;
+    if (!listener || !node || isRegistered(touch_, listener.get())) {
+        return;
+    }
     touch_.push_back({std::move(listener), node, 0, false});
     ++listenersVersion_;
 }
 
 void EventDispatcher::addListener(Ref<TouchListener> listener, int fixedPriority) {
-    if (!listener || isRegistered(touch_, listener.get())) return;
+    if (!listener || isRegistered(touch_, listener.get())) {
+        return;
+    }
     touch_.push_back({std::move(listener), nullptr, fixedPriority, false});
     ++listenersVersion_;
 }
 
 void EventDispatcher::addListener(Ref<KeyboardListener> listener, Node* node) {
-    if (!listener || !node || isRegistered(keys_, listener.get())) return;
+    if (!listener || !node || isRegistered(keys_, listener.get())) {
+        return;
+    }
     keys_.push_back({std::move(listener), node, 0, false});
     ++listenersVersion_;
 }
 
 void EventDispatcher::addListener(Ref<KeyboardListener> listener, int fixedPriority) {
-    if (!listener || isRegistered(keys_, listener.get())) return;
+    if (!listener || isRegistered(keys_, listener.get())) {
+        return;
+    }
     keys_.push_back({std::move(listener), nullptr, fixedPriority, false});
     ++listenersVersion_;
 }
 
 void EventDispatcher::removeListener(TouchListener* listener) {
     for (TouchEntry& e : touch_) {
-        if (e.listener.get() == listener) e.removed = true;
+        if (e.listener.get() == listener) {
+            e.removed = true;
+        }
     }
     sweep();
 }
 
 void EventDispatcher::removeListener(KeyboardListener* listener) {
     for (KeyEntry& e : keys_) {
-        if (e.listener.get() == listener) e.removed = true;
+        if (e.listener.get() == listener) {
+            e.removed = true;
+        }
     }
     sweep();
 }
 
 void EventDispatcher::removeListenersFor(Node* node) {
-    if (!node) return;
+    if (!node) {
+        return;
+    }
     for (TouchEntry& e : touch_) {
-        if (e.node == node) e.removed = true;
+        if (e.node == node) {
+            e.removed = true;
+        }
     }
     for (KeyEntry& e : keys_) {
-        if (e.node == node) e.removed = true;
+        if (e.node == node) {
+            e.removed = true;
+        }
     }
     sweep();
 }
 
 void EventDispatcher::removeAll() {
-    for (TouchEntry& e : touch_) e.removed = true;
-    for (KeyEntry& e : keys_) e.removed = true;
-    if (dispatching_ > 0) return;
+    for (TouchEntry& e : touch_) {
+        e.removed = true;
+    }
+    for (KeyEntry& e : keys_) {
+        e.removed = true;
+    }
+    if (dispatching_ > 0) {
+        return;
+    }
     // Handlers may hold the last reference to nodes; let them go only once our lists are empty.
     std::vector<TouchEntry> doomedTouch;
     std::vector<KeyEntry> doomedKeys;
@@ -87,27 +112,36 @@ void EventDispatcher::removeAll() {
 }
 
 void EventDispatcher::sweep() {
-    if (dispatching_ > 0) return;
+    if (dispatching_ > 0) {
+        return;
+    }
     std::vector<TouchEntry> doomedTouch;
     std::vector<KeyEntry> doomedKeys;
-    auto keepTouch = std::stable_partition(touch_.begin(), touch_.end(), [](const TouchEntry& e) { return !e.removed; });
+    auto keepTouch =
+        std::stable_partition(touch_.begin(), touch_.end(), [](const TouchEntry& e) { return !e.removed; });
     std::move(keepTouch, touch_.end(), std::back_inserter(doomedTouch));
     touch_.erase(keepTouch, touch_.end());
-    auto keepKeys = std::stable_partition(keys_.begin(), keys_.end(), [](const KeyEntry& e) { return !e.removed; });
+    auto keepKeys =
+        std::stable_partition(keys_.begin(), keys_.end(), [](const KeyEntry& e) { return !e.removed; });
     std::move(keepKeys, keys_.end(), std::back_inserter(doomedKeys));
     keys_.erase(keepKeys, keys_.end());
     // Indices moved: the cached orders are stale.
-    if (!doomedTouch.empty() || !doomedKeys.empty()) ++listenersVersion_;
+    if (!doomedTouch.empty() || !doomedKeys.empty()) {
+        ++listenersVersion_;
+    }
 }
 
 std::size_t EventDispatcher::touchListenerCount() const {
-    return std::size_t(std::count_if(touch_.begin(), touch_.end(), [](const TouchEntry& e) { return !e.removed; }));
+    return std::size_t(
+        std::count_if(touch_.begin(), touch_.end(), [](const TouchEntry& e) { return !e.removed; }));
 }
 
 template <class Entry>
-const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector<Entry>& entries, OrderCache& cache) {
+const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector<Entry>& entries,
+                                                               OrderCache& cache) {
     Node* scene = Director::instance().runningScene();
-    if (cache.scene == scene && cache.treeEpoch == Node::orderEpoch_ && cache.listenersVersion == listenersVersion_) {
+    if (cache.scene == scene && cache.treeEpoch == Node::orderEpoch_ &&
+        cache.listenersVersion == listenersVersion_) {
         return cache.order;
     }
     // Stamp every node of the running scene with its place in drawing order (hidden ones too).
@@ -123,8 +157,12 @@ const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector
         int key; // fixed priority, or minus the drawing position so the top-drawn node comes first
         std::size_t index;
         bool operator<(const Slot& o) const {
-            if (band != o.band) return band < o.band;
-            if (key != o.key) return key < o.key;
+            if (band != o.band) {
+                return band < o.band;
+            }
+            if (key != o.key) {
+                return key < o.key;
+            }
             return index < o.index; // ties keep the order of registration
         }
     };
@@ -133,15 +171,21 @@ const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         // Switched-off listeners stay in: they may be switched on before the order changes.
-        if (e.removed) continue;
+        if (e.removed) {
+            continue;
+        }
         // Listeners of nodes outside the running scene hear nothing.
-        if (e.node && (e.node->orderStamp_ != orderStamp_ || !e.node->isRunning())) continue;
+        if (e.node && (e.node->orderStamp_ != orderStamp_ || !e.node->isRunning())) {
+            continue;
+        }
         const int b = band(e.fixedPriority, e.node);
         slots.push_back({b, b == 1 ? -e.node->orderIndex_ : e.fixedPriority, i});
     }
     std::sort(slots.begin(), slots.end());
     cache.order.resize(slots.size());
-    for (std::size_t i = 0; i < slots.size(); ++i) cache.order[i] = slots[i].index;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        cache.order[i] = slots[i].index;
+    }
     cache.scene = scene;
     cache.treeEpoch = Node::orderEpoch_;
     cache.listenersVersion = listenersVersion_;
@@ -150,7 +194,9 @@ const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector
 
 bool EventDispatcher::canHear(const TouchListener* listener) const {
     for (const TouchEntry& e : touch_) {
-        if (e.removed || e.listener.get() != listener) continue;
+        if (e.removed || e.listener.get() != listener) {
+            continue;
+        }
         return listener->isEnabled() && (!e.node || e.node->isRunning());
     }
     return false;
@@ -158,15 +204,21 @@ bool EventDispatcher::canHear(const TouchListener* listener) const {
 
 EventDispatcher::Stream* EventDispatcher::findStream(int id) {
     for (Stream& s : streams_) {
-        if (s.id == id) return &s;
+        if (s.id == id) {
+            return &s;
+        }
     }
     return nullptr;
 }
 
 void EventDispatcher::touchBegan(int id, Vec2 location) {
-    // A finger that starts again replaces its old stream.
-    std::erase_if(streams_, [&](const Stream& s) { return s.id == id; });
-    if (!enabled_) return;
+    // A finger that starts again without having ended: its old claimers hear it cancelled first.
+    if (Stream* old = findStream(id)) {
+        endStream(id, old->touch.location, true);
+    }
+    if (!enabled_) {
+        return;
+    }
 
     Stream stream;
     stream.id = id;
@@ -177,34 +229,52 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
     // A copy: handlers may add listeners or change the tree, which rebuilds the cached order.
     const std::vector<std::size_t> order = priorityOrder(touch_, touchOrder_);
     for (std::size_t index : order) {
-        if (!enabled_) break;
+        if (!enabled_) {
+            break;
+        }
         const TouchEntry& e = touch_[index];
         // Something earlier in this touch may have removed or switched off this one.
-        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) continue;
+        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) {
+            continue;
+        }
         Ref<TouchListener> listener = e.listener;
-        if (!listener->onBegan || !listener->onBegan(touch)) continue;
+        if (!listener->onBegan || !listener->onBegan(touch)) {
+            continue;
+        }
         stream.claimedBy.push_back(listener);
-        if (listener->swallowTouches()) break;
+        if (listener->swallowTouches()) {
+            break;
+        }
     }
     --dispatching_;
-    if (!stream.claimedBy.empty()) streams_.push_back(std::move(stream));
+    if (!stream.claimedBy.empty()) {
+        streams_.push_back(std::move(stream));
+    }
     sweep();
 }
 
 void EventDispatcher::touchMoved(int id, Vec2 location) {
     Stream* stream = findStream(id);
-    if (!stream) return;
+    if (!stream) {
+        return;
+    }
     stream->touch.previousLocation = stream->touch.location;
     stream->touch.location = location;
-    if (!enabled_) return;
+    if (!enabled_) {
+        return;
+    }
     const Touch touch = stream->touch;
     // A copy: handlers may end streams or claim new ones.
     const std::vector<Ref<TouchListener>> claimers = stream->claimedBy;
 
     ++dispatching_;
     for (const Ref<TouchListener>& l : claimers) {
-        if (!enabled_) break;
-        if (canHear(l.get()) && l->onMoved) l->onMoved(touch);
+        if (!enabled_) {
+            break;
+        }
+        if (canHear(l.get()) && l->onMoved) {
+            l->onMoved(touch);
+        }
     }
     --dispatching_;
     sweep();
@@ -212,53 +282,83 @@ void EventDispatcher::touchMoved(int id, Vec2 location) {
 
 void EventDispatcher::endStream(int id, Vec2 location, bool cancelled) {
     Stream* found = findStream(id);
-    if (!found) return;
+    if (!found) {
+        return;
+    }
     Stream stream = std::move(*found);
     std::erase_if(streams_, [&](const Stream& s) { return s.id == id; });
-    if (!enabled_) return;
+    if (!enabled_) {
+        return;
+    }
     stream.touch.previousLocation = stream.touch.location;
     stream.touch.location = location;
 
     ++dispatching_;
     for (const Ref<TouchListener>& l : stream.claimedBy) {
-        if (!enabled_) break;
-        if (!canHear(l.get())) continue;
+        if (!enabled_) {
+            break;
+        }
+        if (!canHear(l.get())) {
+            continue;
+        }
         const auto& handler = cancelled ? l->onCancelled : l->onEnded;
-        if (handler) handler(stream.touch);
+        if (handler) {
+            handler(stream.touch);
+        }
     }
     --dispatching_;
     sweep();
 }
 
-void EventDispatcher::touchEnded(int id, Vec2 location) { endStream(id, location, false); }
+void EventDispatcher::touchEnded(int id, Vec2 location) {
+    endStream(id, location, false);
+}
 
-void EventDispatcher::touchCancelled(int id, Vec2 location) { endStream(id, location, true); }
+void EventDispatcher::touchCancelled(int id, Vec2 location) {
+    endStream(id, location, true);
+}
 
 void EventDispatcher::keyPressed(KeyCode key) {
-    if (!enabled_) return;
+    if (!enabled_) {
+        return;
+    }
     ++dispatching_;
     const std::vector<std::size_t> order = priorityOrder(keys_, keyOrder_);
     for (std::size_t index : order) {
-        if (!enabled_) break;
+        if (!enabled_) {
+            break;
+        }
         const KeyEntry& e = keys_[index];
-        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) continue;
+        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) {
+            continue;
+        }
         Ref<KeyboardListener> listener = e.listener;
-        if (listener->onPressed) listener->onPressed(key);
+        if (listener->onPressed) {
+            listener->onPressed(key);
+        }
     }
     --dispatching_;
     sweep();
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
-    if (!enabled_) return;
+    if (!enabled_) {
+        return;
+    }
     ++dispatching_;
     const std::vector<std::size_t> order = priorityOrder(keys_, keyOrder_);
     for (std::size_t index : order) {
-        if (!enabled_) break;
+        if (!enabled_) {
+            break;
+        }
         const KeyEntry& e = keys_[index];
-        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) continue;
+        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) {
+            continue;
+        }
         Ref<KeyboardListener> listener = e.listener;
-        if (listener->onReleased) listener->onReleased(key);
+        if (listener->onReleased) {
+            listener->onReleased(key);
+        }
     }
     --dispatching_;
     sweep();

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Ref<TouchListener> TouchListener::create() { return Ref<TouchListener>(new (std::nothrow) TouchListener()); }
+Ref<TouchListener> TouchListener::create() {
+    return Ref<TouchListener>(new (std::nothrow) TouchListener());
+}
 
 Ref<KeyboardListener> KeyboardListener::create() {
     return Ref<KeyboardListener>(new (std::nothrow) KeyboardListener());

@@ -13,10 +13,22 @@ Affine Affine::rotationDegrees(float degrees) {
     const float turns = degrees / 90.0f;
     if (turns == std::floor(turns) && std::fabs(turns) < 1e6f) {
         switch (((long(turns) % 4) + 4) % 4) {
-        case 0: c = 1; s = 0; break;
-        case 1: c = 0; s = 1; break;
-        case 2: c = -1; s = 0; break;
-        default: c = 0; s = -1; break;
+        case 0:
+            c = 1;
+            s = 0;
+            break;
+        case 1:
+            c = 0;
+            s = 1;
+            break;
+        case 2:
+            c = -1;
+            s = 0;
+            break;
+        default:
+            c = 0;
+            s = -1;
+            break;
         }
     } else {
         const double rad = double(degrees) * std::numbers::pi / 180.0;

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Ref<Layer> Layer::create() { return makeRef<Layer>(); }
+Ref<Layer> Layer::create() {
+    return makeRef<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::instance().winSize());
@@ -17,10 +19,14 @@ Ref<LayerColor> LayerColor::create(Color4 color, float width, float height) {
     return makeRef<LayerColor>(color, width, height);
 }
 
-bool LayerColor::init() { return init(Color4{0, 0, 0, 0}, 0, 0); }
+bool LayerColor::init() {
+    return init(Color4{0, 0, 0, 0}, 0, 0);
+}
 
 bool LayerColor::init(Color4 color, float width, float height) {
-    if (!Layer::init()) return false;
+    if (!Layer::init()) {
+        return false;
+    }
     const Size win = Director::instance().winSize();
     setContentSize({width > 0 ? width : win.width, height > 0 ? height : win.height});
     setColor({color.r, color.g, color.b});
@@ -30,7 +36,9 @@ bool LayerColor::init(Color4 color, float width, float height) {
 
 void LayerColor::draw(DrawList& out, const Affine& world) const {
     const Size s = contentSize();
-    if (s.width <= 0 || s.height <= 0 || opacity() == 0) return;
+    if (s.width <= 0 || s.height <= 0 || opacity() == 0) {
+        return;
+    }
     const Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
                              world.apply({0, s.height})};
     const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};

@@ -1,9 +1,8 @@
 #include "engine/node/node.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 #include "engine/actions/action.h"
@@ -25,7 +24,9 @@ std::vector<Ref<Node>> heldChildren(const std::vector<Node*>& children) {
 
 } // namespace
 
-Ref<Node> Node::create() { return makeRef<Node>(); }
+Ref<Node> Node::create() {
+    return makeRef<Node>();
+}
 
 Node::Node() = default;
 
@@ -54,7 +55,9 @@ std::string Node::className() const {
     // Drop namespaces, but not those inside template arguments.
     const std::size_t open = name.find('<');
     const std::size_t colons = name.rfind("::", open);
-    if (colons != std::string::npos) name.erase(0, colons + 2);
+    if (colons != std::string::npos) {
+        name.erase(0, colons + 2);
+    }
     return name;
 }
 
@@ -62,7 +65,9 @@ std::string Node::className() const {
 
 Affine Node::nodeToParentTransform() const {
     Affine rs = Affine::scaling(scaleX_, scaleY_);
-    if (rotation_ != 0) rs = Affine::rotationDegrees(rotation_) * rs;
+    if (rotation_ != 0) {
+        rs = Affine::rotationDegrees(rotation_) * rs;
+    }
     const Vec2 anchorPx = anchorPointInPoints();
     const Vec2 origin = ignoreAnchor_ ? position_ + anchorPx : position_;
     const Vec2 moved = rs.apply(anchorPx);
@@ -75,26 +80,39 @@ Affine Node::nodeToParentTransform() const {
 Affine Node::nodeToWorldTransform() const {
     // Touch handlers ask for many boxes between two changes; ancestors then share their work.
     if (worldEpoch_ != transformEpoch_) {
-        world_ = parent_ ? parent_->nodeToWorldTransform() * nodeToParentTransform() : nodeToParentTransform();
+        world_ =
+            parent_ ? parent_->nodeToWorldTransform() * nodeToParentTransform() : nodeToParentTransform();
         worldEpoch_ = transformEpoch_;
     }
     return world_;
 }
 
-Affine Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+Affine Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return worldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
-Rect Node::boundingBox() const { return nodeToParentTransform().applyToRect({{0, 0}, size_}); }
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().applyToRect({{0, 0}, size_});
+}
 
-Rect Node::worldBoundingBox() const { return nodeToWorldTransform().applyToRect({{0, 0}, size_}); }
+Rect Node::worldBoundingBox() const {
+    return nodeToWorldTransform().applyToRect({{0, 0}, size_});
+}
 
 // --- order ------------------------------------------------------------------------------------------
 
 void Node::setLocalZOrder(int z) {
-    if (z == localZ_) return;
+    if (z == localZ_) {
+        return;
+    }
     localZ_ = z;
     if (parent_) {
         // A reordered child goes behind its new equals, as if added now.
@@ -105,7 +123,9 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::sortChildrenIfNeeded() const {
-    if (!childrenDirty_) return;
+    if (!childrenDirty_) {
+        return;
+    }
     std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
         return l->localZ_ != r->localZ_ ? l->localZ_ < r->localZ_ : l->arrival_ < r->arrival_;
     });
@@ -120,15 +140,21 @@ const std::vector<Node*>& Node::children() const {
 // --- tree ---------------------------------------------------------------------------------------------
 
 void Node::addChild(Node* child) {
-    if (child) addChild(child, child->localZ_, child->tag_);
+    if (child) {
+        addChild(child, child->localZ_, child->tag_);
+    }
 }
 
 void Node::addChild(Node* child, int localZ) {
-    if (child) addChild(child, localZ, child->tag_);
+    if (child) {
+        addChild(child, localZ, child->tag_);
+    }
 }
 
 void Node::addChild(Node* child, int localZ, int tag) {
-    if (!child || child == this) return;
+    if (!child || child == this) {
+        return;
+    }
     if (child->parent_) {
         log("addChild: %s already has a parent; not added again", child->className().c_str());
         return;
@@ -147,19 +173,31 @@ void Node::addChild(Node* child, int localZ, int tag) {
     moved();
     reordered();
     children_.push_back(child);
-    if (children_.size() > 1) childrenDirty_ = true;
-    if (running_) child->onEnter();
+    if (children_.size() > 1) {
+        childrenDirty_ = true;
+    }
+    if (running_) {
+        child->onEnter();
+    }
 }
 
 void Node::removeChild(Node* child) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this) {
+        return;
+    }
     const auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    if (child->running_) child->onExit();
+    if (it == children_.end()) {
+        return;
+    }
+    if (child->running_) {
+        child->onExit();
+    }
     child->cleanup();
     // onExit may have moved things around; look again before erasing.
     const auto again = std::find(children_.begin(), children_.end(), child);
-    if (again == children_.end()) return;
+    if (again == children_.end()) {
+        return;
+    }
     children_.erase(again);
     child->parent_ = nullptr;
     moved();
@@ -170,24 +208,32 @@ void Node::removeChild(Node* child) {
 void Node::removeAllChildren() {
     const std::vector<Ref<Node>> held = heldChildren(children_);
     for (const Ref<Node>& child : held) {
-        if (child->parent_ == this) removeChild(child.get());
+        if (child->parent_ == this) {
+            removeChild(child.get());
+        }
     }
 }
 
 void Node::removeFromParent() {
-    if (parent_) parent_->removeChild(this);
+    if (parent_) {
+        parent_->removeChild(this);
+    }
 }
 
 Node* Node::childByTag(int tag) const {
     for (Node* c : children()) {
-        if (c->tag_ == tag) return c;
+        if (c->tag_ == tag) {
+            return c;
+        }
     }
     return nullptr;
 }
 
 Node* Node::childByName(const std::string& name) const {
     for (Node* c : children()) {
-        if (c->name_ == name) return c;
+        if (c->name_ == name) {
+            return c;
+        }
     }
     return nullptr;
 }
@@ -198,13 +244,17 @@ void Node::onEnter() {
     running_ = true;
     reordered();
     for (const Ref<Node>& child : heldChildren(children())) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
+        if (child->parent_ == this && !child->running_) {
+            child->onEnter();
+        }
     }
 }
 
 void Node::onExit() {
     for (const Ref<Node>& child : heldChildren(children())) {
-        if (child->parent_ == this && child->running_) child->onExit();
+        if (child->parent_ == this && child->running_) {
+            child->onExit();
+        }
     }
     running_ = false;
     reordered();
@@ -217,23 +267,35 @@ void Node::cleanup() {
         d->eventDispatcher().removeListenersFor(this);
     }
     for (const Ref<Node>& child : heldChildren(children_)) {
-        if (child->parent_ == this) child->cleanup();
+        if (child->parent_ == this) {
+            child->cleanup();
+        }
     }
 }
 
 // --- actions ----------------------------------------------------------------------------------------------
 
-Action* Node::runAction(Ref<Action> action) { return Director::instance().actionManager().add(std::move(action), this); }
-
-void Node::stopAllActions() { Director::instance().actionManager().removeAll(this); }
-
-void Node::stopAction(Action* action) {
-    if (action) Director::instance().actionManager().remove(action);
+Action* Node::runAction(Ref<Action> action) {
+    return Director::instance().actionManager().add(std::move(action), this);
 }
 
-void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeByTag(this, tag); }
+void Node::stopAllActions() {
+    Director::instance().actionManager().removeAll(this);
+}
 
-std::size_t Node::numberOfRunningActions() const { return Director::instance().actionManager().count(this); }
+void Node::stopAction(Action* action) {
+    if (action) {
+        Director::instance().actionManager().remove(action);
+    }
+}
+
+void Node::stopActionByTag(int tag) {
+    Director::instance().actionManager().removeByTag(this, tag);
+}
+
+std::size_t Node::numberOfRunningActions() const {
+    return Director::instance().actionManager().count(this);
+}
 
 // --- scheduling -------------------------------------------------------------------------------------------
 
@@ -245,17 +307,28 @@ void Node::schedule(std::function<void(float)> fn, float interval, const std::st
     Director::instance().scheduler().schedule(this, std::move(fn), interval, key);
 }
 
-void Node::scheduleUpdate() { Director::instance().scheduler().scheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    Director::instance().scheduler().scheduleUpdate(this);
+}
 
-void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::instance().scheduler().unscheduleUpdate(this);
+}
 
-void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::instance().scheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAll() { Director::instance().scheduler().unscheduleAll(this); }
+void Node::unscheduleAll() {
+    Director::instance().scheduler().unscheduleAll(this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return Director::instance().scheduler().isScheduled(this, key); }
+bool Node::isScheduled(const std::string& key) const {
+    return Director::instance().scheduler().isScheduled(this, key);
+}
 
-// --- drawing order ------------------------------------------------------------------------------------------
+// --- drawing order
+// ------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -265,16 +338,25 @@ struct OrderVisit {
     bool includeInvisible;
 
     void emit(Node* node) {
-        if (node->globalZOrder() != 0) lifted.push_back(node);
-        else out.push_back(node);
+        if (node->globalZOrder() != 0) {
+            lifted.push_back(node);
+        } else {
+            out.push_back(node);
+        }
     }
     void visit(Node* node) {
-        if (!includeInvisible && !node->isVisible()) return;
+        if (!includeInvisible && !node->isVisible()) {
+            return;
+        }
         const std::vector<Node*>& kids = node->children();
         std::size_t i = 0;
-        for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) visit(kids[i]);
+        for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) {
+            visit(kids[i]);
+        }
         emit(node);
-        for (; i < kids.size(); ++i) visit(kids[i]);
+        for (; i < kids.size(); ++i) {
+            visit(kids[i]);
+        }
     }
 };
 
@@ -282,15 +364,19 @@ struct OrderVisit {
 
 void drawingOrder(Node* root, std::vector<Node*>& out, bool includeInvisible) {
     out.clear();
-    if (!root) return;
+    if (!root) {
+        return;
+    }
     OrderVisit v{out, {}, includeInvisible};
     v.visit(root);
-    if (v.lifted.empty()) return;
+    if (v.lifted.empty()) {
+        return;
+    }
     // Lifted nodes: below 0 under the whole tree, above 0 over it, higher later.
     std::stable_sort(v.lifted.begin(), v.lifted.end(),
                      [](const Node* l, const Node* r) { return l->globalZOrder() < r->globalZOrder(); });
-    const auto firstAbove = std::find_if(v.lifted.begin(), v.lifted.end(),
-                                         [](const Node* n) { return n->globalZOrder() > 0; });
+    const auto firstAbove =
+        std::find_if(v.lifted.begin(), v.lifted.end(), [](const Node* n) { return n->globalZOrder() > 0; });
     out.insert(out.begin(), v.lifted.begin(), firstAbove);
     out.insert(out.end(), firstAbove, v.lifted.end());
 }

@@ -6,17 +6,23 @@ namespace engine {
 
 Ref<Sprite> Sprite::create(const std::string& file) {
     Ref<Sprite> sprite = makeRef<Sprite>();
-    if (sprite) sprite->setTexture(file);
+    if (sprite) {
+        sprite->setTexture(file);
+    }
     return sprite;
 }
 
 Ref<Sprite> Sprite::create(Ref<Texture> texture) {
     Ref<Sprite> sprite = makeRef<Sprite>();
-    if (sprite) sprite->setTexture(std::move(texture));
+    if (sprite) {
+        sprite->setTexture(std::move(texture));
+    }
     return sprite;
 }
 
-Ref<Sprite> Sprite::create() { return makeRef<Sprite>(); }
+Ref<Sprite> Sprite::create() {
+    return makeRef<Sprite>();
+}
 
 void Sprite::setTexture(const std::string& file) {
     file_ = file;
@@ -33,7 +39,9 @@ void Sprite::setTexture(Ref<Texture> texture) {
 
 void Sprite::draw(DrawList& out, const Affine& world) const {
     const Size s = contentSize();
-    if (!texture_ || s.width <= 0 || s.height <= 0) return;
+    if (!texture_ || s.width <= 0 || s.height <= 0) {
+        return;
+    }
     const Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
                              world.apply({0, s.height})};
     // Pictures are stored top row first: the bottom-left corner samples v = 1.

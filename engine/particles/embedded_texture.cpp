@@ -2,10 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
 
 namespace engine::particles {
 namespace {
@@ -15,11 +14,21 @@ constexpr std::uint32_t kMaxSide = 4096;
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
+    if (c >= 'A' && c <= 'Z') {
+        return c - 'A';
+    }
+    if (c >= 'a' && c <= 'z') {
+        return c - 'a' + 26;
+    }
+    if (c >= '0' && c <= '9') {
+        return c - '0' + 52;
+    }
+    if (c == '+') {
+        return 62;
+    }
+    if (c == '/') {
+        return 63;
+    }
     return -1;
 }
 
@@ -39,10 +48,16 @@ bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out) {
     std::uint32_t bits = 0;
     int count = 0;
     for (char c : text) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        if (c == '=') break;
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            continue;
+        }
+        if (c == '=') {
+            break;
+        }
         int v = base64Value(c);
-        if (v < 0) return false;
+        if (v < 0) {
+            return false;
+        }
         bits = (bits << 6) | std::uint32_t(v);
         count += 6;
         if (count >= 8) {
@@ -56,7 +71,9 @@ bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out) {
 bool inflateData(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
     out.clear();
     z_stream zs{};
-    if (inflateInit2(&zs, 15 + 32) != Z_OK) return false; // +32: gzip or zlib header
+    if (inflateInit2(&zs, 15 + 32) != Z_OK) {
+        return false; // +32: gzip or zlib header
+    }
     zs.next_in = const_cast<Bytef*>(in.data());
     zs.avail_in = uInt(in.size());
     std::uint8_t chunk[16384];
@@ -65,13 +82,17 @@ bool inflateData(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>&
         zs.next_out = chunk;
         zs.avail_out = sizeof chunk;
         rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            break;
+        }
         out.insert(out.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
         if (out.size() > maxBytes) {
             rc = Z_MEM_ERROR;
             break;
         }
-        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break; // truncated stream
+        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
+            break; // truncated stream
+        }
     }
     inflateEnd(&zs);
     return rc == Z_STREAM_END;
@@ -101,9 +122,13 @@ bool decodeEmbeddedPng(std::string_view base64, Image& out, std::string& why) {
     }
     SDL_RWops* rw = SDL_RWFromConstMem(png.data(), int(png.size()));
     SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    if (rw) {
+        SDL_RWclose(rw);
+    }
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
+    if (loaded) {
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         why = "embedded texture cannot be decoded";
         return false;
@@ -112,10 +137,12 @@ bool decodeEmbeddedPng(std::string_view base64, Image& out, std::string& why) {
     out.height = rgba->h;
     out.rgba.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < out.height; ++y)
+    for (int y = 0; y < out.height; ++y) {
         std::memcpy(out.rgba.data() + std::size_t(y) * std::size_t(out.width) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch),
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        std::size_t(y) * std::size_t(rgba->pitch),
                     std::size_t(out.width) * 4);
+    }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;

@@ -1,9 +1,8 @@
 // Reads the property lists particle editors write: a top-level <dict> of <key>/<value> pairs.
-#include <tinyxml2.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <tinyxml2.h>
 
 #include "engine/particles/embedded_texture.h"
 #include "engine/particles/particle_system.h"
@@ -26,16 +25,20 @@ struct PlistValues {
         return numbers.count(key) ? num(key, fallback) : num(alias, fallback);
     }
     Color4F color(const std::string& prefix, Color4F fallback) const {
-        return {num(prefix + "Red", fallback.r), num(prefix + "Green", fallback.g), num(prefix + "Blue", fallback.b),
-                num(prefix + "Alpha", fallback.a)};
+        return {num(prefix + "Red", fallback.r), num(prefix + "Green", fallback.g),
+                num(prefix + "Blue", fallback.b), num(prefix + "Alpha", fallback.a)};
     }
 };
 
 bool readNumber(const char* text, double& out) {
-    if (!text) return false;
+    if (!text) {
+        return false;
+    }
     char* end = nullptr;
     out = std::strtod(text, &end);
-    while (end && (*end == ' ' || *end == '\n' || *end == '\r' || *end == '\t')) ++end;
+    while (end && (*end == ' ' || *end == '\n' || *end == '\r' || *end == '\t')) {
+        ++end;
+    }
     return end != text && end && *end == '\0' && std::isfinite(out);
 }
 
@@ -123,13 +126,17 @@ bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string
         return false;
     }
     const tinyxml2::XMLElement* root = doc.RootElement();
-    if (root && std::string_view(root->Name()) == "plist") root = root->FirstChildElement();
+    if (root && std::string_view(root->Name()) == "plist") {
+        root = root->FirstChildElement();
+    }
     if (!root || std::string_view(root->Name()) != "dict") {
         why = "no property-list dictionary";
         return false;
     }
     PlistValues values;
-    if (!readDict(root, values, why)) return false;
+    if (!readDict(root, values, why)) {
+        return false;
+    }
     auto max = values.numbers.find("maxParticles");
     if (max == values.numbers.end()) {
         why = "no maxParticles: not a particle file";
@@ -145,10 +152,11 @@ bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string
     if (data != values.strings.end() && !data->second.empty()) {
         Image image;
         std::string imageWhy;
-        if (particles::decodeEmbeddedPng(data->second, image, imageWhy))
+        if (particles::decodeEmbeddedPng(data->second, image, imageWhy)) {
             config.texture = Ref<Texture>(new (std::nothrow) Texture(config.textureFile, std::move(image)));
-        else
+        } else {
             why = imageWhy; // not fatal: the picture may still come from textureFileName
+        }
     }
     out = std::move(config);
     return true;

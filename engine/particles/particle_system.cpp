@@ -16,20 +16,28 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 // Uniform in [-1, 1] from the shared engine, so seeded runs emit the same particles.
-float spread() { return std::uniform_real_distribution<float>(-1.0f, 1.0f)(randomEngine()); }
+float spread() {
+    return std::uniform_real_distribution<float>(-1.0f, 1.0f)(randomEngine());
+}
 
-float vary(float base, float var) { return var == 0 ? base : base + var * spread(); }
+float vary(float base, float var) {
+    return var == 0 ? base : base + var * spread();
+}
 
 Color4F varyColor(Color4F c, Color4F var) {
     auto one = [](float base, float v) { return std::clamp(vary(base, v), 0.0f, 1.0f); };
     return {one(c.r, var.r), one(c.g, var.g), one(c.b, var.b), one(c.a, var.a)};
 }
 
-std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t toByte(float v) {
+    return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 bool readFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) {
+        return false;
+    }
     std::ostringstream s;
     s << in.rdbuf();
     out = s.str();
@@ -47,34 +55,47 @@ Ref<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     } else if (!parseParticlePlist(xml, config, why)) {
         log("particle file %s unusable: %s", plistFile.c_str(), why.c_str());
         config = {}; // emits nothing
-    } else if (!config.textureFile.empty() && !Director::instance().filePaths().locate(config.textureFile).empty()) {
+    } else if (!config.textureFile.empty() &&
+               !Director::instance().filePaths().locate(config.textureFile).empty()) {
         config.texture = Director::instance().textureCache().get(config.textureFile);
     } else if (config.texture) {
         Director::instance().textureCache().add(config.textureFile.empty() ? plistFile : config.textureFile,
                                                 config.texture);
     } else {
-        if (!why.empty()) log("particle file %s: %s", plistFile.c_str(), why.c_str());
-        if (!config.textureFile.empty()) config.texture = Director::instance().textureCache().get(config.textureFile);
+        if (!why.empty()) {
+            log("particle file %s: %s", plistFile.c_str(), why.c_str());
+        }
+        if (!config.textureFile.empty()) {
+            config.texture = Director::instance().textureCache().get(config.textureFile);
+        }
     }
     Ref<ParticleSystem> system = create(config);
-    if (system) system->file_ = plistFile;
+    if (system) {
+        system->file_ = plistFile;
+    }
     return system;
 }
 
-Ref<ParticleSystem> ParticleSystem::create(const ParticleConfig& config) { return makeRef<ParticleSystem>(config); }
+Ref<ParticleSystem> ParticleSystem::create(const ParticleConfig& config) {
+    return makeRef<ParticleSystem>(config);
+}
 
 bool ParticleSystem::init(const ParticleConfig& config) {
     config_ = config;
     config_.maxParticles = std::max(0, config_.maxParticles);
     // Editors leave the rate out: the pool then refills once per lifespan.
-    if (config_.emissionRate <= 0) config_.emissionRate = config_.life > 0 ? float(config_.maxParticles) / config_.life : 0;
+    if (config_.emissionRate <= 0) {
+        config_.emissionRate = config_.life > 0 ? float(config_.maxParticles) / config_.life : 0;
+    }
     setAnchorPoint({0.5f, 0.5f});
     return true;
 }
 
 void ParticleSystem::setTotalParticles(int n) {
     config_.maxParticles = std::max(0, n);
-    if (particles_.size() > std::size_t(config_.maxParticles)) particles_.resize(std::size_t(config_.maxParticles));
+    if (particles_.size() > std::size_t(config_.maxParticles)) {
+        particles_.resize(std::size_t(config_.maxParticles));
+    }
 }
 
 void ParticleSystem::stopSystem() {
@@ -106,7 +127,9 @@ void ParticleSystem::emit() {
     p.deltaColor = {(end.r - p.color.r) / ttl, (end.g - p.color.g) / ttl, (end.b - p.color.b) / ttl,
                     (end.a - p.color.a) / ttl};
     p.size = std::max(0.0f, vary(c.startSize, c.startSizeVar));
-    if (c.endSize >= 0) p.deltaSize = (std::max(0.0f, vary(c.endSize, c.endSizeVar)) - p.size) / ttl;
+    if (c.endSize >= 0) {
+        p.deltaSize = (std::max(0.0f, vary(c.endSize, c.endSizeVar)) - p.size) / ttl;
+    }
     p.rotation = vary(c.startSpin, c.startSpinVar);
     p.deltaRotation = (vary(c.endSpin, c.endSpinVar) - p.rotation) / ttl;
     const float angle = vary(c.angle, c.angleVar) * kDegToRad;
@@ -129,13 +152,17 @@ void ParticleSystem::update(float dt) {
     const auto capacity = std::size_t(config_.maxParticles);
     if (active_ && config_.emissionRate > 0) {
         const float rate = 1.0f / config_.emissionRate;
-        if (particles_.size() < capacity) emitCounter_ += dt;
+        if (particles_.size() < capacity) {
+            emitCounter_ += dt;
+        }
         while (particles_.size() < capacity && emitCounter_ >= rate) {
             emit();
             emitCounter_ -= rate;
         }
         elapsed_ += dt;
-        if (config_.duration >= 0 && elapsed_ > config_.duration) stopSystem();
+        if (config_.duration >= 0 && elapsed_ > config_.duration) {
+            stopSystem();
+        }
     }
     const bool gravity = config_.mode == ParticleConfig::Mode::Gravity;
     for (std::size_t i = 0; i < particles_.size();) {
@@ -149,7 +176,9 @@ void ParticleSystem::update(float dt) {
         if (gravity) {
             Vec2 radial;
             const float len = p.pos.length();
-            if (len > 0) radial = p.pos / len;
+            if (len > 0) {
+                radial = p.pos / len;
+            }
             const Vec2 tangential{-radial.y, radial.x};
             p.dir += (radial * p.radialAccel + tangential * p.tangentialAccel + config_.gravity) * dt;
             p.pos += p.dir * dt;
@@ -158,8 +187,8 @@ void ParticleSystem::update(float dt) {
             p.radius += p.deltaRadius * dt;
             p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
         }
-        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
-                   p.color.a + p.deltaColor.a * dt};
+        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+                   p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
         ++i;
@@ -167,7 +196,9 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(DrawList& out, const Affine& world) const {
-    if (particles_.empty()) return;
+    if (particles_.empty()) {
+        return;
+    }
     DrawCommand cmd;
     cmd.texture = config_.texture.get();
     cmd.blend = config_.blend;
@@ -179,14 +210,19 @@ void ParticleSystem::draw(DrawList& out, const Affine& world) const {
     static constexpr Vec2 unit[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
     for (const Particle& p : particles_) {
-        const Color4 c{std::uint8_t(toByte(p.color.r) * tint.r / 255), std::uint8_t(toByte(p.color.g) * tint.g / 255),
+        const Color4 c{std::uint8_t(toByte(p.color.r) * tint.r / 255),
+                       std::uint8_t(toByte(p.color.g) * tint.g / 255),
                        std::uint8_t(toByte(p.color.b) * tint.b / 255), toByte(p.color.a * alpha)};
         // Positive rotation turns clockwise on screen, as for nodes.
         const float rad = -p.rotation * kDegToRad, cs = std::cos(rad) * p.size, sn = std::sin(rad) * p.size;
         Vec2 corners[4];
-        for (int k = 0; k < 4; ++k)
-            corners[k] = world.apply({p.pos.x + unit[k].x * cs - unit[k].y * sn, p.pos.y + unit[k].x * sn + unit[k].y * cs});
-        for (int k : order) cmd.vertices.push_back({corners[k], c, uv[k]});
+        for (int k = 0; k < 4; ++k) {
+            corners[k] = world.apply(
+                {p.pos.x + unit[k].x * cs - unit[k].y * sn, p.pos.y + unit[k].x * sn + unit[k].y * cs});
+        }
+        for (int k : order) {
+            cmd.vertices.push_back({corners[k], c, uv[k]});
+        }
     }
     out.add(std::move(cmd));
 }

@@ -54,11 +54,21 @@ Services& installed() {
 
 } // namespace
 
-void install(const Services& services) { installed() = services; }
+void install(const Services& services) {
+    installed() = services;
+}
 
-AdKit& ads() { return installed().ads ? *installed().ads : defaults().ads; }
-AnalyticsKit& analytics() { return installed().analytics ? *installed().analytics : defaults().analytics; }
-HostActivity& host() { return installed().host ? *installed().host : defaults().host; }
-AppServices& app() { return installed().app ? *installed().app : defaults().app; }
+AdKit& ads() {
+    return installed().ads ? *installed().ads : defaults().ads;
+}
+AnalyticsKit& analytics() {
+    return installed().analytics ? *installed().analytics : defaults().analytics;
+}
+HostActivity& host() {
+    return installed().host ? *installed().host : defaults().host;
+}
+AppServices& app() {
+    return installed().app ? *installed().app : defaults().app;
+}
 
 } // namespace platform

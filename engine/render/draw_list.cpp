@@ -30,12 +30,16 @@ void DrawList::addQuad(const Texture* texture, const Vec2 corners[4], const Vec2
     v.resize(at + 6);
     Vertex* out = v.data() + at;
     constexpr int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i) out[i] = {corners[order[i]], color, uvs[order[i]]};
+    for (int i = 0; i < 6; ++i) {
+        out[i] = {corners[order[i]], color, uvs[order[i]]};
+    }
 }
 
 void DrawList::clear() {
     for (DrawCommand& c : commands_) {
-        if (c.vertices.capacity() == 0) continue;
+        if (c.vertices.capacity() == 0) {
+            continue;
+        }
         c.vertices.clear();
         spare_.push_back(std::move(c.vertices));
     }
@@ -47,8 +51,12 @@ void DrawList::insert(std::size_t at, const DrawList& other) {
     commands_.insert(commands_.begin() + std::ptrdiff_t(at), other.commands_.begin(), other.commands_.end());
 }
 
-void DrawList::pushClip(const Rect& worldRect) { newCommand(DrawCommand::Kind::PushClip).clip = worldRect; }
+void DrawList::pushClip(const Rect& worldRect) {
+    newCommand(DrawCommand::Kind::PushClip).clip = worldRect;
+}
 
-void DrawList::popClip() { newCommand(DrawCommand::Kind::PopClip); }
+void DrawList::popClip() {
+    newCommand(DrawCommand::Kind::PopClip);
+}
 
 } // namespace engine

@@ -9,10 +9,14 @@
 
 namespace engine {
 
-Ref<RenderTexture> RenderTexture::create(int width, int height) { return makeRef<RenderTexture>(width, height); }
+Ref<RenderTexture> RenderTexture::create(int width, int height) {
+    return makeRef<RenderTexture>(width, height);
+}
 
 bool RenderTexture::init(int width, int height) {
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
     setContentSize({float(width), float(height)});
     setAnchorPoint({0.5f, 0.5f});
     return true;
@@ -42,15 +46,20 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool withAlpha) {
         out.height = int(contentSize().height);
         out.rgba.assign(std::size_t(out.width) * std::size_t(out.height) * 4, 0);
     }
-    if (!withAlpha)
-        for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    if (!withAlpha) {
+        for (std::size_t i = 3; i < out.rgba.size(); i += 4) {
+            out.rgba[i] = 255;
+        }
+    }
     if (!savePng(out, path)) {
         log("render texture: cannot write %s", path.c_str());
         return false;
     }
     std::error_code ec;
     const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (DirectorObserver* observer = director.observer()) observer->fileWritten(fileName, ec ? 0 : bytes);
+    if (DirectorObserver* observer = director.observer()) {
+        observer->fileWritten(fileName, ec ? 0 : bytes);
+    }
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -13,10 +12,14 @@
 namespace engine {
 
 namespace {
-// Attached to an engine Texture; outlives its renderer when the texture does (owner is then null).
+// Attached to an engine Texture: its SDL copy in each renderer that drew it (a window and a
+// capture target may both hold one). Entries go when their renderer or the texture dies.
 struct Handle {
-    SdlRenderer::Uploads* owner = nullptr;
-    SDL_Texture* texture = nullptr;
+    struct Entry {
+        SdlRenderer::Uploads* owner;
+        SDL_Texture* texture;
+    };
+    std::vector<Entry> entries;
 };
 } // namespace
 
@@ -29,22 +32,25 @@ namespace {
 
 void releaseHandle(void* p) {
     auto* h = static_cast<Handle*>(p);
-    if (h->owner) {
-        h->owner->handles.erase(h);
-        SDL_DestroyTexture(h->texture);
+    for (const Handle::Entry& e : h->entries) {
+        e.owner->handles.erase(h);
+        SDL_DestroyTexture(e.texture);
     }
     delete h;
 }
 
 SDL_BlendMode sdlBlend(BlendMode mode) {
     switch (mode) {
-    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-    case BlendMode::None: return SDL_BLENDMODE_NONE;
+    case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::None:
+        return SDL_BLENDMODE_NONE;
     case BlendMode::Premultiplied:
         return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                           SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    default: return SDL_BLENDMODE_BLEND;
+    default:
+        return SDL_BLENDMODE_BLEND;
     }
 }
 
@@ -59,7 +65,9 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 SdlRenderer::SdlRenderer() : uploads_(std::make_unique<Uploads>()) {}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
-    if (!window) return nullptr;
+    if (!window) {
+        return nullptr;
+    }
     // OpenGL first: the software path is far too slow for a window (see the performance notes).
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -77,9 +85,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0) {
+        return nullptr;
+    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return nullptr;
+    if (!surface) {
+        return nullptr;
+    }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
         log("renderer: no software renderer (%s)", SDL_GetError());
@@ -93,14 +105,24 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    // Textures that outlive us keep a handle that no longer owns anything.
+    // Textures that outlive us keep their handle, minus our entry.
     for (Handle* h : uploads_->handles) {
-        SDL_DestroyTexture(h->texture);
-        h->owner = nullptr;
-        h->texture = nullptr;
+        auto& e = h->entries;
+        for (auto it = e.begin(); it != e.end();) {
+            if (it->owner == uploads_.get()) {
+                SDL_DestroyTexture(it->texture);
+                it = e.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (surface_) {
+        SDL_FreeSurface(surface_);
+    }
 }
 
 Size SdlRenderer::outputSize() const {
@@ -111,23 +133,34 @@ Size SdlRenderer::outputSize() const {
 
 void* SdlRenderer::textureFor(const Texture* texture) {
     auto* h = static_cast<Handle*>(texture->rendererHandle());
-    if (h && h->owner == uploads_.get()) return h->texture;
+    if (h) {
+        for (const Handle::Entry& e : h->entries) {
+            if (e.owner == uploads_.get()) {
+                return e.texture;
+            }
+        }
+    }
     const Image& image = texture->image();
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() < std::size_t(image.width) * image.height * 4)
-        return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                       image.height);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto* handle = new (std::nothrow) Handle{uploads_.get(), t};
-    if (!handle) {
-        SDL_DestroyTexture(t);
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4) {
         return nullptr;
     }
-    uploads_->handles.insert(handle);
-    // Replacing another renderer's handle releases that one's SDL texture.
-    texture->setRendererHandle(handle, releaseHandle);
+    if (!h) {
+        h = new (std::nothrow) Handle();
+        if (!h) {
+            return nullptr;
+        }
+        texture->setRendererHandle(h, releaseHandle);
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
+    if (!t) {
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    h->entries.push_back({uploads_.get(), t});
+    uploads_->handles.insert(h);
     return t;
 }
 
@@ -140,15 +173,20 @@ void SdlRenderer::drawFrame(const DrawList& frame, Size designSize) {
 }
 
 void SdlRenderer::drawList(const DrawList& list, Size designSize) {
-    if (designSize.width <= 0 || designSize.height <= 0) return;
+    if (designSize.width <= 0 || designSize.height <= 0) {
+        return;
+    }
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     // Exact fit, each axis on its own; design y grows upwards, pixel rows downwards.
     const float sx = float(ow) / designSize.width, sy = float(oh) / designSize.height;
     std::vector<SDL_Rect> clips;
     auto applyClip = [&] {
-        if (clips.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
-        else if (clips.back().w > 0 && clips.back().h > 0) SDL_RenderSetClipRect(renderer_, &clips.back());
+        if (clips.empty()) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        } else if (clips.back().w > 0 && clips.back().h > 0) {
+            SDL_RenderSetClipRect(renderer_, &clips.back());
+        }
     };
     std::vector<SDL_Vertex>& verts = uploads_->vertices;
     for (const DrawCommand& cmd : list.commands()) {
@@ -162,15 +200,21 @@ void SdlRenderer::drawList(const DrawList& list, Size designSize) {
             continue;
         }
         if (cmd.kind == DrawCommand::Kind::PopClip) {
-            if (!clips.empty()) clips.pop_back();
+            if (!clips.empty()) {
+                clips.pop_back();
+            }
             applyClip();
             continue;
         }
-        if (cmd.vertices.empty() || (!clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0))) continue;
+        if (cmd.vertices.empty() || (!clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0))) {
+            continue;
+        }
         SDL_Texture* texture = nullptr;
         if (cmd.texture) {
             texture = static_cast<SDL_Texture*>(textureFor(cmd.texture));
-            if (!texture) continue;
+            if (!texture) {
+                continue;
+            }
         }
         verts.resize(cmd.vertices.size());
         for (std::size_t i = 0; i < cmd.vertices.size(); ++i) {
@@ -181,7 +225,9 @@ void SdlRenderer::drawList(const DrawList& list, Size designSize) {
         }
         const SDL_BlendMode blend = sdlBlend(cmd.blend);
         if (texture) {
-            if (SDL_SetTextureBlendMode(texture, blend) != 0) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            if (SDL_SetTextureBlendMode(texture, blend) != 0) {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            }
         } else if (SDL_SetRenderDrawBlendMode(renderer_, blend) != 0) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
@@ -194,7 +240,9 @@ Image SdlRenderer::readPixels() const {
     Image image;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (w <= 0 || h <= 0) return image;
+    if (w <= 0 || h <= 0) {
+        return image;
+    }
     image.width = w;
     image.height = h;
     image.rgba.resize(std::size_t(w) * std::size_t(h) * 4);
@@ -207,12 +255,15 @@ Image SdlRenderer::readPixels() const {
 
 bool savePng(const Image& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4)
+        image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4) {
         return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()),
-                                                              image.width, image.height, 32, image.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        return false;
+    }
     const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
     return ok;

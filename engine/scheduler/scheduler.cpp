@@ -12,18 +12,24 @@ namespace {
 
 // Keeps a node alive while its own call runs (the call may remove it from the scene).
 Ref<Node> holdTarget(Node* target) {
-    if (target && target->referenceCount() > 0) return Ref<Node>(target);
+    if (target && target->referenceCount() > 0) {
+        return Ref<Node>(target);
+    }
     return nullptr;
 }
 
-bool targetWaits(const Node* target) { return target && !target->isRunning(); }
+bool targetWaits(const Node* target) {
+    return target && !target->isRunning();
+}
 
 } // namespace
 
 void Scheduler::add(Entry entry) {
     // One entry per (target, key): scheduling again replaces the pending call.
     for (Entry& e : entries_) {
-        if (!e.dead && e.target == entry.target && e.isUpdate == entry.isUpdate && e.key == entry.key) e.dead = true;
+        if (!e.dead && e.target == entry.target && e.isUpdate == entry.isUpdate && e.key == entry.key) {
+            e.dead = true;
+        }
     }
     entry.id = nextId_++;
     entries_.push_back(std::move(entry));
@@ -31,7 +37,9 @@ void Scheduler::add(Entry entry) {
 }
 
 void Scheduler::scheduleOnce(Node* target, std::function<void()> fn, float delay, const std::string& key) {
-    if (!fn) return;
+    if (!fn) {
+        return;
+    }
     Entry e;
     e.target = target;
     e.key = key;
@@ -40,8 +48,11 @@ void Scheduler::scheduleOnce(Node* target, std::function<void()> fn, float delay
     add(std::move(e));
 }
 
-void Scheduler::schedule(Node* target, std::function<void(float)> fn, float interval, const std::string& key) {
-    if (!fn) return;
+void Scheduler::schedule(Node* target, std::function<void(float)> fn, float interval,
+                         const std::string& key) {
+    if (!fn) {
+        return;
+    }
     Entry e;
     e.target = target;
     e.key = key;
@@ -51,9 +62,13 @@ void Scheduler::schedule(Node* target, std::function<void(float)> fn, float inte
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
-    if (!target) return;
+    if (!target) {
+        return;
+    }
     for (const Entry& e : entries_) {
-        if (!e.dead && e.isUpdate && e.target == target) return;
+        if (!e.dead && e.isUpdate && e.target == target) {
+            return;
+        }
     }
     Entry e;
     e.target = target;
@@ -63,21 +78,27 @@ void Scheduler::scheduleUpdate(Node* target) {
 
 void Scheduler::unscheduleUpdate(Node* target) {
     for (Entry& e : entries_) {
-        if (e.isUpdate && e.target == target) e.dead = true;
+        if (e.isUpdate && e.target == target) {
+            e.dead = true;
+        }
     }
     sweep();
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
     for (Entry& e : entries_) {
-        if (!e.isUpdate && e.target == target && e.key == key) e.dead = true;
+        if (!e.isUpdate && e.target == target && e.key == key) {
+            e.dead = true;
+        }
     }
     sweep();
 }
 
 void Scheduler::unscheduleAll(Node* target) {
     for (Entry& e : entries_) {
-        if (e.target == target) e.dead = true;
+        if (e.target == target) {
+            e.dead = true;
+        }
     }
     sweep();
 }
@@ -92,13 +113,18 @@ void Scheduler::clear() {
     // Destroying the calls may release nodes, which unschedule themselves: keep entries_ valid meanwhile.
     std::deque<Entry> doomed;
     doomed.swap(entries_);
-    for (Entry& e : doomed) e.dead = true;
+    for (Entry& e : doomed) {
+        e.dead = true;
+    }
 }
 
 void Scheduler::sweep() {
-    if (updating_) return;
+    if (updating_) {
+        return;
+    }
     std::deque<Entry> doomed;
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; });
+    auto keep =
+        std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; });
     std::move(keep, entries_.end(), std::back_inserter(doomed));
     entries_.erase(keep, entries_.end());
     // doomed dies here, after entries_ is consistent again.
@@ -111,10 +137,14 @@ void Scheduler::update(double dt) {
 
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
-        if (e.dead || e.isUpdate || targetWaits(e.target)) continue;
+        if (e.dead || e.isUpdate || targetWaits(e.target)) {
+            continue;
+        }
         e.elapsed += dt;
         e.sinceLast += dt;
-        if (e.elapsed + kTimeEpsilon < e.interval) continue;
+        if (e.elapsed + kTimeEpsilon < e.interval) {
+            continue;
+        }
 
         Ref<Node> hold = holdTarget(e.target);
         if (e.once) {
@@ -127,17 +157,25 @@ void Scheduler::update(double dt) {
         const float sinceLast = float(e.sinceLast);
         e.sinceLast = 0;
         e.elapsed = e.interval > 0 ? e.elapsed - e.interval : 0;
-        if (e.elapsed > e.interval) e.elapsed = std::fmod(e.elapsed, e.interval);
-        if (e.elapsed < 0) e.elapsed = 0;
+        if (e.elapsed > e.interval) {
+            e.elapsed = std::fmod(e.elapsed, e.interval);
+        }
+        if (e.elapsed < 0) {
+            e.elapsed = 0;
+        }
         // Held aside while it runs: the call may unschedule itself or schedule others.
         std::function<void(float)> fn = std::move(e.repeat);
         fn(sinceLast);
-        if (!e.dead) e.repeat = std::move(fn);
+        if (!e.dead) {
+            e.repeat = std::move(fn);
+        }
     }
 
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
-        if (e.dead || !e.isUpdate || !e.target || targetWaits(e.target)) continue;
+        if (e.dead || !e.isUpdate || !e.target || targetWaits(e.target)) {
+            continue;
+        }
         Ref<Node> hold = holdTarget(e.target);
         e.target->update(float(dt));
     }

@@ -1,11 +1,10 @@
 #include "engine/settings/sqlite_settings_store.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <sqlite3.h>
 
 #include "engine/base/log.h"
 
@@ -33,9 +32,8 @@ private:
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
 constexpr const char* kSelect = "SELECT type, value FROM settings WHERE key = ?1";
-constexpr const char* kUpsert =
-    "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kUpsert = "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
+                                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
 bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -58,10 +56,14 @@ sqlite3* openChecked(const std::string& path, std::string& why) {
         ok = ok && exec(db, kSchema) && Statement(db, kSelect) && Statement(db, kUpsert);
         // WAL with FULL sync: a write is on disk when its call returns, even across power loss.
         ok = ok && exec(db, "PRAGMA journal_mode=WAL") && exec(db, "PRAGMA synchronous=FULL");
-        if (ok) return db;
+        if (ok) {
+            return db;
+        }
     }
     why = db ? sqlite3_errmsg(db) : "out of memory";
-    if (why == "not an error") why = "unexpected contents";
+    if (why == "not an error") {
+        why = "unexpected contents";
+    }
     sqlite3_close(db);
     return nullptr;
 }
@@ -86,8 +88,8 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string
         moveAside(path, aside);
         moveAside(path + "-wal", aside + "-wal");
         std::remove((path + "-shm").c_str());
-        log("settings store %s is damaged (%s); moved to %s, starting a fresh one", path.c_str(),
-            why.c_str(), aside.c_str());
+        log("settings store %s is damaged (%s); moved to %s, starting a fresh one", path.c_str(), why.c_str(),
+            aside.c_str());
         db = openChecked(path, why);
         if (!db) {
             log("settings store %s cannot be created (%s)", path.c_str(), why.c_str());
@@ -95,11 +97,15 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string
         }
     }
     std::unique_ptr<SqliteSettingsStore> store(new (std::nothrow) SqliteSettingsStore(db));
-    if (!store) sqlite3_close(db);
+    if (!store) {
+        sqlite3_close(db);
+    }
     return store;
 }
 
-SqliteSettingsStore::~SqliteSettingsStore() { sqlite3_close(db_); }
+SqliteSettingsStore::~SqliteSettingsStore() {
+    sqlite3_close(db_);
+}
 
 namespace {
 
@@ -108,9 +114,13 @@ enum class Found { Missing, Number, Text };
 // Looks the key up; numbers come back as a double, text as a string.
 Found lookup(sqlite3* db, const std::string& key, double& number, std::string& text) {
     Statement st(db, kSelect);
-    if (!st) return Found::Missing;
+    if (!st) {
+        return Found::Missing;
+    }
     st.bind(1, key);
-    if (sqlite3_step(st.get()) != SQLITE_ROW) return Found::Missing;
+    if (sqlite3_step(st.get()) != SQLITE_ROW) {
+        return Found::Missing;
+    }
     switch (sqlite3_column_type(st.get(), 1)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
@@ -125,8 +135,7 @@ Found lookup(sqlite3* db, const std::string& key, double& number, std::string& t
     }
 }
 
-template <class Bind>
-void store(sqlite3* db, const std::string& key, const char* type, Bind bindValue) {
+template <class Bind> void store(sqlite3* db, const std::string& key, const char* type, Bind bindValue) {
     Statement st(db, kUpsert);
     int rc = SQLITE_ERROR;
     if (st) {
@@ -135,7 +144,9 @@ void store(sqlite3* db, const std::string& key, const char* type, Bind bindValue
         bindValue(st.get());
         rc = sqlite3_step(st.get());
     }
-    if (rc != SQLITE_DONE) log("settings store: cannot write %s (%s)", key.c_str(), sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE) {
+        log("settings store: cannot write %s (%s)", key.c_str(), sqlite3_errmsg(db));
+    }
 }
 
 } // namespace
@@ -149,7 +160,9 @@ bool SqliteSettingsStore::getBool(const std::string& key, bool fallback) {
 int SqliteSettingsStore::getInt(const std::string& key, int fallback) {
     double n = 0;
     std::string s;
-    if (lookup(db_, key, n, s) != Found::Number || !(std::fabs(n) < 2147483647.0)) return fallback;
+    if (lookup(db_, key, n, s) != Found::Number || !(std::fabs(n) < 2147483647.0)) {
+        return fallback;
+    }
     return int(n);
 }
 

@@ -2,27 +2,34 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <cstring>
 
 namespace engine {
 
 Texture::~Texture() {
-    if (handle_ && deleter_) deleter_(handle_);
+    if (handle_ && deleter_) {
+        deleter_(handle_);
+    }
 }
 
 void Texture::setRendererHandle(void* handle, std::function<void(void*)> deleter) const {
-    if (handle_ && deleter_ && handle_ != handle) deleter_(handle_);
+    if (handle_ && deleter_ && handle_ != handle) {
+        deleter_(handle_);
+    }
     handle_ = handle;
     deleter_ = std::move(deleter);
 }
 
 bool loadImage(const std::string& path, Image& out) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return false;
+    if (!loaded) {
+        return false;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) return false;
+    if (!rgba) {
+        return false;
+    }
 
     Image image;
     image.width = rgba->w;
@@ -32,8 +39,8 @@ bool loadImage(const std::string& path, Image& out) {
     if (SDL_LockSurface(rgba) == 0) {
         const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
         for (int y = 0; y < rgba->h; ++y) {
-            std::memcpy(image.rgba.data() + rowBytes * std::size_t(y), src + std::size_t(rgba->pitch) * std::size_t(y),
-                        rowBytes);
+            std::memcpy(image.rgba.data() + rowBytes * std::size_t(y),
+                        src + std::size_t(rgba->pitch) * std::size_t(y), rowBytes);
         }
         SDL_UnlockSurface(rgba);
     } else {

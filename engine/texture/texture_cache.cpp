@@ -6,10 +6,16 @@
 namespace engine {
 
 Ref<Texture> TextureCache::get(const std::string& file) {
-    if (file.empty()) return nullptr;
-    if (auto it = textures_.find(file); it != textures_.end()) return it->second;
+    if (file.empty()) {
+        return nullptr;
+    }
+    if (auto it = textures_.find(file); it != textures_.end()) {
+        return it->second;
+    }
     // One line per missing name, however often the game asks for it.
-    if (reportedMissing_.count(file)) return nullptr;
+    if (reportedMissing_.count(file)) {
+        return nullptr;
+    }
 
     const std::string path = paths_.locate(file);
     Image image;
@@ -19,7 +25,9 @@ Ref<Texture> TextureCache::get(const std::string& file) {
         log("texture cache: picture \"%s\" could not be read", file.c_str());
     } else {
         Ref<Texture> texture(new (std::nothrow) Texture(file, std::move(image)));
-        if (texture) textures_.emplace(file, texture);
+        if (texture) {
+            textures_.emplace(file, texture);
+        }
         return texture;
     }
     reportedMissing_.insert(file);
@@ -27,7 +35,9 @@ Ref<Texture> TextureCache::get(const std::string& file) {
 }
 
 void TextureCache::add(const std::string& name, Ref<Texture> texture) {
-    if (!texture) return;
+    if (!texture) {
+        return;
+    }
     reportedMissing_.erase(name);
     textures_[name] = std::move(texture);
 }

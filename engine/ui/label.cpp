@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <cmath>
 #include <cstring>
 
@@ -20,23 +19,30 @@ std::string nextTextureName(const std::string& font) {
 
 int ttfAlign(TextAlign a) {
     switch (a) {
-    case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-    default: return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlign::Left:
+        return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Right:
+        return TTF_WRAPPED_ALIGN_RIGHT;
+    default:
+        return TTF_WRAPPED_ALIGN_CENTER;
     }
 }
 
 bool toImage(SDL_Surface* surface, Image& out) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
+    if (!rgba) {
+        return false;
+    }
     out.width = rgba->w;
     out.height = rgba->h;
     out.rgba.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < out.height; ++y)
+    for (int y = 0; y < out.height; ++y) {
         std::memcpy(out.rgba.data() + std::size_t(y) * std::size_t(out.width) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * std::size_t(rgba->pitch),
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        std::size_t(y) * std::size_t(rgba->pitch),
                     std::size_t(out.width) * 4);
+    }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
@@ -44,9 +50,12 @@ bool toImage(SDL_Surface* surface, Image& out) {
 
 } // namespace
 
-Ref<Label> Label::create(const std::string& text, const std::string& fontFile, float fontSize, TextAlign align) {
+Ref<Label> Label::create(const std::string& text, const std::string& fontFile, float fontSize,
+                         TextAlign align) {
     Ref<Label> label = makeRef<Label>();
-    if (!label) return nullptr;
+    if (!label) {
+        return nullptr;
+    }
     label->text_ = text;
     label->font_ = fontFile;
     label->fontSize_ = fontSize;
@@ -56,7 +65,9 @@ Ref<Label> Label::create(const std::string& text, const std::string& fontFile, f
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_ && texture()) return;
+    if (text == text_ && texture()) {
+        return;
+    }
     text_ = text;
     rebuild();
 }
@@ -73,31 +84,41 @@ void Label::rebuild() {
     }
     Director& director = Director::instance();
     const std::string path = director.filePaths().locate(font_);
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), std::max(1, int(std::lround(fontSize_))));
+    TTF_Font* font =
+        path.empty() ? nullptr : TTF_OpenFont(path.c_str(), std::max(1, int(std::lround(fontSize_))));
     if (!font) {
         // An empty label, reported once per label rather than once per text change.
-        if (!fontMissingReported_) log("label: font %s not found", font_.c_str());
+        if (!fontMissingReported_) {
+            log("label: font %s not found", font_.c_str());
+        }
         fontMissingReported_ = true;
         setTexture(Ref<Texture>());
         return;
     }
     TTF_SetFontWrappedAlign(font, ttfAlign(align_));
     const SDL_Color color{textColor_.r, textColor_.g, textColor_.b, textColor_.a};
-    SDL_Surface* surface = text_.empty() ? nullptr : TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), color, 0);
+    SDL_Surface* surface =
+        text_.empty() ? nullptr : TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), color, 0);
     const int lineHeight = TTF_FontHeight(font);
     TTF_CloseFont(font);
 
     Image image;
     const bool drawn = surface && toImage(surface, image);
-    if (surface) SDL_FreeSurface(surface);
+    if (surface) {
+        SDL_FreeSurface(surface);
+    }
     if (!drawn) {
         setTexture(Ref<Texture>());
         setContentSize({0, float(lineHeight)}); // an empty text still has a line's height
         return;
     }
-    if (textureName_.empty()) textureName_ = nextTextureName(font_);
+    if (textureName_.empty()) {
+        textureName_ = nextTextureName(font_);
+    }
     Ref<Texture> texture(new (std::nothrow) Texture(textureName_, std::move(image)));
-    if (!texture) return;
+    if (!texture) {
+        return;
+    }
     director.textureCache().add(textureName_, texture);
     setTexture(texture);
 }

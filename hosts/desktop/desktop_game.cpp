@@ -225,7 +225,10 @@ int DesktopGame::Impl::loop() {
                    .raw("run", runMeter.stretchJson(framesRun))
                    .integer("peakRssKib", ProcessMeter::peakRssKib()));
     if (options.headless) say("pictures of the run are in " + shotsDir);
-    if (bot && bot->failed()) {
+    if (bot && botPlaying) {
+        // Stopped from outside (--frames, the window closed): not the bot's failure.
+        engine::log("autoplay stopped while %s", bot->status().c_str());
+    } else if (bot && bot->failed()) {
         say("autoplay did not finish its tour: " + bot->status());
         return kExitBotFailed;
     }

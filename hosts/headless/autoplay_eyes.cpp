@@ -11,20 +11,27 @@
 namespace autoplay {
 namespace {
 
-engine::Node* root() { return engine::Director::instance().runningScene(); }
+engine::Node* root() {
+    return engine::Director::instance().runningScene();
+}
 
 engine::Node* findFirst(engine::Node* from, const std::function<bool(engine::Node*)>& match) {
-    if (!from) return nullptr;
-    if (match(from)) return from;
+    if (!from)
+        return nullptr;
+    if (match(from))
+        return from;
     for (engine::Node* child : from->children())
-        if (engine::Node* hit = findFirst(child, match)) return hit;
+        if (engine::Node* hit = findFirst(child, match))
+            return hit;
     return nullptr;
 }
 
 void forEach(engine::Node* from, const std::function<void(engine::Node*)>& fn) {
-    if (!from) return;
+    if (!from)
+        return;
     fn(from);
-    for (engine::Node* child : from->children()) forEach(child, fn);
+    for (engine::Node* child : from->children())
+        forEach(child, fn);
 }
 
 bool hasPicture(const engine::Node* node, const std::string& picture) {
@@ -55,7 +62,8 @@ bool onScreen(engine::Vec2 p) {
 
 std::string sceneName() {
     engine::Node* scene = root();
-    if (!scene || scene->children().empty()) return "";
+    if (!scene || scene->children().empty())
+        return "";
     return scene->children().front()->className();
 }
 
@@ -69,7 +77,8 @@ std::string pictureOf(const engine::Node* node) {
 }
 
 engine::Vec2 centre(const engine::Node* node) {
-    if (!node) return winCentre();
+    if (!node)
+        return winCentre();
     const engine::Rect box = node->worldBoundingBox();
     return {box.midX(), box.midY()};
 }
@@ -88,15 +97,18 @@ engine::Vec2 toPixels(engine::Vec2 design) {
 int repairedWheels() {
     int count = 0;
     if (engine::Node* l = level())
-        for (engine::Node* child : l->children()) count += hasPicture(child, "CW_Tyre.png") ? 1 : 0;
+        for (engine::Node* child : l->children())
+            count += hasPicture(child, "CW_Tyre.png") ? 1 : 0;
     return count;
 }
 
 engine::Node* damagedWheel() {
     engine::Node* l = level();
-    if (!l) return nullptr;
+    if (!l)
+        return nullptr;
     for (engine::Node* child : l->children())
-        if (hasPicture(child, "CW_TyreWithPuncture.png")) return child;
+        if (hasPicture(child, "CW_TyreWithPuncture.png"))
+            return child;
     return nullptr;
 }
 
@@ -126,58 +138,71 @@ engine::Rect scrollWindow() {
 
 engine::Node* usableIcon() {
     engine::Node* l = level();
-    if (!l) return nullptr;
+    if (!l)
+        return nullptr;
     for (engine::Node* child : l->children()) {
         // Panel icons sit at z-order 8; the hand plugs share their picture but hang at 10.
-        if (child->localZOrder() != 8 || pictureOf(child).rfind("TR_PanelTool", 0) != 0) continue;
-        if (child->opacity() == 255 && child->numberOfRunningActions() == 0 && onScreen(centre(child))) return child;
+        if (child->localZOrder() != 8 || pictureOf(child).rfind("TR_PanelTool", 0) != 0)
+            continue;
+        if (child->opacity() == 255 && child->numberOfRunningActions() == 0 && onScreen(centre(child)))
+            return child;
     }
     return nullptr;
 }
 
-bool toolsReady() { return usableIcon() != nullptr; }
+bool toolsReady() {
+    return usableIcon() != nullptr;
+}
 
 namespace {
 
 std::vector<engine::Node*> shownHints() {
     std::vector<engine::Node*> hints;
     forEach(scroll(), [&](engine::Node* n) {
-        if (hasPicture(n, "ArrowIndication.png") && n->opacity() == 255) hints.push_back(n);
+        if (hasPicture(n, "ArrowIndication.png") && n->opacity() == 255)
+            hints.push_back(n);
     });
     return hints;
 }
 
 } // namespace
 
-bool hintsShown() { return !shownHints().empty(); }
+bool hintsShown() {
+    return !shownHints().empty();
+}
 
 bool holeOutOfView() {
     const engine::Rect window = scrollWindow();
     bool out = false;
     forEach(scroll(), [&](engine::Node* n) {
-        if (hasPicture(n, "TR_HoleDark.png") || hasPicture(n, "TR_HoleLight.png")) out = out || !window.contains(centre(n));
+        if (hasPicture(n, "TR_HoleDark.png") || hasPicture(n, "TR_HoleLight.png"))
+            out = out || !window.contains(centre(n));
     });
     return out;
 }
 
 engine::Node* holeToWorkOn() {
     const auto hints = shownHints();
-    if (hints.empty()) return nullptr;
+    if (hints.empty())
+        return nullptr;
     // The arrow floats 70 points above its hole.
     const engine::Vec2 below = centre(hints.front()) - engine::Vec2{0, 70};
     engine::Node* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     forEach(scroll(), [&](engine::Node* n) {
-        if (!hasPicture(n, "TR_HoleDark.png") && !hasPicture(n, "TR_HoleLight.png")) return;
+        if (!hasPicture(n, "TR_HoleDark.png") && !hasPicture(n, "TR_HoleLight.png"))
+            return;
         const float d = centre(n).distance(below);
-        if (d < bestDistance) bestDistance = d, best = n;
+        if (d < bestDistance)
+            bestDistance = d, best = n;
     });
     return best;
 }
 
 engine::Vec2 fingerFor(const engine::Node* hole) {
     engine::Node* l = level();
-    if (!l || !hole) return winCentre();
+    if (!l || !hole)
+        return winCentre();
     const engine::Vec2 inLevel = l->convertToNodeSpace(centre(hole));
     return l->convertToWorldSpace(inLevel - engine::Vec2{0, 100});
 }

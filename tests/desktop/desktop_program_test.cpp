@@ -71,9 +71,14 @@ TEST_F(DesktopProgram, ADamagedSettingsFileStillStartsTheGame) {
     std::ofstream(dir + "/data/settings.sqlite", std::ios::binary) << std::string(3000, '\x5a') << "not a database";
     Finished f = glimmoto({"--headless", "--frames", "30", "--data", dir + "/data", "--print-scene-events"});
     ASSERT_TRUE(f.exited) << "ended by signal " << f.code << "\n" << f.err;
-    EXPECT_TRUE(f.code == kExitOk || f.code == kExitBotFailed) << f.code << "\n" << f.err;
+    EXPECT_EQ(f.code, kExitOk) << f.err;
     EXPECT_NE(f.out.find(R"("ev":"scene","name":"MainScreen")"), std::string::npos) << f.out;
     EXPECT_NE(f.out.find(R"("ev":"quit")"), std::string::npos);
+    // The damaged file made way for a working store.
+    std::ifstream store(dir + "/data/settings.sqlite", std::ios::binary);
+    char header[16] = {};
+    store.read(header, sizeof header);
+    EXPECT_EQ(std::string(header, 15), "SQLite format 3");
 }
 
 TEST_F(DesktopProgram, HeadlessPlayWritesPicturesWhereItSays) {
@@ -81,7 +86,7 @@ TEST_F(DesktopProgram, HeadlessPlayWritesPicturesWhereItSays) {
     Finished f = glimmoto({"--headless", "--frames", "200", "--seed", "7", "--data", dir + "/data", "--screenshots",
                            shots, "--print-scene-events"});
     ASSERT_TRUE(f.exited) << f.err;
-    EXPECT_TRUE(f.code == kExitOk || f.code == kExitBotFailed) << f.err;
+    EXPECT_EQ(f.code, kExitOk) << "a run cut short by --frames is no failure\n" << f.err;
     std::vector<fs::path> pngs;
     for (const auto& e : fs::directory_iterator(shots))
         if (e.path().extension() == ".png") pngs.push_back(e.path());
@@ -95,6 +100,24 @@ TEST_F(DesktopProgram, HeadlessPlayWritesPicturesWhereItSays) {
     }
     // Settings and analytics land in the data folder, not the working directory.
     EXPECT_TRUE(fs::exists(dir + "/data/settings.sqlite"));
+}
+
+TEST_F(DesktopProgram, TheHeadlessBotPlaysALevelAnswersTheDialogAndEndsOnLevelSelect) {
+    Finished f = glimmoto({"--headless", "--seed", "1", "--data", dir + "/data", "--print-scene-events"}, 240s);
+    ASSERT_TRUE(f.exited) << f.err;
+    EXPECT_EQ(f.code, kExitOk) << f.err;
+    // The bot answers the exit dialog through the desktop's own dialog, which the level's
+    // "Yes" turns into the way back to level select.
+    EXPECT_NE(f.out.find(R"("ev":"alert")"), std::string::npos);
+    EXPECT_NE(f.out.find(R"("name":"TyreRepair")"), std::string::npos);
+    const auto lastScene = f.out.rfind(R"("ev":"scene")");
+    ASSERT_NE(lastScene, std::string::npos);
+    EXPECT_NE(f.out.find(R"("name":"LevelScreen")", lastScene), std::string::npos) << f.out.substr(lastScene);
+    // Each screen it visited sent its analytics event to the data folder.
+    std::ifstream analytics(dir + "/data/analytics.jsonl");
+    std::string all((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find(R"({"event":"MainScreen")"), std::string::npos) << all;
+    EXPECT_NE(all.find(R"("item_id":)"), std::string::npos) << all;
 }
 
 } // namespace

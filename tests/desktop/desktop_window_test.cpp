@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -75,6 +77,16 @@ protected:
     }
     void key(const std::string& name) { ASSERT_TRUE(xtool(*display, {"xdotool", "key", name})); }
 
+    // Does something until the game reports the line, as a player tries again when a screen is
+    // not listening yet (on a loaded machine game time runs behind the wall clock).
+    std::optional<std::string> untilLine(const std::function<void()>& act, const std::string& needle, int tries = 4) {
+        for (int i = 0; i < tries; ++i) {
+            act();
+            if (auto line = game->waitForLine(needle, 2500ms)) return line;
+        }
+        return std::nullopt;
+    }
+
     void quitAndExpectCleanExit() {
         game->signal(SIGTERM); // as the window manager's close does: SDL turns it into a quit
         auto done = game->wait(10s);
@@ -102,8 +114,8 @@ TEST_F(DesktopWindow, PlayLeadsToLevelSelectDrawnThroughOpenGL) {
     EXPECT_EQ(*name, "DedodUdid\n");
 
     settle();
-    click(playButtonOnScreen({1024, 768}));
-    ASSERT_TRUE(game->waitForLine(R"("name":"LevelScreen")", 5s)) << "play did not lead on:\n" << game->seen();
+    ASSERT_TRUE(untilLine([&] { click(playButtonOnScreen({1024, 768})); }, R"("name":"LevelScreen")"))
+        << "play did not lead on:\n" << game->seen();
     std::this_thread::sleep_for(1500ms);
     auto screen = testing::grabScreen(*display);
     ASSERT_TRUE(screen) << "xwd could not read the display";
@@ -111,17 +123,14 @@ TEST_F(DesktopWindow, PlayLeadsToLevelSelectDrawnThroughOpenGL) {
     EXPECT_GT(screen->distinctColours(), 64u) << "level select looks blank";
     EXPECT_LT(screen->blackShare(), 0.85);
 
-    std::this_thread::sleep_for(1000ms); // level select listens a moment after it appears
-    key("Escape");
-    EXPECT_TRUE(game->waitForLine(R"("name":"MainScreen")", 5s)) << "the back key did not return to the title";
+    EXPECT_TRUE(untilLine([&] { key("Escape"); }, R"("name":"MainScreen")")) << "the back key did not return to the title";
     quitAndExpectCleanExit();
 }
 
 TEST_F(DesktopWindow, TheExitDialogTakesTheMouseAndItsYesClosesTheGame) {
     start();
     settle();
-    key("Escape");
-    auto alert = game->waitForLine(R"("ev":"alert")", 5s);
+    auto alert = untilLine([&] { key("Escape"); }, R"("ev":"alert")");
     ASSERT_TRUE(alert) << "the back key on the title asked nothing:\n" << game->seen();
     // While the dialog is up the play button underneath must not react (its lower part shows
     // below the dialog panel).

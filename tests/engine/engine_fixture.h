@@ -21,7 +21,8 @@ protected:
 
     static Director& director() { return Director::instance(); }
     static void frames(int n) {
-        for (int i = 0; i < n; ++i) director().mainLoop();
+        for (int i = 0; i < n; ++i)
+            director().mainLoop();
     }
     // A plain node of the given size, added to the running scene.
     Node* addNode(Size size = {100, 100}, Vec2 position = {}) {

@@ -1,30 +1,27 @@
 // The autoplay player's tour, in process and through glimmoto-sim: title screen, level select,
 // the tyre level played to its end with real touches, the exit dialog, back to level select.
-#include "sim_process.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "hosts/headless/autoplay.h"
 #include "hosts/headless/headless_game.h"
+#include "sim_process.h"
 
 namespace {
 
-const std::vector<std::string> kTour{"MainScreen",  "LevelScreen",   "LoadingScreen",
-                                     "TyreRepair",  "LoadingScreen", "LevelScreen"};
+const std::vector<std::string> kTour{"MainScreen", "LevelScreen",   "LoadingScreen",
+                                     "TyreRepair", "LoadingScreen", "LevelScreen"};
 
-template <class Events>
-std::vector<std::string> scenes(const Events& events) {
+template <class Events> std::vector<std::string> scenes(const Events& events) {
     std::vector<std::string> names;
     for (const auto& e : events)
-        if (e.ev() == "scene") names.push_back(e.str("name").value_or("?"));
+        if (e.ev() == "scene")
+            names.push_back(e.str("name").value_or("?"));
     return names;
 }
 
-template <class Events>
-long firstEffect(const Events& events, const std::string& file) {
+template <class Events> long firstEffect(const Events& events, const std::string& file) {
     for (std::size_t i = 0; i < events.size(); ++i)
         if (events[i].ev() == "audio" && events[i].str("op") == "effect" && events[i].str("file") == file)
             return static_cast<long>(i);
@@ -36,7 +33,8 @@ TEST(AutoplayTour, PlaysTheTyreLevelToItsEndAndLeavesThroughTheExitDialog) {
     AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
     ASSERT_TRUE(game.launch());
     int frames = 0;
-    while (bot.beforeFrame() && frames++ < 60 * 60 * 5) game.frames(1);
+    while (bot.beforeFrame() && frames++ < 60 * 60 * 5)
+        game.frames(1);
     ASSERT_FALSE(bot.failed()) << bot.status();
 
     const auto& trace = game.trace();
@@ -45,16 +43,20 @@ TEST(AutoplayTour, PlaysTheTyreLevelToItsEndAndLeavesThroughTheExitDialog) {
     ASSERT_GE(done, 0) << "the phase-complete burst";
     long tyreEnter = -1, tyreLeave = -1;
     for (std::size_t i = 0; i < trace.size(); ++i) {
-        if (trace[i].ev() != "scene") continue;
-        if (trace[i].str("name") == "TyreRepair") tyreEnter = static_cast<long>(i);
-        else if (tyreEnter >= 0 && tyreLeave < 0) tyreLeave = static_cast<long>(i);
+        if (trace[i].ev() != "scene")
+            continue;
+        if (trace[i].str("name") == "TyreRepair")
+            tyreEnter = static_cast<long>(i);
+        else if (tyreEnter >= 0 && tyreLeave < 0)
+            tyreLeave = static_cast<long>(i);
     }
     EXPECT_GT(done, tyreEnter);
     EXPECT_LT(done, tyreLeave) << "finished inside the level";
     // Twelve tool completions burst on each wheel.
     int sparkles = 0;
     for (const auto& e : trace)
-        if (e.ev() == "audio" && e.str("op") == "effect" && e.str("file").value_or("").rfind("Sparkle_", 0) == 0)
+        if (e.ev() == "audio" && e.str("op") == "effect" &&
+            e.str("file").value_or("").rfind("Sparkle_", 0) == 0)
             ++sparkles;
     EXPECT_GE(sparkles, 24);
     // The way out was the exit dialog, answered "Yes".
@@ -72,7 +74,8 @@ TEST(AutoplayTour, GlimmotoSimRunsTheTourAndPrintsItsTrace) {
     const int code = sim.finish(lines, err);
     ASSERT_EQ(code, 0) << err;
     std::vector<headless::TraceEvent> events;
-    for (auto& line : lines) events.emplace_back(line);
+    for (auto& line : lines)
+        events.emplace_back(line);
     EXPECT_EQ(scenes(events), kTour);
     EXPECT_GE(firstEffect(events, "ViewDone.mp3"), 0);
 }

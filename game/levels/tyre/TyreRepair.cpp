@@ -26,19 +26,22 @@ constexpr std::array<ToolPictures, 11> kTools{{
     {"TR_PanelTool5.png", "TR_PanelTool5.png"},
     {"TR_PanelTool5.png", "TR_PanelTool5.png"},
     {"TR_PanelTool5.png", "TR_PanelTool5.png"},
-    {"TR_PanelTool6.png", "TR_UseTool6.png"},   // finishing tool
+    {"TR_PanelTool6.png", "TR_UseTool6.png"}, // finishing tool
 }};
 
 void jumpForever(engine::Node* arrow) {
-    if (arrow) arrow->runAction(repeatForever(jumpBy(1.0f, {0, 0}, 25, 1)));
+    if (arrow)
+        arrow->runAction(repeatForever(jumpBy(1.0f, {0, 0}, 25, 1)));
 }
 
 } // namespace
 
 engine::Ref<engine::Scene> TyreRepair::createScene() {
     auto scene = engine::Scene::create();
-    if (!scene) return nullptr;
-    if (auto layer = engine::makeRef<TyreRepair>()) scene->addChild(layer);
+    if (!scene)
+        return nullptr;
+    if (auto layer = engine::makeRef<TyreRepair>())
+        scene->addChild(layer);
     return scene;
 }
 
@@ -77,8 +80,17 @@ void TyreRepair::createCar() {
     }
 
     const float h = winSize().height;
-    slotPositions = {{{208, h / 2}, {208, h / 2}, {208, h / 2}, {208, h / 2}, {208, h / 2}, {166, 427},
-                      {237, 436}, {259, 373}, {210, 325}, {156, 365}, {208, h / 2}}};
+    slotPositions = {{{208, h / 2},
+                      {208, h / 2},
+                      {208, h / 2},
+                      {208, h / 2},
+                      {208, h / 2},
+                      {166, 427},
+                      {237, 436},
+                      {259, 373},
+                      {210, 325},
+                      {156, 365},
+                      {208, h / 2}}};
     extraPositions = {{{208, h / 2}, {208, h / 2}}};
     const std::array<const char*, 2> extras{"TR_WaterBowl.png", "TR_Tray.png"};
 
@@ -126,7 +138,8 @@ void TyreRepair::CreateTyreScroll() {
         plugSprites[k] = createSprite(container, "TR_PanelTool5.png", {}, 0, 1.0f, 1.0f);
         holeArrows[k] = createSprite(container, "ArrowIndication.png", kParked, 1, 1.0f, 1.0f);
         jumpForever(holeArrows[k]);
-        engine::Ref<engine::ProgressTimer> bar = engine::ProgressTimer::create(engine::Sprite::create("TR_waterPart.png"));
+        engine::Ref<engine::ProgressTimer> bar =
+            engine::ProgressTimer::create(engine::Sprite::create("TR_waterPart.png"));
         bar->setType(engine::ProgressTimer::Type::Bar);
         bar->setMidpoint({0, 1});
         bar->setBarChangeRate({1, 0});

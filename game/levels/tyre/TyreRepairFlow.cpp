@@ -13,7 +13,8 @@ void TyreRepair::levelTouchBegan(const engine::Touch& touch) {
     // A close-up asked to open this very frame has not scaled yet, but it is already moving.
     const bool closeUpMoving = tyreLayer->scaleX() != 0 || tyreLayer->numberOfRunningActions() > 0;
     if (closeUpMoving) {
-        if (tyreLayer->scaleX() != 1 || selectedTool != -1) return;
+        if (tyreLayer->scaleX() != 1 || selectedTool != -1)
+            return;
         pickUpTool();
         return;
     }
@@ -24,7 +25,8 @@ void TyreRepair::levelTouchBegan(const engine::Touch& touch) {
 void TyreRepair::pickUpTool() {
     for (std::size_t i = 0; i < panelTools.size(); ++i) {
         engine::Sprite* icon = panelTools[i];
-        if (!icon->boundingBox().contains(touchPoint) || icon->opacity() != 255) continue;
+        if (!icon->boundingBox().contains(touchPoint) || icon->opacity() != 255)
+            continue;
         TapItem();
         icon->setOpacity(0);
         useTools[i]->setPosition(touchPoint);
@@ -37,14 +39,17 @@ void TyreRepair::pickUpTool() {
 
 void TyreRepair::tapWheel(int n) {
     // One wheel per touch: the second test sees the close-up already opening.
-    if (tyreLayer->numberOfRunningActions() > 0) return;
+    if (tyreLayer->numberOfRunningActions() > 0)
+        return;
     engine::Sprite* wheel = wheelSprites[n - 1];
     engine::Sprite* arrow = wheelArrows[n - 1];
-    if (!wheel->boundingBox().contains(touchPoint) || arrow->opacity() != 255) return;
+    if (!wheel->boundingBox().contains(touchPoint) || arrow->opacity() != 255)
+        return;
     TapItem();
     activeWheel = n;
     arrow->setOpacity(0);
-    tyreLayer->runAction(sequence({scaleTo(0.2f, 1.0f), delay(0.5f), call([this, n] { showCloseUpHint(n); })}));
+    tyreLayer->runAction(
+        sequence({scaleTo(0.2f, 1.0f), delay(0.5f), call([this, n] { showCloseUpHint(n); })}));
 }
 
 void TyreRepair::showCloseUpHint(int n) {
@@ -60,7 +65,8 @@ void TyreRepair::showCloseUpHint(int n) {
 void TyreRepair::levelTouchMoved(const engine::Touch& touch) {
     storeTouchPoint(touch);
     lockScrollWhenDown();
-    if (selectedTool < 0) return;
+    if (selectedTool < 0)
+        return;
     engine::Sprite* tool = useTools[static_cast<std::size_t>(selectedTool)];
     tool->setPosition(touchPoint.x, touchPoint.y + 100);
     tool->setLocalZOrder(10);
@@ -68,7 +74,8 @@ void TyreRepair::levelTouchMoved(const engine::Touch& touch) {
 }
 
 void TyreRepair::lockScrollWhenDown() {
-    if (container->position().y > -160) return;
+    if (container->position().y > -160)
+        return;
     wheelArrows[static_cast<std::size_t>(activeWheel - 1)]->setOpacity(0);
     container->setPositionY(-180);
     tyreScroll->setScrollingEnabled(false);
@@ -82,10 +89,12 @@ void TyreRepair::levelTouchEnded(const engine::Touch& touch) {
 
 void TyreRepair::toolTouchEnd() {
     engine::Director::instance().audio().stopEffect(loopSoundId);
-    for (auto* arrow : holeArrows) arrow->setOpacity(0);
+    for (auto* arrow : holeArrows)
+        arrow->setOpacity(0);
     StopSFX();
     playSFX("");
-    if (selectedTool < 0) return;
+    if (selectedTool < 0)
+        return;
     const auto i = static_cast<std::size_t>(selectedTool);
     engine::Sprite* icon = panelTools[i];
     engine::Sprite* tool = useTools[i];
@@ -97,17 +106,20 @@ void TyreRepair::toolTouchEnd() {
 
 void TyreRepair::showIndicationOnBegin() {
     for (int k = 0; k < 2; ++k)
-        if (holeNeedsTool(selectedTool, k)) holeArrows[k]->setOpacity(255);
+        if (holeNeedsTool(selectedTool, k))
+            holeArrows[k]->setOpacity(255);
 }
 
 void TyreRepair::finishWheel() {
-    if (creamSprites[0]->scaleX() != 0 || creamSprites[1]->scaleX() != 0) return;
+    if (creamSprites[0]->scaleX() != 0 || creamSprites[1]->scaleX() != 0)
+        return;
     wheelSprites[static_cast<std::size_t>(activeWheel - 1)]->setTexture("CW_Tyre.png");
     slide(panelTools[10], -1000, 0.2f);
     tyreLayer->runAction(scaleTo(0.2f, 0));
     ResetTyreLayer();
     setTag(tag() + 1);
-    if (tag() != 2) return;
+    if (tag() != 2)
+        return;
     StopSFX();
     setParticle(this, winCenter(), true);
     settingButton->runAction(repeatForever(sequence({scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f)})));

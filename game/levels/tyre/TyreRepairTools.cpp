@@ -11,7 +11,9 @@ namespace {
 constexpr engine::Vec2 kParked{100000, 100000};
 
 // Progress actions end on 100, but a bar is full for play once it is within a hair of it.
-bool isFull(const engine::ProgressTimer* bar) { return bar->percentage() >= 99.999f; }
+bool isFull(const engine::ProgressTimer* bar) {
+    return bar->percentage() >= 99.999f;
+}
 
 } // namespace
 
@@ -26,44 +28,72 @@ engine::Vec2 TyreRepair::centreInLevel(const engine::Node* node) const {
 
 engine::Node* TyreRepair::hitPointSprite(int tool, int k) const {
     switch (tool) {
-    case 0: return screwSprites[k];
-    case 1: return waterBars[k];
+    case 0:
+        return screwSprites[k];
+    case 1:
+        return waterBars[k];
     case 2:
-    case 3: return holeSprites[k];
-    default: return plugSprites[k];
+    case 3:
+        return holeSprites[k];
+    default:
+        return plugSprites[k];
     }
 }
 
 bool TyreRepair::holeNeedsTool(int tool, int k) const {
     switch (tool) {
-    case 0: return screwSprites[k]->tag() != 2;
-    case 1: return !isFull(waterBars[k]);
-    case 2: return waterBars[k]->opacity() == 255;
-    case 3: return creamSprites[k]->scaleX() == 0;
-    case 10: return plugSprites[k]->opacity() == 255;
-    default: return tool >= 4 && tool <= 9 && plugSprites[k]->opacity() == 0;
+    case 0:
+        return screwSprites[k]->tag() != 2;
+    case 1:
+        return !isFull(waterBars[k]);
+    case 2:
+        return waterBars[k]->opacity() == 255;
+    case 3:
+        return creamSprites[k]->scaleX() == 0;
+    case 10:
+        return plugSprites[k]->opacity() == 255;
+    default:
+        return tool >= 4 && tool <= 9 && plugSprites[k]->opacity() == 0;
     }
 }
 
-engine::Vec2 TyreRepair::hitPoint(int tool, int k) const { return centreInLevel(hitPointSprite(tool, k)); }
+engine::Vec2 TyreRepair::hitPoint(int tool, int k) const {
+    return centreInLevel(hitPointSprite(tool, k));
+}
 
 void TyreRepair::useToolOnHoles() {
     const int tool = selectedTool;
     engine::Sprite* hand = useTools[static_cast<std::size_t>(tool)];
-    if (tool == 1 || tool == 2) hand->setRotation(0);
+    if (tool == 1 || tool == 2)
+        hand->setRotation(0);
     // Only a finger inside the window works on the tyre.
-    if (!tyreScroll->boundingBox().contains(touchPoint)) return;
+    if (!tyreScroll->boundingBox().contains(touchPoint))
+        return;
     for (int k = 0; k < 2; ++k) {
         const engine::Vec2 p = hitPoint(tool, k);
-        if (!hand->boundingBox().contains(p) || !holeNeedsTool(tool, k)) continue;
-        for (auto* arrow : holeArrows) arrow->setOpacity(0);
+        if (!hand->boundingBox().contains(p) || !holeNeedsTool(tool, k))
+            continue;
+        for (auto* arrow : holeArrows)
+            arrow->setOpacity(0);
         switch (tool) {
-        case 0: pullScrew(k, p); break;
-        case 1: pourWater(k, p); break;
-        case 2: wipeWater(k, p); break;
-        case 3: applyCream(k, p); break;
-        case 10: finishHole(k, p); break;
-        default: putPlug(k); break;
+        case 0:
+            pullScrew(k, p);
+            break;
+        case 1:
+            pourWater(k, p);
+            break;
+        case 2:
+            wipeWater(k, p);
+            break;
+        case 3:
+            applyCream(k, p);
+            break;
+        case 10:
+            finishHole(k, p);
+            break;
+        default:
+            putPlug(k);
+            break;
         }
         return;
     }
@@ -74,8 +104,8 @@ void TyreRepair::pullScrew(int k, engine::Vec2 p) {
     screwSprites[k]->setTag(2);
     engine::Sprite* tool = useTools[0];
     tool->setPosition(p + engine::Vec2{-60, -120});
-    tool->runAction(sequence({animate({"TR_UseTool1_2.png", "TR_UseTool1.png"}, 0.1f, 2), moveBy(0.2f, {-20, 0}),
-                              call([this, k] { completeScrew(k); })}));
+    tool->runAction(sequence({animate({"TR_UseTool1_2.png", "TR_UseTool1.png"}, 0.1f, 2),
+                              moveBy(0.2f, {-20, 0}), call([this, k] { completeScrew(k); })}));
     screwSprites[k]->runAction(
         sequence({animate({"TR_ScrewAnimation2.png", "TR_ScrewAnimation3.png"}, 0.1f, 1),
                   spawn({fadeOut(1.0f), moveBy(1.0f, {0, -100})})}));
@@ -95,7 +125,8 @@ void TyreRepair::wipeWater(int k, engine::Vec2 p) {
     engine::Sprite* tool = useTools[2];
     tool->setPosition(p + engine::Vec2{0, -30});
     std::vector<engine::Ref<engine::Action>> rub{rotateTo(0.1f, -15), call([] { playSFX("Towel Rub.mp3"); })};
-    for (const float dy : {-40.0f, 0.0f, 40.0f, -40.0f, 0.0f, 40.0f}) rub.push_back(moveBy(0.2f, {0, dy}));
+    for (const float dy : {-40.0f, 0.0f, 40.0f, -40.0f, 0.0f, 40.0f})
+        rub.push_back(moveBy(0.2f, {0, dy}));
     rub.push_back(rotateTo(0.1f, 0));
     tool->runAction(sequence(std::move(rub)));
     waterBars[k]->runAction(sequence({fadeOut(1.0f), call([this, k] { completeTowel(k); })}));
@@ -124,8 +155,10 @@ void TyreRepair::putPlug(int k) {
     tool->setPosition(kParked);
     // No toolTouchEnd: the icon stays transparent, the plug is used up.
     selectedTool = -1;
-    if (plugSprites[0]->opacity() != 255 || plugSprites[1]->opacity() != 255) return;
-    for (std::size_t i = 4; i <= 9; ++i) slide(panelTools[i], -1000, 1.0f);
+    if (plugSprites[0]->opacity() != 255 || plugSprites[1]->opacity() != 255)
+        return;
+    for (std::size_t i = 4; i <= 9; ++i)
+        slide(panelTools[i], -1000, 1.0f);
     slide(panelExtras[1], -1000, 0.2f);
     slide(panelTools[10], 1000, 1.0f);
 }
@@ -135,7 +168,8 @@ void TyreRepair::finishHole(int k, engine::Vec2 p) {
     creamSprites[k]->runAction(scaleTo(0.5f, 0));
     engine::Sprite* tool = useTools[10];
     tool->setPosition(p + engine::Vec2{0, -120});
-    loopSoundId = engine::Director::instance().audio().playEffect("painting sound.mp3", true, 1.0f, 0.0f, 1.0f);
+    loopSoundId =
+        engine::Director::instance().audio().playEffect("painting sound.mp3", true, 1.0f, 0.0f, 1.0f);
     tool->runAction(animate({"TR_UseTool6_1.png", "TR_UseTool6.png"}, 0.2f, 5));
     plugSprites[k]->runAction(fadeOut(2.0f));
     auto rub = sequence({moveBy(0.3f, {0, -40}), moveBy(0.3f, {0, 0}), moveBy(0.3f, {0, 40})});
@@ -187,7 +221,8 @@ void TyreRepair::completeCream(int k) {
     toolTouchEnd();
     if (holeSprites[0]->opacity() == 0 && holeSprites[1]->opacity() == 0) {
         slide(panelTools[3], -1000, 0.2f);
-        for (std::size_t i = 4; i <= 9; ++i) slide(panelTools[i], 1000, 1.0f);
+        for (std::size_t i = 4; i <= 9; ++i)
+            slide(panelTools[i], 1000, 1.0f);
         slide(panelExtras[1], 1000, 0.2f);
     }
     selectedTool = -1;

@@ -1,11 +1,10 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/actions/actions.h"
+#include "engine/engine_fixture.h"
 #include "engine/node/sprite.h"
 #include "engine/texture/texture_cache.h"
-#include "engine/engine_fixture.h"
 
 namespace engine {
 namespace {
@@ -55,7 +54,8 @@ TEST_F(IntervalActions, RotateToTurnsTheShorterWay) {
     struct Case {
         float from, to, halfway;
     };
-    const Case cases[] = {{10, 350, 0}, {350, 10, 360}, {0, 90, 45}, {0, -90, -45}, {720, 10, 725}, {0, 180, 90}};
+    const Case cases[] = {{10, 350, 0},  {350, 10, 360}, {0, 90, 45},
+                          {0, -90, -45}, {720, 10, 725}, {0, 180, 90}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         Node* node = addNode();
@@ -157,7 +157,8 @@ TEST_F(IntervalActions, AnimateSetsEachPictureAndItsSize) {
         int frames;
         const char* picture;
         Size size;
-    } steps[] = {{3, "f1.png", {10, 20}}, {6, "f2.png", {30, 40}}, {6, "f1.png", {10, 20}}, {9, "f2.png", {30, 40}}};
+    } steps[] = {
+        {3, "f1.png", {10, 20}}, {6, "f2.png", {30, 40}}, {6, "f1.png", {10, 20}}, {9, "f2.png", {30, 40}}};
     for (const auto& s : steps) {
         frames(s.frames);
         EXPECT_EQ(sprite->pictureFile(), s.picture);

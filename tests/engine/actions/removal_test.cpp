@@ -24,8 +24,8 @@ protected:
 TEST_F(RemovalInCallbacks, NodeRemovesItselfFromItsOwnCallback) {
     Node* node = addOwnedByScene();
     int after = 0;
-    node->runAction(act::sequence({act::delay(0.1f), act::call([node] { node->removeFromParent(); }),
-                                   act::call([&] { ++after; })}));
+    node->runAction(act::sequence(
+        {act::delay(0.1f), act::call([node] { node->removeFromParent(); }), act::call([&] { ++after; })}));
     node->runAction(act::moveBy(1, {10, 0})); // a second action of the dying node
     frames(30);
     EXPECT_TRUE(scene->children().empty());
@@ -60,9 +60,9 @@ TEST_F(RemovalInCallbacks, StoppingAllActionsFromACallback) {
     Node* node = addNode();
     int calls = 0;
     node->runAction(act::repeatForever(act::sequence({act::delay(0.1f), act::call([&, node] {
-        ++calls;
-        node->stopAllActions();
-    })})));
+                                                          ++calls;
+                                                          node->stopAllActions();
+                                                      })})));
     node->runAction(act::moveBy(1, {60, 0}));
     frames(60);
     EXPECT_EQ(calls, 1);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "engine/actions/actions.h"
@@ -35,7 +34,8 @@ TEST_F(ActionTiming, AThousandChainedStepsDoNotDrift) {
         director().runWithScene(scene);
         hits.clear();
         std::vector<Ref<Action>> steps;
-        for (int i = 0; i < 1000; ++i) steps.push_back(act::delay(c.step));
+        for (int i = 0; i < 1000; ++i)
+            steps.push_back(act::delay(c.step));
         steps.push_back(mark());
         addNode()->runAction(act::sequence(steps));
 
@@ -50,7 +50,8 @@ TEST_F(ActionTiming, AThousandChainedStepsDoNotDrift) {
 TEST_F(ActionTiming, LeftoverTimeCarriesIntoTheNextStep) {
     // 0.025 s steps are 1.5 frames: due at 0.025, 0.05, 0.075 s, so frames 2, 3 and 5.
     Node* node = addNode();
-    node->runAction(act::sequence({act::delay(0.025f), mark(), act::delay(0.025f), mark(), act::delay(0.025f), mark()}));
+    node->runAction(
+        act::sequence({act::delay(0.025f), mark(), act::delay(0.025f), mark(), act::delay(0.025f), mark()}));
     frames(10);
     EXPECT_EQ(hits, (std::vector<std::uint64_t>{2, 3, 5}));
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
@@ -90,8 +91,8 @@ TEST_F(ActionTiming, RepeatForeverNeverFinishes) {
 
 TEST_F(ActionTiming, SpawnRunsTogetherAndFinishesWithTheLongest) {
     Node* node = addNode();
-    node->runAction(act::sequence({act::spawn({act::moveBy(0.5f, {100, 0}), act::fadeOut(1), act::scaleTo(0.25f, 2)}),
-                                   mark()}));
+    node->runAction(act::sequence(
+        {act::spawn({act::moveBy(0.5f, {100, 0}), act::fadeOut(1), act::scaleTo(0.25f, 2)}), mark()}));
     frames(30);
     EXPECT_NEAR(node->position().x, 100, 1e-3f);
     EXPECT_FLOAT_EQ(node->scale(), 2);
@@ -104,8 +105,8 @@ TEST_F(ActionTiming, SpawnRunsTogetherAndFinishesWithTheLongest) {
 
 TEST_F(ActionTiming, ZeroLengthAndInstantActionsActWhenReached) {
     Node* node = addNode();
-    node->runAction(act::sequence({act::moveBy(0, {5, 0}), act::hide(), act::place({40, 50}), mark(), act::delay(0.5f),
-                                   act::show(), mark()}));
+    node->runAction(act::sequence({act::moveBy(0, {5, 0}), act::hide(), act::place({40, 50}), mark(),
+                                   act::delay(0.5f), act::show(), mark()}));
     frames(1);
     EXPECT_EQ(hits, (std::vector<std::uint64_t>{1}));
     EXPECT_FALSE(node->isVisible());

@@ -273,6 +273,13 @@ std::vector<std::string> expansions(const Format& f) {
     return names;
 }
 
+// Whether a file name could come from a printf format with integer fields.
+bool fitsFormat(const std::string& file, const std::string& format) {
+    std::string pattern = std::regex_replace(format, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    pattern = std::regex_replace(pattern, std::regex("%0?[0-9]*[di]"), "[0-9]+");
+    return std::regex_match(file, std::regex(pattern));
+}
+
 // String literals naming a picture, sound, particle file or font.
 std::set<std::string> namesInGameCode() {
     static const std::regex literal(R"re("([^"\\\n]*\.(png|mp3|plist|ttf))")re");
@@ -306,10 +313,7 @@ TEST_F(AssetPack, EveryFileTheGameNamesIsInThePack) {
             continue;
         }
         // A format of unknown range: at least one file of its shape must exist.
-        std::string pattern = std::regex_replace(name, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-        pattern = std::regex_replace(pattern, std::regex("%(0?[0-9]*)[di]"), "[0-9]+");
-        const std::regex shape(pattern);
-        EXPECT_TRUE(std::any_of(packed.begin(), packed.end(), [&](const std::string& f) { return std::regex_match(f, shape); }))
+        EXPECT_TRUE(std::any_of(packed.begin(), packed.end(), [&](const std::string& f) { return fitsFormat(f, name); }))
             << "no file in the pack fits this format";
     }
 }
@@ -323,6 +327,17 @@ TEST(AssetNames, FormatsExpandOverTheirWholeRange) {
     EXPECT_EQ(thumbs.size(), 9u * 6 + 8u * 2);
     EXPECT_EQ(thumbs.back(), "CV_Thumb_8_9.png");
     EXPECT_EQ(std::count(thumbs.begin(), thumbs.end(), "CV_Thumb_6_9.png"), 0);
+
+    struct Case {
+        const char *file, *format;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"Foo_12.png", "Foo_%d.png", true},   {"Foo_07.png", "Foo_%02d.png", true},
+        {"Foo_.png", "Foo_%d.png", false},    {"FooX1.png", "Foo.%d.png", false},
+        {"A_1_2.png", "A_%d_%d.png", true},   {"A_1_2.mp3", "A_%d_%d.png", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fitsFormat(c.file, c.format), c.fits) << c.file << " / " << c.format;
 }
 
 } // namespace

@@ -1,15 +1,13 @@
 #include "engine/audio/sdl_mixer_audio.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <set>
-#include <thread>
-
 #include "engine/director/director.h"
 #include "engine/render/test_assets.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <set>
+#include <thread>
 
 namespace engine::fixtures {
 namespace {
@@ -23,10 +21,12 @@ std::string wav(double seconds) {
         data += char(s & 0xff);
         data += char((s >> 8) & 0xff);
     }
-    auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u32 = [](std::uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    return "RIFF" + u32(36 + std::uint32_t(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
-           u32(rate * 2) + u16(2) + u16(16) + "data" + u32(std::uint32_t(data.size())) + data;
+    return "RIFF" + u32(36 + std::uint32_t(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+           u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(std::uint32_t(data.size())) + data;
 }
 
 // Runs without a sound card: a driver that does not exist forces the fallback to "dummy".
@@ -50,7 +50,9 @@ protected:
     std::unique_ptr<SdlMixerAudioEngine> audio;
 };
 
-TEST_F(SdlMixerAudio, FallsBackToTheDummyDriver) { EXPECT_EQ(audio->driverName(), "dummy"); }
+TEST_F(SdlMixerAudio, FallsBackToTheDummyDriver) {
+    EXPECT_EQ(audio->driverName(), "dummy");
+}
 
 TEST_F(SdlMixerAudio, IdsAreUniqueAndNeverZeroEvenForFilesThatDoNotPlay) {
     std::set<std::uint32_t> ids;
@@ -90,8 +92,10 @@ TEST_F(SdlMixerAudio, StoppingAnUnknownOrFinishedIdLeavesOthersPlaying) {
 
 TEST_F(SdlMixerAudio, ManyEffectsAtOnceAllGetAChannel) {
     std::vector<std::uint32_t> ids;
-    for (int i = 0; i < 40; ++i) ids.push_back(audio->playEffect("tap.wav", true));
-    for (std::uint32_t id : ids) EXPECT_TRUE(audio->isEffectPlaying(id)) << id;
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(audio->playEffect("tap.wav", true));
+    for (std::uint32_t id : ids)
+        EXPECT_TRUE(audio->isEffectPlaying(id)) << id;
 }
 
 TEST_F(SdlMixerAudio, VolumesAndMusic) {

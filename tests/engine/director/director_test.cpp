@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include "engine/actions/actions.h"
+#include "engine/engine_fixture.h"
 #include "engine/node/layer.h"
 #include "engine/node/sprite.h"
 #include "engine/render/draw_list.h"
-#include "engine/engine_fixture.h"
 
 namespace engine {
 namespace {
@@ -119,8 +118,8 @@ TEST_F(DirectorTest, ReportsEveryOperationToTheObserver) {
     director().startAnimation();
     director().reset();
     director().runWithScene(Scene::create());
-    EXPECT_EQ(observer.ops, (std::vector<std::string>{"view", "designSize", "interval", "stats", "stopAnimation",
-                                                      "startAnimation", "runScene"}));
+    EXPECT_EQ(observer.ops, (std::vector<std::string>{"view", "designSize", "interval", "stats",
+                                                      "stopAnimation", "startAnimation", "runScene"}));
     EXPECT_EQ(observer.scenes.back(), director().runningScene());
 }
 
@@ -174,7 +173,8 @@ struct Marker : Node {
 
 std::vector<int> markers(const DrawList& list) {
     std::vector<int> out;
-    for (const auto& c : list.commands()) out.push_back(int(c.vertices.at(0).position.x));
+    for (const auto& c : list.commands())
+        out.push_back(int(c.vertices.at(0).position.x));
     return out;
 }
 

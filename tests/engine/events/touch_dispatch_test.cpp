@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "engine/events/event_dispatcher.h"
 #include "engine/engine_fixture.h"
+#include "engine/events/event_dispatcher.h"
 
 namespace engine {
 namespace {
@@ -26,7 +25,9 @@ protected:
         };
         l->onMoved = [this, name](const Touch& t) { say("moved:" + name + "#" + std::to_string(t.id)); };
         l->onEnded = [this, name](const Touch& t) { say("ended:" + name + "#" + std::to_string(t.id)); };
-        l->onCancelled = [this, name](const Touch& t) { say("cancelled:" + name + "#" + std::to_string(t.id)); };
+        l->onCancelled = [this, name](const Touch& t) {
+            say("cancelled:" + name + "#" + std::to_string(t.id));
+        };
         return l;
     }
     Ref<TouchListener> listenOn(Node* node, const std::string& name, bool claims, bool swallows = false) {
@@ -75,7 +76,8 @@ TEST_F(TouchDispatch, OrderFollowsChangesBetweenTouches) {
         static int id = 0;
         events().touchBegan(++id, {});
         std::string said = take();
-        std::erase_if(said, [](char ch) { return ch == '#' || std::isdigit(static_cast<unsigned char>(ch)); });
+        std::erase_if(said,
+                      [](char ch) { return ch == '#' || std::isdigit(static_cast<unsigned char>(ch)); });
         return said;
     };
     EXPECT_EQ(touch(), "began:b began:a");
@@ -125,8 +127,14 @@ TEST_F(TouchDispatch, EachFingerIsItsOwnStream) {
     auto l = listenOn(left, "left", false);
     auto r = listenOn(right, "right", false, true);
     // right claims finger 1 only, left claims finger 2 only
-    r->onBegan = [this](const Touch& t) { say("began:right#" + std::to_string(t.id)); return t.id == 1; };
-    l->onBegan = [this](const Touch& t) { say("began:left#" + std::to_string(t.id)); return t.id == 2; };
+    r->onBegan = [this](const Touch& t) {
+        say("began:right#" + std::to_string(t.id));
+        return t.id == 1;
+    };
+    l->onBegan = [this](const Touch& t) {
+        say("began:left#" + std::to_string(t.id));
+        return t.id == 2;
+    };
 
     events().touchBegan(1, {1, 1});
     events().touchBegan(2, {2, 2});
@@ -134,7 +142,18 @@ TEST_F(TouchDispatch, EachFingerIsItsOwnStream) {
     events().touchMoved(1, {4, 4});
     events().touchEnded(1, {4, 4});
     events().touchEnded(2, {3, 3});
-    EXPECT_EQ(take(), "began:right#1 began:right#2 began:left#2 moved:left#2 moved:right#1 ended:right#1 ended:left#2");
+    EXPECT_EQ(
+        take(),
+        "began:right#1 began:right#2 began:left#2 moved:left#2 moved:right#1 ended:right#1 ended:left#2");
+}
+
+TEST_F(TouchDispatch, AFingerDownAgainWithoutLiftingCancelsItsOldStream) {
+    Node* n = addNode();
+    listenOn(n, "n", true);
+    events().touchBegan(1, {});
+    events().touchBegan(1, {});
+    events().touchEnded(1, {});
+    EXPECT_EQ(take(), "began:n#1 cancelled:n#1 began:n#1 ended:n#1");
 }
 
 TEST_F(TouchDispatch, TouchCarriesStartAndPreviousLocations) {
@@ -237,7 +256,9 @@ TEST_F(TouchDispatch, KeyboardListenersHearPressAndReleaseInPriorityOrder) {
     std::string log;
     auto make = [&](const std::string& name) {
         Ref<KeyboardListener> k = KeyboardListener::create();
-        k->onPressed = [&, name](KeyCode key) { log += "down:" + name + (key == KeyCode::Back ? "(back) " : " "); };
+        k->onPressed = [&, name](KeyCode key) {
+            log += "down:" + name + (key == KeyCode::Back ? "(back) " : " ");
+        };
         k->onReleased = [&, name](KeyCode) { log += "up:" + name + " "; };
         return k;
     };

@@ -15,7 +15,8 @@ TEST(Affine, PositiveDegreesTurnClockwiseWithYUp) {
         float degrees;
         Vec2 expected; // where (1, 0) lands
     };
-    const Case cases[] = {{0, {1, 0}}, {90, {0, -1}}, {180, {-1, 0}}, {270, {0, 1}}, {-90, {0, 1}}, {45, {0.70710678f, -0.70710678f}}};
+    const Case cases[] = {{0, {1, 0}},   {90, {0, -1}}, {180, {-1, 0}},
+                          {270, {0, 1}}, {-90, {0, 1}}, {45, {0.70710678f, -0.70710678f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
         expectNear(Affine::rotationDegrees(c.degrees).apply({1, 0}), c.expected);
@@ -52,7 +53,7 @@ TEST(Rect, EdgesCountSoAZeroBoxHoldsItsOwnPoint) {
     const Rect point{5, 5, 0, 0};
     EXPECT_TRUE(point.contains({5, 5}));
     EXPECT_FALSE(point.contains({5, 5.001f}));
-    EXPECT_TRUE(r.intersects({40, 60, 5, 5}));   // touching corners
+    EXPECT_TRUE(r.intersects({40, 60, 5, 5})); // touching corners
     EXPECT_FALSE(r.intersects({40.5f, 60, 5, 5}));
     EXPECT_TRUE(r.intersects({25, 30, 0, 0})); // a zero box inside
 }

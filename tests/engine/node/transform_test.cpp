@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <string>
 
+#include "engine/engine_fixture.h"
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
-#include "engine/engine_fixture.h"
 
 namespace engine {
 namespace {
@@ -35,7 +34,8 @@ struct BoxCase {
 std::string caseName(const ::testing::TestParamInfo<BoxCase>& param) {
     std::string name = param.param.what;
     for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
     }
     return name;
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/actions.h"
+#include "engine/engine_fixture.h"
 #include "engine/events/listeners.h"
 #include "engine/node/sprite.h"
-#include "engine/engine_fixture.h"
 
 namespace engine {
 namespace {
@@ -20,7 +20,8 @@ Ref<Node> named(const char* name) {
 
 std::string names(const std::vector<Node*>& nodes) {
     std::string out;
-    for (const Node* n : nodes) out += (out.empty() ? "" : " ") + n->name();
+    for (const Node* n : nodes)
+        out += (out.empty() ? "" : " ") + n->name();
     return out;
 }
 
@@ -126,10 +127,14 @@ TEST_F(NodeLifeCycle, RemovalStopsActionsSchedulesAndListenersOfTheSubtree) {
     scene->addChild(parent);
 
     int calls = 0;
-    child->runAction(actions::repeatForever(actions::sequence({actions::delay(0.1f), actions::call([&] { ++calls; })})));
+    child->runAction(
+        actions::repeatForever(actions::sequence({actions::delay(0.1f), actions::call([&] { ++calls; })})));
     child->schedule([&](float) { ++calls; }, 0, "tick");
     auto listener = TouchListener::create();
-    listener->onBegan = [&](const Touch&) { ++calls; return true; };
+    listener->onBegan = [&](const Touch&) {
+        ++calls;
+        return true;
+    };
     director().eventDispatcher().addListener(listener, child.get());
     frames(10);
     ASSERT_GT(calls, 0);

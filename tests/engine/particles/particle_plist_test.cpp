@@ -1,17 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-
 #include "engine/particles/particle_system.h"
 #include "engine/render/test_assets.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace engine::fixtures {
 namespace {
 
 std::string plist(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\"><dict>" +
+           body + "</dict></plist>\n";
 }
 
 std::string real(const std::string& key, double v) {
@@ -24,15 +25,17 @@ TEST(ParticlePlist, ReadsTheKeysEditorsWrite) {
         real("duration", -1) + real("particleLifespan", 0.8) + real("particleLifespanVariance", 0.2) +
         real("angle", 45) + real("angleVariance", 10) + real("speed", 120) + real("speedVariance", 30) +
         real("gravityx", 5) + real("gravityy", -200) + real("radialAcceleration", 7) +
-        real("radialAccelVariance", 2) + real("tangentialAcceleration", -3) + real("tangentialAccelVariance", 1) +
-        real("startParticleSize", 32) + real("startParticleSizeVariance", 4) + real("finishParticleSize", 8) +
+        real("radialAccelVariance", 2) + real("tangentialAcceleration", -3) +
+        real("tangentialAccelVariance", 1) + real("startParticleSize", 32) +
+        real("startParticleSizeVariance", 4) + real("finishParticleSize", 8) +
         real("finishParticleSizeVariance", 2) + real("rotationStart", 10) + real("rotationStartVariance", 5) +
         real("rotationEnd", 90) + real("rotationEndVariance", 15) + real("startColorRed", 1) +
         real("startColorGreen", 0.5) + real("startColorBlue", 0.25) + real("startColorAlpha", 0.75) +
-        real("startColorVarianceRed", 0.1) + real("startColorVarianceAlpha", 0.2) + real("finishColorRed", 0) +
-        real("finishColorGreen", 0.2) + real("finishColorBlue", 1) + real("finishColorAlpha", 0) +
-        real("finishColorVarianceBlue", 0.3) + real("sourcePositionVariancex", 12) +
-        real("sourcePositionVariancey", 6) + "<key>blendFuncSource</key><integer>770</integer>"
+        real("startColorVarianceRed", 0.1) + real("startColorVarianceAlpha", 0.2) +
+        real("finishColorRed", 0) + real("finishColorGreen", 0.2) + real("finishColorBlue", 1) +
+        real("finishColorAlpha", 0) + real("finishColorVarianceBlue", 0.3) +
+        real("sourcePositionVariancex", 12) + real("sourcePositionVariancey", 6) +
+        "<key>blendFuncSource</key><integer>770</integer>"
         "<key>blendFuncDestination</key><integer>1</integer>"
         "<key>textureFileName</key><string>spark.png</string>"
         "<key>configName</key><string>ignored</string><key>someArray</key><array><real>1</real></array>");
@@ -72,11 +75,11 @@ TEST(ParticlePlist, ReadsTheKeysEditorsWrite) {
 }
 
 TEST(ParticlePlist, RadiusModeKeys) {
-    const std::string xml = plist("<key>emitterType</key><real>1</real><key>maxParticles</key><real>40</real>" +
-                                  real("maxRadius", 100) + real("maxRadiusVariance", 10) + real("minRadius", 5) +
-                                  real("minRadiusVariance", 1) + real("rotatePerSecond", 180) +
-                                  real("rotatePerSecondVariance", 20) +
-                                  "<key>blendFuncDestination</key><integer>771</integer>");
+    const std::string xml =
+        plist("<key>emitterType</key><real>1</real><key>maxParticles</key><real>40</real>" +
+              real("maxRadius", 100) + real("maxRadiusVariance", 10) + real("minRadius", 5) +
+              real("minRadiusVariance", 1) + real("rotatePerSecond", 180) +
+              real("rotatePerSecondVariance", 20) + "<key>blendFuncDestination</key><integer>771</integer>");
     ParticleConfig c;
     std::string why;
     ASSERT_TRUE(parseParticlePlist(xml, c, why)) << why;
@@ -106,8 +109,8 @@ TEST_P(BrokenPlist, IsRejectedWithAReason) {
     EXPECT_EQ(c.maxParticles, 7);
 }
 
-const std::string kValid = plist("<key>maxParticles</key><integer>50</integer>" + real("particleLifespan", 1) +
-                                 real("speed", 10));
+const std::string kValid =
+    plist("<key>maxParticles</key><integer>50</integer>" + real("particleLifespan", 1) + real("speed", 10));
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenPlist,
@@ -117,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Broken{"KeyWithoutValue", plist("<key>maxParticles</key>")},
                       Broken{"ValueWithoutKey", plist("<real>3</real>")},
                       Broken{"NotANumber", plist("<key>maxParticles</key><real>lots</real>")},
-                      Broken{"NotFinite", plist("<key>maxParticles</key><real>10</real><key>speed</key><real>nan</real>")},
+                      Broken{"NotFinite",
+                             plist("<key>maxParticles</key><real>10</real><key>speed</key><real>nan</real>")},
                       Broken{"NegativeCount", plist("<key>maxParticles</key><integer>-5</integer>")},
                       Broken{"HugeCount", plist("<key>maxParticles</key><real>1e12</real>")}),
     [](const ::testing::TestParamInfo<Broken>& param) { return std::string(param.param.name); });
@@ -127,14 +131,17 @@ protected:
     // A 4 x 2 picture: red on the top row, blue below.
     std::string pngBytes() {
         const std::string path = dir.file("t.png");
-        writePng(path, 4, 2, [](int, int y) { return y == 0 ? Color4{255, 0, 0, 255} : Color4{0, 0, 255, 128}; });
+        writePng(path, 4, 2, [](int, int y) {
+            return y == 0 ? Color4{255, 0, 0, 255} : Color4{0, 0, 255, 128};
+        });
         return readFile(path);
     }
     ParticleConfig parse(const std::string& data, std::string& why) {
         ParticleConfig c;
         EXPECT_TRUE(parseParticlePlist(plist("<key>maxParticles</key><integer>5</integer>"
                                              "<key>textureFileName</key><string>embedded.png</string>"
-                                             "<key>textureImageData</key><string>" + data + "</string>"),
+                                             "<key>textureImageData</key><string>" +
+                                             data + "</string>"),
                                        c, why));
         return c;
     }
@@ -145,13 +152,14 @@ TEST_F(EmbeddedTexture, GzippedPngIsDecoded) {
     std::string why;
     // Editors wrap the base64 text over several lines.
     std::string data = base64(gzip(pngBytes()));
-    for (std::size_t i = 60; i < data.size(); i += 61) data.insert(i, "\n");
+    for (std::size_t i = 60; i < data.size(); i += 61)
+        data.insert(i, "\n");
     const ParticleConfig c = parse(data, why);
     ASSERT_TRUE(c.texture) << why;
     const Image& img = c.texture->image();
     ASSERT_EQ(img.width, 4);
     ASSERT_EQ(img.height, 2);
-    EXPECT_EQ(img.rgba[0], 255);  // top-left red
+    EXPECT_EQ(img.rgba[0], 255); // top-left red
     EXPECT_EQ(img.rgba[2], 0);
     EXPECT_EQ(img.rgba[4 * 4 + 2], 255); // second row blue, half transparent
     EXPECT_EQ(img.rgba[4 * 4 + 3], 128);

@@ -1,18 +1,16 @@
-#include "engine/render/render_texture.h"
-#include "engine/render/sdl_renderer.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "engine/engine_fixture.h"
 #include "engine/node/layer.h"
 #include "engine/node/sprite.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/test_assets.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/scroll_view.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace engine::fixtures {
 namespace {
@@ -24,7 +22,9 @@ Color4 pixelAt(const Image& img, Vec2 design) { // design points of a 1024 x 768
 }
 
 struct FileSpy : DirectorObserver {
-    void fileWritten(const std::string& path, std::uintmax_t bytes) override { files.emplace_back(path, bytes); }
+    void fileWritten(const std::string& path, std::uintmax_t bytes) override {
+        files.emplace_back(path, bytes);
+    }
     std::vector<std::pair<std::string, std::uintmax_t>> files;
 };
 
@@ -86,7 +86,8 @@ TEST_F(RenderTextureTest, AFileThatCannotBeWrittenIsReportedNotAnnounced) {
 // The screenshot of a scene with every service drawn; written into the build folder for a look.
 TEST_F(RenderTextureTest, ScreenshotOfEveryServiceInOneScene) {
     ASSERT_TRUE(writePng(assets.file("car.png"), 128, 128, [](int x, int y) {
-        if (y < 24) return Color4{255, 255, 255, 255}; // a roof, so the turn shows
+        if (y < 24)
+            return Color4{255, 255, 255, 255}; // a roof, so the turn shows
         const int dx = x - 64, dy = y - 64;
         return dx * dx + dy * dy < 60 * 60 ? Color4{230, 60, 40, 255} : Color4{0, 0, 0, 0};
     }));

@@ -1,9 +1,8 @@
-#include "engine/render/sdl_renderer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/engine_fixture.h"
 #include "engine/node/sprite.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/test_assets.h"
 
 namespace engine::fixtures {
@@ -15,7 +14,8 @@ Color4 pixel(const Image& img, int x, int y) {
 }
 
 void flatRect(DrawList& list, Rect r, Color4 c, BlendMode blend = BlendMode::Alpha) {
-    const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}};
+    const Vec2 corners[4] = {
+        {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}};
     const Vec2 uvs[4] = {};
     list.addQuad(nullptr, corners, uvs, c, blend);
 }
@@ -105,9 +105,10 @@ TEST_P(SdlBlend, MixesAsTheModeSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, SdlBlend,
-    ::testing::Values(BlendCase{"Alpha", BlendMode::Alpha, {0, 0, 0, 255}, {255, 255, 255, 128}, {128, 128, 128, 255}},
-                      BlendCase{"Additive", BlendMode::Additive, {255, 0, 0, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}},
-                      BlendCase{"None", BlendMode::None, {255, 0, 0, 255}, {0, 0, 255, 100}, {0, 0, 255, 100}}),
+    ::testing::Values(
+        BlendCase{"Alpha", BlendMode::Alpha, {0, 0, 0, 255}, {255, 255, 255, 128}, {128, 128, 128, 255}},
+        BlendCase{"Additive", BlendMode::Additive, {255, 0, 0, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}},
+        BlendCase{"None", BlendMode::None, {255, 0, 0, 255}, {0, 0, 255, 100}, {0, 0, 255, 100}}),
     [](const ::testing::TestParamInfo<BlendCase>& param) { return std::string(param.param.name); });
 
 TEST(SdlRenderer, ATextureOutlivesOrPrecedesEitherRenderer) {
@@ -121,10 +122,10 @@ TEST(SdlRenderer, ATextureOutlivesOrPrecedesEitherRenderer) {
     {
         auto b = SdlRenderer::offscreen(10, 10);
         a->drawFrame(list, {10, 10});
-        b->drawFrame(list, {10, 10}); // takes the texture over
+        b->drawFrame(list, {10, 10}); // each renderer keeps its own copy
         EXPECT_EQ(pixel(b->readPixels(), 5, 5), (Color4{0, 255, 0, 255}));
     }
-    a->drawFrame(list, {10, 10}); // b is gone: a uploads again
+    a->drawFrame(list, {10, 10}); // b is gone, a still has its copy
     EXPECT_EQ(pixel(a->readPixels(), 5, 5), (Color4{0, 255, 0, 255}));
     auto c = SdlRenderer::offscreen(10, 10);
     c->drawFrame(list, {10, 10});
@@ -136,7 +137,8 @@ TEST(SdlRenderer, ATextureOutlivesOrPrecedesEitherRenderer) {
 TEST(SdlRenderer, SavesARealPng) {
     TempDir dir;
     Image img{3, 2, std::vector<std::uint8_t>(3 * 2 * 4)};
-    for (std::size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = std::uint8_t(i * 10);
+    for (std::size_t i = 0; i < img.rgba.size(); ++i)
+        img.rgba[i] = std::uint8_t(i * 10);
     const std::string path = dir.file("out.png");
     ASSERT_TRUE(savePng(img, path));
     EXPECT_EQ(readFile(path).substr(1, 3), "PNG");

@@ -1,14 +1,15 @@
+#include "engine/render/sdl_renderer.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include "engine/render/sdl_renderer.h"
 
 namespace engine::fixtures {
 namespace {
 
 // Needs a display (a desktop or Xvfb); skipped where there is none.
 TEST(SdlWindowRenderer, DrawsIntoAnAcceleratedWindow) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no display: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("renderer test", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

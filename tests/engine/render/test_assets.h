@@ -1,21 +1,20 @@
 #pragma once
 // Small assets made inside a test (pictures, byte helpers) and a log catcher, so the engine's
 // service tests need no generated asset pack.
+#include "engine/base/log.h"
+#include "engine/math/color.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
-#include <stdlib.h>
-#include <zlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdlib.h>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/base/log.h"
-#include "engine/math/color.h"
+#include <zlib.h>
 
 namespace engine::fixtures {
 
@@ -23,7 +22,8 @@ class TempDir {
 public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "glimmoto-test-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) path_ = tmpl;
+        if (mkdtemp(tmpl.data()))
+            path_ = tmpl;
     }
     ~TempDir() {
         std::error_code ec;
@@ -43,14 +43,19 @@ inline void writeFile(const std::string& path, std::string_view bytes) {
 }
 
 inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::string bytes(std::size_t(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
 }
 
 // A PNG of the given size; pixel(x, y) gives each colour, y = 0 the top row.
 inline bool writePng(const std::string& path, int w, int h, const std::function<Color4(int, int)>& pixel) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
+    if (!s)
+        return false;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Color4 c = pixel(x, y);
@@ -85,13 +90,15 @@ inline std::string base64(std::string_view data) {
     std::string out;
     std::size_t i = 0;
     for (; i + 2 < data.size(); i += 3) {
-        const auto n = std::uint32_t(std::uint8_t(data[i])) << 16 | std::uint32_t(std::uint8_t(data[i + 1])) << 8 |
-                       std::uint8_t(data[i + 2]);
-        for (int k = 18; k >= 0; k -= 6) out += abc[(n >> k) & 63];
+        const auto n = std::uint32_t(std::uint8_t(data[i])) << 16 |
+                       std::uint32_t(std::uint8_t(data[i + 1])) << 8 | std::uint8_t(data[i + 2]);
+        for (int k = 18; k >= 0; k -= 6)
+            out += abc[(n >> k) & 63];
     }
     if (i < data.size()) {
         std::uint32_t n = std::uint32_t(std::uint8_t(data[i])) << 16;
-        if (i + 1 < data.size()) n |= std::uint32_t(std::uint8_t(data[i + 1])) << 8;
+        if (i + 1 < data.size())
+            n |= std::uint32_t(std::uint8_t(data[i + 1])) << 8;
         out += abc[(n >> 18) & 63];
         out += abc[(n >> 12) & 63];
         out += i + 1 < data.size() ? abc[(n >> 6) & 63] : '=';

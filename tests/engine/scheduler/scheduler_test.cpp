@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <vector>
 
-#include "engine/scheduler/scheduler.h"
 #include "engine/engine_fixture.h"
+#include "engine/scheduler/scheduler.h"
 
 namespace engine {
 namespace {
@@ -37,7 +36,12 @@ TEST_F(SchedulerTest, OnceRunsInTheFirstFrameAtOrAfterItsTime) {
 TEST_F(SchedulerTest, RepeatingCallsCarryTheRemainderAndRunAtMostOncePerFrame) {
     Node* node = addNode();
     std::vector<float> dts;
-    node->schedule([&](float dt) { hits.push_back(frameNow()); dts.push_back(dt); }, 0.025f, "tick");
+    node->schedule(
+        [&](float dt) {
+            hits.push_back(frameNow());
+            dts.push_back(dt);
+        },
+        0.025f, "tick");
     frames(12);
     // due at 0.025, 0.05, 0.075, ... : frames 2, 3, 5, 6, 8, 9, 11, 12 (1.5 frames apart)
     EXPECT_EQ(hits, (std::vector<std::uint64_t>{2, 3, 5, 6, 8, 9, 11, 12}));
@@ -90,12 +94,14 @@ TEST_F(SchedulerTest, CancellingIsHarmlessAndSchedulingAgainReplaces) {
 TEST_F(SchedulerTest, CallsMayUnscheduleAndScheduleFromInside) {
     Node* node = addNode();
     int a = 0, b = 0, c = 0;
-    node->schedule([&](float) {
-        ++a;
-        node->unschedule("b");
-        node->unschedule("a");
-        node->scheduleOnce([&] { ++c; }, 0, "c");
-    }, 0, "a");
+    node->schedule(
+        [&](float) {
+            ++a;
+            node->unschedule("b");
+            node->unschedule("a");
+            node->scheduleOnce([&] { ++c; }, 0, "c");
+        },
+        0, "a");
     node->schedule([&](float) { ++b; }, 0, "b");
     frames(1);
     EXPECT_EQ(a, 1);
@@ -112,10 +118,12 @@ TEST_F(SchedulerTest, ANodeRemovedFromItsScheduledCall) {
     Node* node = owned.get();
     owned = nullptr; // only the scene holds it now
     int runs = 0;
-    node->schedule([&, node](float) {
-        ++runs;
-        node->removeFromParent(); // destroys the node while its own call runs
-    }, 0.1f, "bye");
+    node->schedule(
+        [&, node](float) {
+            ++runs;
+            node->removeFromParent(); // destroys the node while its own call runs
+        },
+        0.1f, "bye");
     node->scheduleOnce([&] { ++runs; }, 0.2f, "later");
     frames(20);
     EXPECT_EQ(runs, 1);

@@ -1,18 +1,17 @@
+#include "engine/base/log.h"
+#include "engine/render/test_assets.h"
 #include "engine/settings/sqlite_settings_store.h"
-
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/base/log.h"
 
 namespace fs = std::filesystem;
 using engine::SqliteSettingsStore;
@@ -37,10 +36,7 @@ protected:
     static void writeFile(const std::string& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
     }
-    static std::string readFile(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string readFile(const std::string& p) { return engine::fixtures::readFile(p); }
 
     fs::path dir;
     std::string path;
@@ -107,26 +103,38 @@ TEST_F(SqliteStoreTest, EveryReturnedWriteSurvivesSigkill) {
     if (child == 0) {
         close(fds[0]);
         auto store = SqliteSettingsStore::open(path);
-        if (!store) _exit(2);
+        if (!store)
+            _exit(2);
         for (int i = 0; i < 1000000; ++i) {
             const std::string key = "k" + std::to_string(i);
             switch (i % 4) {
-            case 0: store->setInt(key, i); break;
-            case 1: store->setFloat(key, float(i) + 0.25f); break;
-            case 2: store->setBool(key, true); break;
-            default: store->setString(key, "v" + std::to_string(i)); break;
+            case 0:
+                store->setInt(key, i);
+                break;
+            case 1:
+                store->setFloat(key, float(i) + 0.25f);
+                break;
+            case 2:
+                store->setBool(key, true);
+                break;
+            default:
+                store->setString(key, "v" + std::to_string(i));
+                break;
             }
-            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+            if (write(fds[1], &i, sizeof i) != sizeof i)
+                _exit(3);
         }
         _exit(0);
     }
     close(fds[1]);
     int last = -1, n = 0;
-    while (last < 150 && read(fds[0], &n, sizeof n) == sizeof n) last = n;
+    while (last < 150 && read(fds[0], &n, sizeof n) == sizeof n)
+        last = n;
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    while (read(fds[0], &n, sizeof n) == sizeof n) last = n; // reports sent just before the kill
+    while (read(fds[0], &n, sizeof n) == sizeof n)
+        last = n; // reports sent just before the kill
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child finished before it was killed";
     ASSERT_GE(last, 150);
@@ -136,10 +144,18 @@ TEST_F(SqliteStoreTest, EveryReturnedWriteSurvivesSigkill) {
     for (int i = 0; i <= last; ++i) {
         const std::string key = "k" + std::to_string(i);
         switch (i % 4) {
-        case 0: ASSERT_EQ(store->getInt(key, -1), i) << key; break;
-        case 1: ASSERT_EQ(store->getFloat(key, -1), float(i) + 0.25f) << key; break;
-        case 2: ASSERT_TRUE(store->getBool(key, false)) << key; break;
-        default: ASSERT_EQ(store->getString(key, ""), "v" + std::to_string(i)) << key; break;
+        case 0:
+            ASSERT_EQ(store->getInt(key, -1), i) << key;
+            break;
+        case 1:
+            ASSERT_EQ(store->getFloat(key, -1), float(i) + 0.25f) << key;
+            break;
+        case 2:
+            ASSERT_TRUE(store->getBool(key, false)) << key;
+            break;
+        default:
+            ASSERT_EQ(store->getString(key, ""), "v" + std::to_string(i)) << key;
+            break;
         }
     }
     EXPECT_TRUE(logLines.empty()) << logLines.front();
@@ -149,10 +165,10 @@ TEST_F(SqliteStoreTest, EveryReturnedWriteSurvivesSigkill) {
 std::string realStoreBytes(const std::string& p) {
     {
         auto store = SqliteSettingsStore::open(p);
-        for (int i = 0; i < 400; ++i) store->setString("key" + std::to_string(i), std::string(40, 'x'));
+        for (int i = 0; i < 400; ++i)
+            store->setString("key" + std::to_string(i), std::string(40, 'x'));
     }
-    std::ifstream in(p, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string bytes = engine::fixtures::readFile(p);
     std::filesystem::remove(p);
     return bytes;
 }
@@ -160,10 +176,10 @@ std::string realStoreBytes(const std::string& p) {
 std::string foreignDatabaseBytes(const std::string& p) {
     sqlite3* db = nullptr;
     sqlite3_open(p.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE settings (x INTEGER); INSERT INTO settings VALUES (1);", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE settings (x INTEGER); INSERT INTO settings VALUES (1);", nullptr, nullptr,
+                 nullptr);
     sqlite3_close(db);
-    std::ifstream in(p, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string bytes = engine::fixtures::readFile(p);
     std::filesystem::remove(p);
     return bytes;
 }
@@ -195,21 +211,22 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithOneLogLineAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedStoreTest,
-    ::testing::Values(
-        Damage{"Text", [](const std::string&) { return std::string(3000, 'a') + "not a database\n"; }},
-        Damage{"ZeroFilled", [](const std::string&) { return std::string(8192, '\0'); }},
-        Damage{"Truncated",
-               [](const std::string& p) {
-                   std::string b = realStoreBytes(p);
-                   return b.substr(0, b.size() / 2 + 100);
-               }},
-        Damage{"OverwrittenPages",
-               [](const std::string& p) {
-                   std::string b = realStoreBytes(p);
-                   for (std::size_t i = 4096; i < b.size(); i += 7) b[i] = char(i * 31);
-                   return b;
-               }},
-        Damage{"ForeignTable", foreignDatabaseBytes}),
+    ::testing::Values(Damage{"Text",
+                             [](const std::string&) { return std::string(3000, 'a') + "not a database\n"; }},
+                      Damage{"ZeroFilled", [](const std::string&) { return std::string(8192, '\0'); }},
+                      Damage{"Truncated",
+                             [](const std::string& p) {
+                                 std::string b = realStoreBytes(p);
+                                 return b.substr(0, b.size() / 2 + 100);
+                             }},
+                      Damage{"OverwrittenPages",
+                             [](const std::string& p) {
+                                 std::string b = realStoreBytes(p);
+                                 for (std::size_t i = 4096; i < b.size(); i += 7)
+                                     b[i] = char(i * 31);
+                                 return b;
+                             }},
+                      Damage{"ForeignTable", foreignDatabaseBytes}),
     [](const ::testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
 
 TEST_F(SqliteStoreTest, UnwritablePlaceGivesNull) {

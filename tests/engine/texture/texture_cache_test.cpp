@@ -1,18 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/engine_fixture.h"
 #include "engine/node/sprite.h"
 #include "engine/render/draw_list.h"
-#include "engine/engine_fixture.h"
 
 namespace engine {
 namespace {
@@ -86,8 +84,8 @@ TEST_F(Pictures, AMissingOrBrokenPictureLogsOnceAndGivesNothing) {
 TEST_F(Pictures, NamesCannotLeaveTheAssetRoots) {
     const fs::path outside = root.parent_path() / ("glimmoto-outside-" + std::to_string(::getpid()) + ".png");
     writePng(outside, 4, 4);
-    const std::string escapes[] = {"../" + outside.filename().string(), "sub/../../" + outside.filename().string(),
-                                   outside.string()};
+    const std::string escapes[] = {"../" + outside.filename().string(),
+                                   "sub/../../" + outside.filename().string(), outside.string()};
     for (const std::string& name : escapes) {
         SCOPED_TRACE(name);
         EXPECT_EQ(director().filePaths().locate(name), "");

@@ -1,10 +1,9 @@
-#include "engine/ui/label.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/engine_fixture.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/test_assets.h"
+#include "engine/ui/label.h"
+
+#include <gtest/gtest.h>
 
 namespace engine::fixtures {
 namespace {
@@ -57,7 +56,8 @@ TEST_F(LabelTest, GlyphsAreDrawnInTheTextColour) {
     const Image& img = label->texture()->image();
     int inked = 0;
     for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
-        if (img.rgba[i + 3] < 200) continue;
+        if (img.rgba[i + 3] < 200)
+            continue;
         ++inked;
         EXPECT_LT(img.rgba[i], 40);
     }

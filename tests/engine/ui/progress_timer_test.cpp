@@ -1,10 +1,9 @@
-#include "engine/ui/progress_timer.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/engine_fixture.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/test_assets.h"
+#include "engine/ui/progress_timer.h"
+
+#include <gtest/gtest.h>
 
 namespace engine::fixtures {
 namespace {
@@ -42,21 +41,22 @@ TEST_P(ProgressBar, ShowsThePartTheMidpointAndRateGive) {
     EXPECT_NEAR(r.size.height, c.visible.size.height, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bars, ProgressBar,
-    ::testing::Values(
-        // The water bars: left to right.
-        BarCase{"LeftToRightEmpty", {0, 1}, {1, 0}, 0, {0, 0, 0, 50}},
-        BarCase{"LeftToRightQuarter", {0, 1}, {1, 0}, 25, {0, 0, 25, 50}},
-        BarCase{"LeftToRightFull", {0, 1}, {1, 0}, 100, {0, 0, 100, 50}},
-        // The oil gauge: upwards from the bottom.
-        BarCase{"UpwardsHalf", {0.5f, 0}, {0, 1}, 50, {0, 0, 100, 25}},
-        BarCase{"UpwardsFromOrigin", {0, 0}, {0, 1}, 40, {0, 0, 100, 20}},
-        BarCase{"RightToLeft", {1, 0}, {1, 0}, 30, {70, 0, 30, 50}},
-        BarCase{"FromTheMiddleOut", {0.5f, 0.5f}, {1, 1}, 50, {25, 12.5f, 50, 25}},
-        BarCase{"ClampedAbove", {0, 1}, {1, 0}, 180, {0, 0, 100, 50}},
-        BarCase{"ClampedBelow", {0, 1}, {1, 0}, -20, {0, 0, 0, 50}}),
-    [](const ::testing::TestParamInfo<BarCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bars, ProgressBar,
+                         ::testing::Values(
+                             // The water bars: left to right.
+                             BarCase{"LeftToRightEmpty", {0, 1}, {1, 0}, 0, {0, 0, 0, 50}},
+                             BarCase{"LeftToRightQuarter", {0, 1}, {1, 0}, 25, {0, 0, 25, 50}},
+                             BarCase{"LeftToRightFull", {0, 1}, {1, 0}, 100, {0, 0, 100, 50}},
+                             // The oil gauge: upwards from the bottom.
+                             BarCase{"UpwardsHalf", {0.5f, 0}, {0, 1}, 50, {0, 0, 100, 25}},
+                             BarCase{"UpwardsFromOrigin", {0, 0}, {0, 1}, 40, {0, 0, 100, 20}},
+                             BarCase{"RightToLeft", {1, 0}, {1, 0}, 30, {70, 0, 30, 50}},
+                             BarCase{"FromTheMiddleOut", {0.5f, 0.5f}, {1, 1}, 50, {25, 12.5f, 50, 25}},
+                             BarCase{"ClampedAbove", {0, 1}, {1, 0}, 180, {0, 0, 100, 50}},
+                             BarCase{"ClampedBelow", {0, 1}, {1, 0}, -20, {0, 0, 0, 50}}),
+                         [](const ::testing::TestParamInfo<BarCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(ProgressBar, DrawsTheVisiblePartWithMatchingPictureCoordinates) {
     Ref<ProgressTimer> bar = makeBar();

@@ -1,12 +1,11 @@
-#include "engine/ui/scroll_view.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/engine_fixture.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/node/layer.h"
 #include "engine/node/sprite.h"
 #include "engine/render/draw_list.h"
+#include "engine/ui/scroll_view.h"
+
+#include <gtest/gtest.h>
 
 namespace engine::fixtures {
 namespace {
@@ -118,7 +117,8 @@ TEST_F(ScrollViewTest, FollowsItsParentsTransformForTouchesAndClip) {
     EXPECT_EQ(belowBegan, 1);
 
     holder->setScale(1);
-    Ref<Sprite> inside = Sprite::create(Ref<Texture>(new Texture("t.png", Image{2, 2, std::vector<std::uint8_t>(16, 255)})));
+    Ref<Sprite> inside =
+        Sprite::create(Ref<Texture>(new Texture("t.png", Image{2, 2, std::vector<std::uint8_t>(16, 255)})));
     container->addChild(inside);
     DrawList list;
     director().collectDrawList(scene, list);

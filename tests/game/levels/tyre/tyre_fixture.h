@@ -1,12 +1,11 @@
 #pragma once
 // A tyre level running in the headless host, the nodes a player sees, and a finger that works in
 // the level's own coordinates (the level layer is shrunk to 0.8 across on every screen).
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/director/director.h"
@@ -46,28 +45,42 @@ protected:
     void collectNodes() {
         for (Node* child : level->children()) {
             const std::string pic = pictureOf(child);
-            if (child->localZOrder() == 8) icons.push_back(child);
-            else if (child->localZOrder() == 7) extras.push_back(child);
-            else if (child->localZOrder() == 10) hands.push_back(child);
-            else if (pic == "CW_TyreWithPuncture.png") wheels.push_back(child);
-            else if (pic == "ArrowIndication.png") wheelArrows.push_back(child);
-            else if (pic == "setting_Menu.png") setting = child;
-            else if (pic == "setting_next.png") next = child;
+            if (child->localZOrder() == 8)
+                icons.push_back(child);
+            else if (child->localZOrder() == 7)
+                extras.push_back(child);
+            else if (child->localZOrder() == 10)
+                hands.push_back(child);
+            else if (pic == "CW_TyreWithPuncture.png")
+                wheels.push_back(child);
+            else if (pic == "ArrowIndication.png")
+                wheelArrows.push_back(child);
+            else if (pic == "setting_Menu.png")
+                setting = child;
+            else if (pic == "setting_next.png")
+                next = child;
             else if (dynamic_cast<engine::Layer*>(child) && !child->children().empty() && !scroll) {
                 for (Node* c : child->children())
-                    if (auto* v = dynamic_cast<engine::ScrollView*>(c)) scroll = v, closeUp = child;
+                    if (auto* v = dynamic_cast<engine::ScrollView*>(c))
+                        scroll = v, closeUp = child;
             }
         }
         ASSERT_NE(scroll, nullptr);
         container = scroll->container();
         for (Node* c : container->children()) {
             const std::string pic = pictureOf(c);
-            if (pic.rfind("TR_Hole", 0) == 0) holes.push_back(c);
-            else if (pic.rfind("TR_Screw", 0) == 0) screws.push_back(c);
-            else if (pic.rfind("TR_Cream", 0) == 0) creams.push_back(c);
-            else if (pic == "TR_PanelTool5.png") plugs.push_back(c);
-            else if (pic == "ArrowIndication.png") holeArrows.push_back(c);
-            else if (auto* bar = dynamic_cast<engine::ProgressTimer*>(c)) bars.push_back(bar);
+            if (pic.rfind("TR_Hole", 0) == 0)
+                holes.push_back(c);
+            else if (pic.rfind("TR_Screw", 0) == 0)
+                screws.push_back(c);
+            else if (pic.rfind("TR_Cream", 0) == 0)
+                creams.push_back(c);
+            else if (pic == "TR_PanelTool5.png")
+                plugs.push_back(c);
+            else if (pic == "ArrowIndication.png")
+                holeArrows.push_back(c);
+            else if (auto* bar = dynamic_cast<engine::ProgressTimer*>(c))
+                bars.push_back(bar);
         }
         ASSERT_EQ(icons.size(), 11u);
         ASSERT_EQ(hands.size(), 11u);
@@ -90,13 +103,26 @@ protected:
     engine::Rect window() const { return scroll->boundingBox(); }
 
     // --- a finger ----------------------------------------------------------------------------------
-    void down(Vec2 p, int id = 0) { ASSERT_TRUE(game.touchDown(id, pixels(p))); game.frames(1); }
-    void move(Vec2 p, int id = 0) { ASSERT_TRUE(game.touchMove(id, pixels(p))); game.frames(1); }
-    void up(Vec2 p, int id = 0) { ASSERT_TRUE(game.touchUp(id, pixels(p))); game.frames(1); }
-    void tap(Vec2 p, int id = 0) { down(p, id); up(p, id); }
+    void down(Vec2 p, int id = 0) {
+        ASSERT_TRUE(game.touchDown(id, pixels(p)));
+        game.frames(1);
+    }
+    void move(Vec2 p, int id = 0) {
+        ASSERT_TRUE(game.touchMove(id, pixels(p)));
+        game.frames(1);
+    }
+    void up(Vec2 p, int id = 0) {
+        ASSERT_TRUE(game.touchUp(id, pixels(p)));
+        game.frames(1);
+    }
+    void tap(Vec2 p, int id = 0) {
+        down(p, id);
+        up(p, id);
+    }
     // Moves in small steps, as a finger would.
     void slideTo(Vec2 from, Vec2 to, int id = 0, int steps = 12) {
-        for (int i = 1; i <= steps; ++i) move(from + (to - from) * (static_cast<float>(i) / steps), id);
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * (static_cast<float>(i) / steps), id);
     }
 
     // Taps wheel n (0 front, 1 rear) and waits until the screw puller has slid in.
@@ -120,11 +146,15 @@ protected:
     }
     Vec2 hitPoint(int tool, int k) const {
         switch (tool) {
-        case Screw: return centreInLevel(screws[k]);
-        case Water: return centreInLevel(bars[k]);
+        case Screw:
+            return centreInLevel(screws[k]);
+        case Water:
+            return centreInLevel(bars[k]);
         case Towel:
-        case Cream: return centreInLevel(holes[k]);
-        default: return centreInLevel(plugs[k]);
+        case Cream:
+            return centreInLevel(holes[k]);
+        default:
+            return centreInLevel(plugs[k]);
         }
     }
     // One tool on one hole: carry, hold through the work, let go.
@@ -139,7 +169,8 @@ protected:
         openWheel(n);
         scrollDown();
         for (int tool : {Screw, Water, Towel, Cream})
-            for (int k = 0; k < 2; ++k) useTool(tool, k);
+            for (int k = 0; k < 2; ++k)
+                useTool(tool, k);
         useTool(firstPlug, 0, 0.1);
         useTool(secondPlug, 1, 0.1);
         useTool(Finisher, 0);
@@ -158,17 +189,20 @@ protected:
     void playSteps(std::initializer_list<std::pair<int, int>> steps) {
         openWheel(0);
         scrollDown();
-        for (const auto& [tool, k] : steps) useTool(tool, k, tool >= 4 && tool <= 9 ? 0.1 : 4.0);
+        for (const auto& [tool, k] : steps)
+            useTool(tool, k, tool >= 4 && tool <= 9 ? 0.1 : 4.0);
     }
     void playUpToPlugs() {
-        playSteps({{Screw, 0}, {Screw, 1}, {Water, 0}, {Water, 1}, {Towel, 0}, {Towel, 1}, {Cream, 0}, {Cream, 1}});
+        playSteps(
+            {{Screw, 0}, {Screw, 1}, {Water, 0}, {Water, 1}, {Towel, 0}, {Towel, 1}, {Cream, 0}, {Cream, 1}});
     }
 
     float percent(int k) const { return bars[k]->percentage(); }
     int effectsPlayed(const std::string& file) const {
         int n = 0;
         for (const auto& e : game.events("audio"))
-            if (e.str("op") == "effect" && e.str("file") == file) ++n;
+            if (e.str("op") == "effect" && e.str("file") == file)
+                ++n;
         return n;
     }
 

@@ -12,7 +12,8 @@ TEST_F(TyreFlow, NothingAnswersDuringTheFirstTwoSeconds) {
     Node* fresh = game.findByClass("TyreRepair").front();
     Node* wheel = nullptr;
     for (Node* c : fresh->children())
-        if (pictureOf(c) == "CW_TyreWithPuncture.png") wheel = c;
+        if (pictureOf(c) == "CW_TyreWithPuncture.png")
+            wheel = c;
     game.advance(1.5);
     game.tap(wheel);
     game.advance(0.5);
@@ -35,15 +36,18 @@ class SettingLock : public TyreLevel, public ::testing::WithParamInterface<LockC
 
 TEST_P(SettingLock, TouchesAreIgnoredUntilTheButtonIsBack) {
     const LockCase c = GetParam();
-    if (c.settingTap) tap(centreInLevel(setting));
-    else game.backKey(), game.frames(1);
+    if (c.settingTap)
+        tap(centreInLevel(setting));
+    else
+        game.backKey(), game.frames(1);
     EXPECT_EQ(setting->opacity(), 254);
     game.advance(c.locked);
     tap(centreInLevel(wheels[0]));
     game.advance(0.3);
     EXPECT_EQ(closeUp->scaleX(), 0) << "a touch during the lock does nothing";
     EXPECT_EQ(wheelArrows[0]->opacity(), 255);
-    while (!game.openAlerts().empty()) game.answerAlert(-2); // "No": stay
+    while (!game.openAlerts().empty())
+        game.answerAlert(-2); // "No": stay
     game.advance(c.free - c.locked);
     EXPECT_EQ(setting->opacity(), 255);
     tap(centreInLevel(wheels[0]));
@@ -52,7 +56,8 @@ TEST_P(SettingLock, TouchesAreIgnoredUntilTheButtonIsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SettingLock,
-                         ::testing::Values(LockCase{"setting", true, 1.2, 1.5}, LockCase{"back", false, 0.8, 1.1}),
+                         ::testing::Values(LockCase{"setting", true, 1.2, 1.5},
+                                           LockCase{"back", false, 0.8, 1.1}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TyreFlow, OneWheelOpensEvenWhenBothAreTouchedInTheSameFrame) {

@@ -8,8 +8,17 @@ using TyreLayout = TyreLevel;
 
 TEST_F(TyreLayout, EveryToolAndAccessoryWaitsOffScreenUntilAWheelIsTapped) {
     const float h = engine::Director::instance().winSize().height;
-    const std::array<Vec2, 11> homes{{{208, h / 2}, {208, h / 2}, {208, h / 2}, {208, h / 2}, {208, h / 2},
-                                      {166, 427}, {237, 436}, {259, 373}, {210, 325}, {156, 365}, {208, h / 2}}};
+    const std::array<Vec2, 11> homes{{{208, h / 2},
+                                      {208, h / 2},
+                                      {208, h / 2},
+                                      {208, h / 2},
+                                      {208, h / 2},
+                                      {166, 427},
+                                      {237, 436},
+                                      {259, 373},
+                                      {210, 325},
+                                      {156, 365},
+                                      {208, h / 2}}};
     for (std::size_t i = 0; i < icons.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(icons[i]->position(), (Vec2{homes[i].x - 1000, homes[i].y}));
@@ -19,10 +28,12 @@ TEST_F(TyreLayout, EveryToolAndAccessoryWaitsOffScreenUntilAWheelIsTapped) {
     }
     EXPECT_EQ(pictureOf(extras[0]), "TR_WaterBowl.png");
     EXPECT_EQ(pictureOf(extras[1]), "TR_Tray.png");
-    for (Node* e : extras) EXPECT_EQ(e->position(), (Vec2{208 - 1000, h / 2}));
+    for (Node* e : extras)
+        EXPECT_EQ(e->position(), (Vec2{208 - 1000, h / 2}));
     // A tap where the panel will be picks nothing up.
     tap({208, h / 2});
-    for (Node* icon : icons) EXPECT_EQ(icon->opacity(), 255);
+    for (Node* icon : icons)
+        EXPECT_EQ(icon->opacity(), 255);
 }
 
 TEST_F(TyreLayout, CarViewWheelsArrowsAndClosedCloseUp) {
@@ -78,9 +89,12 @@ TEST_F(TyreLayout, CreamTubeRestsUpsideDownWithCapAndHiddenCream) {
 }
 
 TEST_F(TyreLayout, ToolListsHoldOneReferenceEachBesidesTheSceneGraph) {
-    for (Node* n : icons) EXPECT_EQ(n->referenceCount(), 2);
-    for (Node* n : hands) EXPECT_EQ(n->referenceCount(), 2);
-    for (Node* n : extras) EXPECT_EQ(n->referenceCount(), 2);
+    for (Node* n : icons)
+        EXPECT_EQ(n->referenceCount(), 2);
+    for (Node* n : hands)
+        EXPECT_EQ(n->referenceCount(), 2);
+    for (Node* n : extras)
+        EXPECT_EQ(n->referenceCount(), 2);
 }
 
 TEST_F(TyreLayout, LogsItsScreenEventOnce) {

@@ -1,10 +1,9 @@
 // Thousands of random taps, drags, extra fingers and back keys at any time: the level survives
 // them and can still be played to its end.
-#include "tyre_fixture.h"
-
 #include <random>
 
 #include "hosts/headless/autoplay.h"
+#include "tyre_fixture.h"
 
 namespace tyre_test {
 namespace {
@@ -14,11 +13,16 @@ protected:
     // Anywhere on screen half the time, else somewhere a player would aim at.
     Vec2 somewhere() {
         std::uniform_real_distribution<float> unit(0, 1);
-        if (unit(rng) < 0.5f) return level->convertToNodeSpace({unit(rng) * 1024, unit(rng) * 768});
-        std::vector<Vec2> aims{centreInLevel(wheels[0]), centreInLevel(wheels[1]), centreInLevel(setting),
+        if (unit(rng) < 0.5f)
+            return level->convertToNodeSpace({unit(rng) * 1024, unit(rng) * 768});
+        std::vector<Vec2> aims{centreInLevel(wheels[0]),
+                               centreInLevel(wheels[1]),
+                               centreInLevel(setting),
                                {window().midX(), window().midY()}};
-        for (Node* icon : icons) aims.push_back(centreInLevel(icon));
-        for (int k = 0; k < 2; ++k) aims.push_back(fingerUnder(centreInLevel(holes[k])));
+        for (Node* icon : icons)
+            aims.push_back(centreInLevel(icon));
+        for (int k = 0; k < 2; ++k)
+            aims.push_back(fingerUnder(centreInLevel(holes[k])));
         std::uniform_int_distribution<std::size_t> pick(0, aims.size() - 1);
         std::normal_distribution<float> jitter(0, 25);
         return aims[pick(rng)] + Vec2{jitter(rng), jitter(rng)};
@@ -26,12 +30,14 @@ protected:
     Vec2 px(Vec2 inLevel) const { return pixels(inLevel); }
     void someFrames(int most) { game.frames(std::uniform_int_distribution<int>(0, most)(rng)); }
     void stayInLevel() {
-        while (!game.openAlerts().empty()) game.answerAlert(-2); // "No"
+        while (!game.openAlerts().empty())
+            game.answerAlert(-2); // "No"
     }
 
     void drag(int id, bool cancel) {
         Vec2 at = somewhere();
-        if (!game.touchDown(id, px(at))) return;
+        if (!game.touchDown(id, px(at)))
+            return;
         someFrames(3);
         const int moves = std::uniform_int_distribution<int>(1, 12)(rng);
         const Vec2 to = somewhere();
@@ -40,8 +46,10 @@ protected:
             game.touchMove(id, px(at));
             someFrames(4);
         }
-        if (cancel) game.touchCancel(id, px(at));
-        else game.touchUp(id, px(at));
+        if (cancel)
+            game.touchCancel(id, px(at));
+        else
+            game.touchUp(id, px(at));
         someFrames(3);
     }
 
@@ -84,7 +92,8 @@ TEST_P(TyreMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
 
     AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
     int frames = 0;
-    while (bot.beforeFrame() && frames++ < 60 * 60 * 5) game.frames(1);
+    while (bot.beforeFrame() && frames++ < 60 * 60 * 5)
+        game.frames(1);
     EXPECT_FALSE(bot.failed()) << bot.status();
     EXPECT_GE(effectsPlayed("ViewDone.mp3"), 1);
     EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog";

@@ -1,7 +1,6 @@
 // Both wheels played through real touches, checking what the level shows after every step.
-#include "tyre_fixture.h"
-
 #include "engine/particles/particle_system.h"
+#include "tyre_fixture.h"
 
 namespace tyre_test {
 namespace {
@@ -12,15 +11,28 @@ protected:
     std::vector<int> iconsAtHome() const {
         std::vector<int> at;
         const float h = engine::Director::instance().winSize().height;
-        const std::array<Vec2, 11> homes{{{208, h / 2}, {208, h / 2}, {208, h / 2}, {208, h / 2}, {208, h / 2},
-                                          {166, 427}, {237, 436}, {259, 373}, {210, 325}, {156, 365}, {208, h / 2}}};
+        const std::array<Vec2, 11> homes{{{208, h / 2},
+                                          {208, h / 2},
+                                          {208, h / 2},
+                                          {208, h / 2},
+                                          {208, h / 2},
+                                          {166, 427},
+                                          {237, 436},
+                                          {259, 373},
+                                          {210, 325},
+                                          {156, 365},
+                                          {208, h / 2}}};
         for (int i = 0; i < 11; ++i)
-            if (icons[i]->position().distance(homes[i]) < 0.01f) at.push_back(i);
+            if (icons[i]->position().distance(homes[i]) < 0.01f)
+                at.push_back(i);
         return at;
     }
-    int particles(const std::string& plist) const { return static_cast<int>(game.findByPicture(plist).size()); }
+    int particles(const std::string& plist) const {
+        return static_cast<int>(game.findByPicture(plist).size());
+    }
 
-    void expectHole(int k, int screwTag, float water, int waterOpacity, int holeOpacity, float cream, int plug) {
+    void expectHole(int k, int screwTag, float water, int waterOpacity, int holeOpacity, float cream,
+                    int plug) {
         SCOPED_TRACE("hole " + std::to_string(k));
         EXPECT_EQ(screws[k]->tag() == 2, screwTag == 2);
         EXPECT_FLOAT_EQ(percent(k), water);
@@ -62,7 +74,8 @@ protected:
         useTool(Screw, 1);
         expectHole(1, 2, 0, 255, 255, 0, 0);
         EXPECT_EQ(iconsAtHome(), std::vector<int>{Water});
-        EXPECT_LT(extras[0]->position().distance({208, 384}), 0.01f) << "the water bowl comes with the water tool";
+        EXPECT_LT(extras[0]->position().distance({208, 384}), 0.01f)
+            << "the water bowl comes with the water tool";
 
         useTool(Water, 1);
         expectHole(1, 2, 100, 255, 255, 0, 0);
@@ -102,7 +115,8 @@ protected:
         expectHole(0, 2, 100, 0, 0, 1, 255);
         EXPECT_EQ(iconsAtHome(), std::vector<int>{Finisher}) << "leftover plugs slide out with the tray";
         EXPECT_LT(extras[1]->position().distance({-792, 384}), 0.01f);
-        for (int i : {4, 5, 6, 8}) EXPECT_EQ(icons[i]->opacity(), 255);
+        for (int i : {4, 5, 6, 8})
+            EXPECT_EQ(icons[i]->opacity(), 255);
 
         useTool(Finisher, 0);
         expectHole(0, 2, 100, 0, 0, 0, 0);
@@ -119,7 +133,8 @@ protected:
         EXPECT_EQ(container->position(), (Vec2{120, 0}));
         EXPECT_TRUE(scroll->isScrollingEnabled());
         EXPECT_TRUE(iconsAtHome().empty());
-        for (Node* icon : icons) EXPECT_EQ(icon->opacity(), 255) << "every plug comes back";
+        for (Node* icon : icons)
+            EXPECT_EQ(icon->opacity(), 255) << "every plug comes back";
         for (int k = 0; k < 2; ++k) {
             EXPECT_EQ(screws[k]->tag(), -1);
             EXPECT_EQ(screws[k]->opacity(), 255);

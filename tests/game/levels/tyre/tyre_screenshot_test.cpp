@@ -1,10 +1,10 @@
 // Pictures of the level as a player sees it: the close-up mid-repair and the finished level.
 // They land in the build directory; with GLIMMOTO_UPDATE_DOCS=1 they also refresh docs/images.
-#include "tyre_fixture.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "tyre_fixture.h"
 
 namespace tyre_test {
 namespace {

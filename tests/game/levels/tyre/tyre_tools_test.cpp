@@ -139,17 +139,20 @@ TEST_P(FinishingStep, LastHoleFinishesTheWheelWhateverTouchesEndDuringIt) {
     EXPECT_EQ(pictureOf(wheels[0]), "CW_Tyre.png");
     EXPECT_EQ(level->tag(), 1);
     EXPECT_EQ(closeUp->scaleX(), 0);
-    EXPECT_EQ(effectsPlayed("Sparkle_2.mp3") + effectsPlayed("Sparkle_3.mp3") + effectsPlayed("Sparkle_4.mp3"), 12)
+    EXPECT_EQ(
+        effectsPlayed("Sparkle_2.mp3") + effectsPlayed("Sparkle_3.mp3") + effectsPlayed("Sparkle_4.mp3"), 12)
         << "each of the wheel's 12 completions burst";
     // The level goes on: the rear wheel opens.
-    if (how == std::string("second finger")) game.touchUp(0, pixels(at));
+    if (how == std::string("second finger"))
+        game.touchUp(0, pixels(at));
     game.advance(0.5);
     tap(centreInLevel(wheels[1]));
     game.advance(0.3);
     EXPECT_EQ(closeUp->scaleX(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TouchesAroundTheEnd, FinishingStep, ::testing::Values("lift", "second finger", "move"));
+INSTANTIATE_TEST_SUITE_P(TouchesAroundTheEnd, FinishingStep,
+                         ::testing::Values("lift", "second finger", "move"));
 
 } // namespace
 } // namespace tyre_test
