@@ -60,6 +60,7 @@ std::size_t ActionManager::totalCount() const {
 
 void ActionManager::clear() {
     // Dropping actions may release nodes (captured in callbacks) that then call removeAll().
+    ++generation_;
     std::vector<Entry> doomed;
     doomed.swap(entries_);
     for (Entry& e : doomed) {
@@ -84,8 +85,9 @@ void ActionManager::update(double dt) {
     const bool nested = updating_;
     updating_ = true;
     const std::size_t count = entries_.size(); // actions added now start next frame
+    const unsigned generation = generation_;   // a call may clear everything (reset)
 
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && generation_ == generation; ++i) {
         if (entries_[i].dead) {
             continue;
         }
@@ -103,7 +105,7 @@ void ActionManager::update(double dt) {
         }
         double leftover = 0;
         const bool finished = action->step(dt, leftover);
-        if (finished) {
+        if (finished && generation_ == generation) {
             entries_[i].dead = true;
         }
     }

@@ -30,6 +30,7 @@ private:
     };
     void sweep();
     std::vector<Entry> entries_;
+    unsigned generation_ = 0;
     bool updating_ = false;
 };
 

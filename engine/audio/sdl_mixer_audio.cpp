@@ -90,7 +90,10 @@ void SdlMixerAudioEngine::playBackgroundMusic(const std::string& file, bool loop
     if (file.empty()) {
         return;
     }
-    music_ = Mix_LoadMUS(locate(file).c_str());
+    // Loading from a stream makes the mixer pick the decoder from the content, not the file name.
+    const std::string path = locate(file);
+    SDL_RWops* stream = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
+    music_ = stream ? Mix_LoadMUS_RW(stream, 1) : nullptr;
     if (!music_) {
         log("audio: cannot play music %s (%s)", file.c_str(), Mix_GetError());
         return;

@@ -111,6 +111,7 @@ bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
 
 void Scheduler::clear() {
     // Destroying the calls may release nodes, which unschedule themselves: keep entries_ valid meanwhile.
+    ++generation_;
     std::deque<Entry> doomed;
     doomed.swap(entries_);
     for (Entry& e : doomed) {
@@ -134,8 +135,9 @@ void Scheduler::update(double dt) {
     const bool nested = updating_;
     updating_ = true;
     const std::size_t count = entries_.size(); // calls added now start next frame
+    const unsigned generation = generation_;   // a call may clear everything (reset)
 
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && generation_ == generation; ++i) {
         Entry& e = entries_[i];
         if (e.dead || e.isUpdate || targetWaits(e.target)) {
             continue;
@@ -166,12 +168,12 @@ void Scheduler::update(double dt) {
         // Held aside while it runs: the call may unschedule itself or schedule others.
         std::function<void(float)> fn = std::move(e.repeat);
         fn(sinceLast);
-        if (!e.dead) {
+        if (generation_ == generation && !e.dead) {
             e.repeat = std::move(fn);
         }
     }
 
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && generation_ == generation; ++i) {
         Entry& e = entries_[i];
         if (e.dead || !e.isUpdate || !e.target || targetWaits(e.target)) {
             continue;

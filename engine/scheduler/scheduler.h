@@ -49,6 +49,7 @@ private:
     // A deque keeps entries in place while calls add more during update().
     std::deque<Entry> entries_;
     unsigned long long nextId_ = 1;
+    unsigned generation_ = 0;
     bool updating_ = false;
 };
 

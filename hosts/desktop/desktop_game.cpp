@@ -97,16 +97,17 @@ int DesktopGame::Impl::prepareFolders() {
         return kExitBadSetup;
     }
     dataDir = absoluteDir(data);
-    fs::create_directories(dataDir, ec);
-    if (!fs::is_directory(dataDir) || ::access(dataDir.c_str(), W_OK | X_OK) != 0) {
-        say("cannot create or write the data folder " + dataDir + (ec ? " (" + ec.message() + ")" : std::string()) +
+    std::error_code made;
+    fs::create_directories(dataDir, made);
+    if (!fs::is_directory(dataDir, ec) || ::access(dataDir.c_str(), W_OK | X_OK) != 0) {
+        say("cannot create or write the data folder " + dataDir + (made ? " (" + made.message() + ")" : std::string()) +
             "; pass --data DIR");
         return kExitBadSetup;
     }
     if (options.headless) {
         shotsDir = absoluteDir(options.screenshotsDir.empty() ? dataDir + "/screenshots" : options.screenshotsDir);
         fs::create_directories(shotsDir, ec);
-        if (!fs::is_directory(shotsDir) || ::access(shotsDir.c_str(), W_OK | X_OK) != 0) {
+        if (!fs::is_directory(shotsDir, ec) || ::access(shotsDir.c_str(), W_OK | X_OK) != 0) {
             say("cannot create or write the screenshot folder " + shotsDir);
             return kExitBadSetup;
         }

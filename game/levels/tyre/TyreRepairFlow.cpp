@@ -1,6 +1,5 @@
 // The tyre level's touch flow: choosing a wheel, the close-up, picking tools up and giving them
 // back, and the end of a wheel and of the level.
-#include "app/globals.h"
 #include "engine/actions/actions.h"
 #include "engine/director/director.h"
 #include "levels/tyre/TyreRepair.h"
@@ -10,9 +9,9 @@ using namespace engine::actions;
 
 void TyreRepair::levelTouchBegan(const engine::Touch& touch) {
     storeTouchPoint(touch);
-    // A close-up asked to open this very frame has not scaled yet, but it is already moving.
-    const bool closeUpMoving = tyreLayer->scaleX() != 0 || tyreLayer->numberOfRunningActions() > 0;
-    if (closeUpMoving) {
+    // A close-up asked to open this very frame has not scaled yet, but it is already on its way.
+    const bool closeUpShown = tyreLayer->scaleX() != 0 || tyreLayer->numberOfRunningActions() > 0;
+    if (closeUpShown) {
         if (tyreLayer->scaleX() != 1 || selectedTool != -1)
             return;
         pickUpTool();

@@ -5,6 +5,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/node/sprite.h"
 #include "engine/texture/texture_cache.h"
+#include "engine/ui/progress_timer.h"
 
 namespace engine {
 namespace {
@@ -136,6 +137,24 @@ TEST_F(IntervalActions, CardinalSplineMidpointFollowsTheTension) {
     frames(90);
     EXPECT_NEAR(node->position().x, 150, 1e-2f);
     EXPECT_NEAR(node->position().y, 0, 1e-3f);
+}
+
+TEST_F(IntervalActions, ProgressToMovesABarFromWhereItIs) {
+    Ref<ProgressTimer> bar = ProgressTimer::create(Sprite::create());
+    ASSERT_TRUE(bar);
+    scene->addChild(bar);
+    bar->setPercentage(20);
+    bar->runAction(act::progressTo(1, 100));
+    frames(30);
+    EXPECT_NEAR(bar->percentage(), 60, 1e-3f);
+    frames(30);
+    EXPECT_FLOAT_EQ(bar->percentage(), 100);
+
+    // On anything but a bar it just takes its time.
+    Node* plain = addNode();
+    plain->runAction(act::progressTo(0.5f, 50));
+    frames(30);
+    EXPECT_EQ(plain->numberOfRunningActions(), 0u);
 }
 
 Ref<Texture> solidTexture(const std::string& name, int w, int h) {

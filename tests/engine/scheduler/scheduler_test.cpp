@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "engine/actions/actions.h"
 #include "engine/engine_fixture.h"
 #include "engine/scheduler/scheduler.h"
 
@@ -129,6 +130,20 @@ TEST_F(SchedulerTest, ANodeRemovedFromItsScheduledCall) {
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(scene->children().empty());
     EXPECT_EQ(director().scheduler().entryCount(), 0u);
+}
+
+TEST_F(SchedulerTest, AResetFromInsideACallEndsTheFrameCleanly) {
+    Node* node = addNode();
+    int later = 0;
+    node->schedule([](float) { director().reset(); }, 0, "reset");
+    node->schedule([&](float) { ++later; }, 0, "after");
+    node->runAction(actions::call([&] { ++later; }));
+    scene = nullptr;
+    frames(3);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(director().runningScene(), nullptr);
+    EXPECT_EQ(director().scheduler().entryCount(), 0u);
+    EXPECT_EQ(director().actionManager().totalCount(), 0u);
 }
 
 TEST_F(SchedulerTest, NodesThatAreNotRunningWait) {

@@ -116,6 +116,19 @@ TEST_F(Pictures, SpritesTakeTheirSizeFromThePicture) {
     EXPECT_TRUE(list.commands().empty());
 }
 
+TEST_F(Pictures, SpritesKeepTheirPictureWhenTheCacheLetsGo) {
+    Ref<Sprite> sprite = Sprite::create("Car.png");
+    Ref<Texture> held = sprite->texture();
+    cache().removeAll();
+    EXPECT_EQ(cache().size(), 0u);
+    EXPECT_EQ(sprite->texture(), held.get());
+    EXPECT_EQ(held->size(), (Size{40, 20}));
+    // Asked again, it is loaded afresh.
+    Ref<Texture> again = cache().get("Car.png");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again.get(), held.get());
+}
+
 TEST_F(Pictures, FlippingMirrorsThePictureOnly) {
     Ref<Sprite> sprite = Sprite::create("Car.png");
     sprite->setPosition(100, 100);
