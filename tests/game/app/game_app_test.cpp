@@ -1,9 +1,13 @@
 #include "app/game_app.h"
 
+#include <array>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "app/app_holder.h"
 #include "app/globals.h"
+#include "bridge/native_bridge.h"
 #include "engine/director/director.h"
 #include "engine/platform/native_callbacks.h"
 #include "game/bridge/shell_test_support.h"
@@ -37,6 +41,7 @@ TEST_F(GameAppTest, LaunchRunsItsStepsInOrder) {
         {"ad", "op", "collection"},
         {"ad", "name", "gameover"},
         {"ad", "name", "home"},
+        {"ad", "op", "available"}, // the first banner request, before the title screen runs
         {"director", "op", "runScene"},
         {"scene", "name", "MainScreen"},
         {"director", "op", "stats"},
@@ -62,13 +67,36 @@ TEST_F(GameAppTest, LaunchRunsItsStepsInOrder) {
     EXPECT_EQ(music[static_cast<std::size_t>(musicAt)].boolean("loop"), true);
     EXPECT_TRUE(game.ads().hasListener());
     EXPECT_EQ(shelltest::count(game.trace(), {"log", "tag", "main"}), 1);
+
+    const engine::GLContextAttrs gl = engine::Application::glContextAttrs();
+    EXPECT_EQ((std::array{gl.red, gl.green, gl.blue, gl.alpha, gl.depth, gl.stencil, gl.multisampling}),
+              (std::array{8, 8, 8, 8, 24, 8, 0}));
 }
 
-TEST_F(GameAppTest, LaunchOverwritesAStoredAdScale) {
-    HeadlessGame game;
-    game.store().setFloat("AdScale", 0.6f);
-    game.launch();
-    EXPECT_FLOAT_EQ(game.store().getFloat("AdScale", 0.0f), 1.0f);
+// Two runs over one data directory: what the bridge stored survives, but every launch starts the
+// banner scale again at full height.
+TEST_F(GameAppTest, SettingsSurviveARestartButLaunchResetsAdScale) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "glimmoto-restart";
+    std::filesystem::remove_all(dir);
+    HeadlessGame::Options options;
+    options.dataDir = dir.string();
+    {
+        HeadlessGame first(options);
+        first.launch();
+        NativeBridge::getInstance()->GameAdsScaleSet(0.6f, 1);
+        NativeBridge::SetUserDefaultBool("isAdLoaded", true);
+        NativeBridge::SetUserDefaultFloat("AdScaleRatio", 0.75f);
+    }
+    {
+        HeadlessGame second(options);
+        EXPECT_FLOAT_EQ(second.store().getFloat("AdScale", 0.0f), 0.6f);
+        EXPECT_TRUE(second.store().getBool("isAdLoaded", false));
+        EXPECT_FLOAT_EQ(second.store().getFloat("AdScaleRatio", 0.0f), 0.75f);
+        second.launch();
+        EXPECT_FLOAT_EQ(second.store().getFloat("AdScale", 0.0f), 1.0f);
+        EXPECT_FLOAT_EQ(second.store().getFloat("AdScaleRatio", 0.0f), 0.75f);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 struct WindowCase {

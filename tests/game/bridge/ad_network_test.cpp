@@ -30,18 +30,12 @@ protected:
     AdNetwork* ads = AdNetwork::getInstance();
 };
 
-TEST_F(AdNetworkTest, LaunchAsksForTheBannerWhileNoneHasLoaded) {
-    HeadlessGame fresh;
-    fresh.launch();
-    EXPECT_TRUE(ads->isBannerHidden());
-    EXPECT_FALSE(fresh.ads().shown("home"));
-}
-
+// Launch asked for the banner before any had loaded; it appears as soon as one arrives.
 TEST_F(AdNetworkTest, LoadedBannerIsShownAndShrinksTheScene) {
+    EXPECT_FALSE(game.ads().shown("home"));
     game.ads().setBannerHeight(96); // of a 768-pixel window
     game.ads().load("home");
     EXPECT_TRUE(game.ads().shown("home"));
-    EXPECT_FALSE(ads->isBannerHidden());
     EXPECT_FLOAT_EQ(game.store().getFloat("AdScale", 0.0f), 0.875f);
     game.advance(1.0);
     EXPECT_FLOAT_EQ(scene()->scaleY(), 0.875f);
@@ -66,7 +60,6 @@ TEST_F(AdNetworkTest, HideRestoresFullHeightAndARefreshShowsItAgain) {
     game.advance(1.0);
 
     ads->hideAdMobBannerAd();
-    EXPECT_TRUE(ads->isBannerHidden());
     EXPECT_FALSE(game.ads().shown("home"));
     EXPECT_FLOAT_EQ(game.store().getFloat("AdScale", 0.0f), 1.0f);
     game.advance(1.0);
@@ -74,6 +67,35 @@ TEST_F(AdNetworkTest, HideRestoresFullHeightAndARefreshShowsItAgain) {
 
     game.ads().load("home");
     EXPECT_TRUE(game.ads().shown("home"));
+}
+
+// A dialog's dismissal asks for the banner again while it is still loaded.
+TEST_F(AdNetworkTest, ShowingALoadedBannerAgainShrinksTheSceneAgain) {
+    game.ads().setBannerHeight(96);
+    game.ads().load("home");
+    ads->hideAdMobBannerAd();
+    game.advance(1.0);
+
+    ads->showAdMobBannerAd();
+    EXPECT_TRUE(game.ads().shown("home"));
+    EXPECT_FLOAT_EQ(game.store().getFloat("AdScale", 0.0f), 0.875f);
+    game.advance(1.0);
+    EXPECT_FLOAT_EQ(scene()->scaleY(), 0.875f);
+}
+
+// A window without height gives no usable ratio: the banner shows, the scene keeps its scale.
+TEST_F(AdNetworkTest, BannerScaleWithoutAWindowHeightIsSkipped) {
+    for (int banner : {0, 96}) {
+        CurscreenSize = {1024, 0};
+        game.ads().setBannerHeight(banner);
+        ads->hideAdMobBannerAd();
+        game.ads().load("home");
+        EXPECT_TRUE(game.ads().shown("home")) << banner;
+        EXPECT_FLOAT_EQ(game.store().getFloat("AdScale", 0.0f), 1.0f) << banner;
+        game.advance(1.0);
+        EXPECT_FLOAT_EQ(scene()->scaleY(), 1.0f) << banner;
+    }
+    CurscreenSize = {1024, 768};
 }
 
 TEST_F(AdNetworkTest, HideWithoutAnyBannerChangesNothing) {
@@ -87,7 +109,6 @@ TEST_F(AdNetworkTest, HideWithoutAnyBannerChangesNothing) {
 
 TEST_F(AdNetworkTest, FailedBannerOnlyClearsTheHiddenFlag) {
     game.ads().fail("home", "no fill");
-    EXPECT_FALSE(ads->isBannerHidden());
     // No longer waiting: a late load is not shown.
     game.ads().load("home");
     EXPECT_FALSE(game.ads().shown("home"));
@@ -160,11 +181,13 @@ TEST_F(AdNetworkTest, CallbacksForOtherPlacementsAreIgnored) {
         game.ads().leave(name);
     }
     EXPECT_FALSE(Reward_Success);
-    EXPECT_TRUE(ads->isBannerHidden());
     EXPECT_TRUE(game.events("store").empty());
     EXPECT_EQ(count({"ad", "op", "show"}), 0);
     EXPECT_EQ(count({"ad", "op", "cache"}), 0);
     EXPECT_FLOAT_EQ(game.audio().backgroundMusicVolume(), 0.1f);
+    // The banner is still awaited.
+    game.ads().load("home");
+    EXPECT_TRUE(game.ads().shown("home"));
 }
 
 TEST_F(AdNetworkTest, ExitGameCallsGameClose) {

@@ -18,11 +18,7 @@ const char* const kShowSignature =
 
 class NativeAlertTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        NativeAlert::clearPending();
-        game.launch();
-    }
-    void TearDown() override { NativeAlert::clearPending(); }
+    void SetUp() override { game.launch(); }
 
     // Shows the exit dialog; every answer lands in `answers` as (tag, button).
     void show(int tag = 100) {

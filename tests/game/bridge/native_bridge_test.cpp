@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/director/director.h"
+#include "engine/node/scene.h"
 #include "game/bridge/shell_test_support.h"
 
 namespace {
@@ -49,13 +50,24 @@ TEST_F(NativeBridgeTest, ResetDoesNotStopRunningActions) {
     EXPECT_EQ(scene()->numberOfRunningActions(), 2u);
 }
 
-TEST_F(NativeBridgeTest, ScaleChangeBeforeAnySceneIsOnlyStored) {
-    HeadlessGame fresh; // a new world: no scene runs yet
+// A fresh install before launch: no "AdScale" yet and no scene.
+TEST(NativeBridgeFresh, ScaleChangeBeforeAnySceneIsOnlyStored) {
+    HeadlessGame fresh;
     ASSERT_EQ(engine::Director::instance().runningScene(), nullptr);
     NativeBridge::getInstance()->GameAdsScaleSet(0.8f, 1);
     EXPECT_FLOAT_EQ(fresh.store().getFloat("AdScale", 0.0f), 0.8f);
-    // A fresh store has no AdScale: the first line reads the default.
+    // The first line reads the missing key's default.
     EXPECT_EQ(shelltest::logCount(fresh, "Cur View Scale 0.000000"), 1);
+    EXPECT_EQ(shelltest::logCount(fresh, "set View Scale 0.800000 = 1"), 1);
+}
+
+// With no stored banner scale the scene keeps its full height instead of collapsing to nothing.
+TEST(NativeBridgeFresh, ResetWithoutAStoredScaleKeepsFullHeight) {
+    HeadlessGame fresh;
+    engine::Director::instance().runWithScene(engine::Scene::create());
+    NativeBridge::getInstance()->resetGameAdsScale();
+    fresh.advance(1.0);
+    EXPECT_FLOAT_EQ(engine::Director::instance().runningScene()->scaleY(), 1.0f);
 }
 
 struct SoundCase {
@@ -79,13 +91,6 @@ TEST_F(NativeBridgeTest, SoundOnRestoresOnlyWhenThePlayerLeftSoundOn) {
         EXPECT_FLOAT_EQ(game.audio().backgroundMusicVolume(), c.music) << c.name;
         EXPECT_FLOAT_EQ(game.audio().effectsVolume(), c.effects) << c.name;
     }
-}
-
-TEST_F(NativeBridgeTest, SettersAreDurable) {
-    NativeBridge::SetUserDefaultBool("isAdLoaded", true);
-    NativeBridge::SetUserDefaultFloat("AdScaleRatio", 0.75f);
-    EXPECT_TRUE(game.store().getBool("isAdLoaded", false));
-    EXPECT_FLOAT_EQ(game.store().getFloat("AdScaleRatio", 0.0f), 0.75f);
 }
 
 } // namespace

@@ -72,6 +72,16 @@ TEST_F(LevelScreenTest, FromTheTitleTheFirstTileIsCentredAndTheVisitCounts) {
     EXPECT_EQ(centredTile(), 0);
     EXPECT_NEAR(tile(1)->scaleX(), 0.744f, 1e-4); // half a window away
     EXPECT_EQ(home()->position(), engine::Vec2(-60, 708));
+    EXPECT_FLOAT_EQ(picture("LS_BG.png")->scaleX(), 1.27f);
+
+    // The five pictures, in level order, half a window apart on the strip the layer carries.
+    ASSERT_EQ(strip()->parent(), top<LevelScreen>());
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tile(i)->parent(), strip());
+        EXPECT_EQ(tile(i)->position(), engine::Vec2(512.0f * static_cast<float>(i + 1), 384));
+        EXPECT_EQ(tile(i)->localZOrder(), 0);
+    }
 }
 
 TEST_F(LevelScreenTest, StartsCentredOnTheLevelPlayedLast) {

@@ -1,5 +1,6 @@
 #include "menus/MainScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -43,11 +44,56 @@ TEST_F(MainScreenTest, OpensWithItsEventAndStartsLevelZero) {
     EXPECT_EQ(events[0].raw("params"), "{\"item_id\":\"LId5\",\"item_name\":\"MainScreen\"}");
     EXPECT_EQ(sceneName(), "MainScreen");
     EXPECT_EQ(soundPicture(), "Sound-On.png");
-    game.advance(1.0);
-    // The title has dropped into place and the car has driven in.
-    EXPECT_NEAR(title()->position().y, 688, 0.01);
-    EXPECT_NEAR(picture("MS_Car.png")->position().x, 512, 0.01);
-    EXPECT_NEAR(play()->position().x, 563, 0.01);
+}
+
+struct SpriteCase {
+    const char* picture;
+    const char* parent; // empty: the title screen's layer
+    engine::Vec2 at;
+    int z;
+    engine::Vec2 anchor;
+};
+
+// Where everything rests once the title has dropped, the car has driven in and the play button has
+// landed (2 s: a whole number of the title's bounces).
+TEST_F(MainScreenTest, EverythingComesToRestInItsPlace) {
+    game.advance(2.0);
+    const engine::Vec2 middle{0.5f, 0.5f};
+    const SpriteCase cases[] = {
+        {"MS_background.png", "", {512, 384}, 0, middle},
+        {"BlackBg.png", "", {512, 384}, 0, middle},
+        {"MS_Title1.png", "", {462, 688}, 0, {0.4f, 1.0f}},
+        {"MS_Car.png", "", {512, 270}, 1, middle},
+        {"MS_play-button.png", "", {563, 318}, 1, {0.5f, 1.0f}},
+        {"more apps.png", "", {407, 100}, 1, middle},
+        {"share.png", "", {537, 100}, 1, middle},
+        {"Sound-On.png", "", {667, 100}, 1, middle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const engine::Node* node = picture(c.picture);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->parent(), top<MainScreen>());
+        EXPECT_NEAR(node->position().x, c.at.x, 0.01);
+        EXPECT_NEAR(node->position().y, c.at.y, 0.01);
+        EXPECT_EQ(node->localZOrder(), c.z);
+        EXPECT_EQ(node->anchorPoint(), c.anchor);
+    }
+    // The background is widened against the layer's 0.8; the black veil is drawn over it.
+    EXPECT_FLOAT_EQ(picture("MS_background.png")->scaleX(), 1.27f);
+    const auto& layerChildren = top<MainScreen>()->children();
+    const auto indexOf = [&](const char* file) {
+        return std::find(layerChildren.begin(), layerChildren.end(), picture(file)) - layerChildren.begin();
+    };
+    EXPECT_LT(indexOf("MS_background.png"), indexOf("BlackBg.png"));
+
+    // The tyre turns behind the title, as its child.
+    const engine::Node* tyre = picture("MS_Tyre.png");
+    ASSERT_NE(tyre, nullptr);
+    EXPECT_EQ(tyre->parent(), title());
+    EXPECT_EQ(tyre->localZOrder(), -1);
+    const engine::Size titleSize = title()->contentSize();
+    EXPECT_EQ(tyre->position(), engine::Vec2(titleSize.width * 0.5f, titleSize.height * 0.5f + 20));
 }
 
 TEST_F(MainScreenTest, TouchesAndTheBackKeyDoNothingInTheFirstTwoSeconds) {

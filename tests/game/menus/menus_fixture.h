@@ -24,6 +24,10 @@ inline void resetGlobals() {
 
 class LaunchedGame : public ::testing::Test {
 protected:
+    LaunchedGame() = default;
+    // Another window, for the portrait layout.
+    explicit LaunchedGame(engine::Size window) : game(windowed(window)) {}
+
     void SetUp() override {
         resetGlobals();
         ASSERT_TRUE(game.launch());
@@ -96,6 +100,12 @@ protected:
     }
 
     static double now() { return engine::Director::instance().time(); }
+
+    static headless::HeadlessGame::Options windowed(engine::Size window) {
+        headless::HeadlessGame::Options options;
+        options.window = window;
+        return options;
+    }
 
     headless::HeadlessGame game;
 };

@@ -34,7 +34,9 @@ TEST_F(LoadingScreenTest, ShowsItsPictureFourSecondsWithOneInterstitialAtOneSeco
     const double shown = game.events("scene").back().t();
     ASSERT_NE(picture("LoadingBG.png"), nullptr);
     EXPECT_FLOAT_EQ(picture("LoadingBG.png")->scaleX(), 1.25f); // fills the width under the 0.8 layer
-    EXPECT_NE(picture("LoadingIcon.png"), nullptr);
+    ASSERT_NE(picture("LoadingIcon.png"), nullptr);
+    EXPECT_EQ(picture("LoadingIcon.png")->position(), engine::Vec2(512, 384));
+    EXPECT_EQ(picture("LoadingBG.png")->position(), engine::Vec2(512, 384));
     auto* loading = top<LoadingScreen>();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->sceneNumber, 1);
