@@ -222,9 +222,19 @@ bool MainScreen::isWebAddress(const std::string& url) {
         scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (scheme != "http" && scheme != "https")
         return false;
-    const std::string rest = url.substr(colon + 3);
-    if (rest.empty() || rest.front() == '/')
-        return false; // no host
+    // The host sits between "//" and the path, query or fragment, after any user and before a port.
+    std::string host = url.substr(colon + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (const std::size_t at = host.rfind('@'); at != std::string::npos)
+        host.erase(0, at + 1);
+    if (host.starts_with('[')) { // [v6]:port
+        const std::size_t close = host.find(']');
+        host = close == std::string::npos ? std::string() : host.substr(1, close - 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    if (host.empty())
+        return false;
     for (char c : url) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7f)

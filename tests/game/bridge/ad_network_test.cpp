@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "engine/director/director.h"
+#include "engine/platform/platform.h"
 #include "game/bridge/shell_test_support.h"
 
 namespace {
@@ -188,6 +189,27 @@ TEST_F(AdNetworkTest, CallbacksForOtherPlacementsAreIgnored) {
     // The banner is still awaited.
     game.ads().load("home");
     EXPECT_TRUE(game.ads().shown("home"));
+}
+
+// Stands in for the analytics kit and notes its start-up in the trace, next to the ad kit's.
+class StartUpAnalytics : public platform::AnalyticsKit {
+public:
+    explicit StartUpAnalytics(HeadlessGame& game) : game_(game) {}
+    void init() override { game_.emit(headless::JsonLine("analyticsInit")); }
+    void logEvent(const std::string&, const platform::AnalyticsParams&) override {}
+
+private:
+    HeadlessGame& game_;
+};
+
+TEST_F(AdNetworkTest, StartUpInitialisesTheAdKitThenAnalytics) {
+    StartUpAnalytics analytics(game);
+    platform::install({&game.ads(), &analytics, &game.host(), nullptr});
+    ads->initAdkit();
+    const int adInit = shelltest::find(game.trace(), {"ad", "op", "init"});
+    ASSERT_GE(adInit, 0) << shelltest::lines(game.trace());
+    EXPECT_GT(shelltest::find(game.trace(), {"analyticsInit", "", ""}), adInit) << shelltest::lines(game.trace());
+    platform::install({&game.ads(), nullptr, &game.host(), nullptr}); // nothing may reach the stand-in now
 }
 
 TEST_F(AdNetworkTest, ExitGameCallsGameClose) {

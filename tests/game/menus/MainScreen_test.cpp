@@ -208,17 +208,20 @@ struct CaptureScaleCase {
     float sceneScaleY;
 };
 
-// The capture is taken at full height; afterwards the scene goes back to the banner's scale, and a
-// stored value that would fold the scene away is not applied.
-TEST_F(MainScreenTest, CaptureRestoresTheBannerScale) {
+// The share capture is taken at full height; afterwards the scene goes back to the banner's scale,
+// and a stored value that would fold the scene away is not applied.
+TEST_F(MainScreenTest, ShareCaptureRestoresTheBannerScale) {
     const CaptureScaleCase cases[] = {{0.9f, 0.9f}, {1.0f, 1.0f}, {0.0f, 1.0f}, {-2.0f, 1.0f}};
+    ready();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         game.store().setFloat("AdScale", c.stored);
-        game.scene()->setScaleY(0.5f);
-        top<MainScreen>()->capture_photo();
+        game.scene()->setScaleY(0.5f); // as a banner leaves it
+        ASSERT_TRUE(game.tap(share()));
         EXPECT_FLOAT_EQ(game.scene()->scaleY(), c.sceneScaleY);
+        game.advance(0.6); // past the tap's hold
     }
+    EXPECT_EQ(game.events("file").size(), std::size(cases));
 }
 
 struct ExitCase {
@@ -313,6 +316,12 @@ TEST_F(MainScreenTest, MoreAppsOpensOnlyWebAddresses) {
         {"file:///etc/passwd", ""},
         {"intent://scan#Intent;end", ""},
         {"https://", ""},
+        {"https://:443/apps", ""},
+        {"https://?q=apps", ""},
+        {"https://user@/apps", ""},
+        {"https://[]/apps", ""},
+        {"https://[2001:db8::1]:8080/apps", "https://[2001:db8::1]:8080/apps"},
+        {"https://store.example:8443", "https://store.example:8443"},
         {"https://apps.example/a b", ""},
         {"https://apps.example/\n", ""},
     };

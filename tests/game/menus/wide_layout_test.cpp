@@ -72,6 +72,6 @@ TEST_P(WideLayoutTest, EveryScreenShrinksOnTheLongAxis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrientations, WideLayoutTest, ::testing::ValuesIn(kOrientations),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
