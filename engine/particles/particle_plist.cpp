@@ -94,6 +94,8 @@ void fill(const PlistValues& v, ParticleConfig& c) {
     c.endColor = v.color("finishColor", {1, 1, 1, 0});
     c.endColorVar = v.color("finishColorVariance", {0, 0, 0, 0});
     c.emissionRate = v.num("emissionRate", 0);
+    // 0 free, 1 relative, 2 grouped: only "free" leaves particles behind a moving emitter.
+    c.particlesFollowEmitter = v.num("positionType", 0) != 0;
     // GL_ONE (1) as the destination factor adds light; everything else blends over.
     c.blend = v.num("blendFuncDestination", 771) == 1 ? BlendMode::Additive : BlendMode::Alpha;
 

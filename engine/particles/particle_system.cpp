@@ -120,6 +120,7 @@ void ParticleSystem::emit() {
     const ParticleConfig& c = config_;
     Particle p;
     p.timeToLive = std::max(0.0f, vary(c.life, c.lifeVar));
+    p.origin = convertToWorldSpace({0, 0});
     p.pos = {vary(0, c.sourcePositionVar.x), vary(0, c.sourcePositionVar.y)};
     p.color = varyColor(c.startColor, c.startColorVar);
     const Color4F end = varyColor(c.endColor, c.endColorVar);
@@ -209,7 +210,11 @@ void ParticleSystem::draw(DrawList& out, const Affine& world) const {
     static constexpr Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     static constexpr Vec2 unit[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    const bool follow = config_.particlesFollowEmitter;
+    const Affine toNode = follow ? Affine::identity() : world.inverse();
     for (const Particle& p : particles_) {
+        // A free particle is drawn from where the emitter was when it let the particle go.
+        const Vec2 base = follow ? p.pos : p.pos + toNode.apply(p.origin);
         const Color4 c{std::uint8_t(toByte(p.color.r) * tint.r / 255),
                        std::uint8_t(toByte(p.color.g) * tint.g / 255),
                        std::uint8_t(toByte(p.color.b) * tint.b / 255), toByte(p.color.a * alpha)};
@@ -218,7 +223,7 @@ void ParticleSystem::draw(DrawList& out, const Affine& world) const {
         Vec2 corners[4];
         for (int k = 0; k < 4; ++k) {
             corners[k] = world.apply(
-                {p.pos.x + unit[k].x * cs - unit[k].y * sn, p.pos.y + unit[k].x * sn + unit[k].y * cs});
+                {base.x + unit[k].x * cs - unit[k].y * sn, base.y + unit[k].x * sn + unit[k].y * cs});
         }
         for (int k : order) {
             cmd.vertices.push_back({corners[k], c, uv[k]});

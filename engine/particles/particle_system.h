@@ -25,6 +25,9 @@ struct ParticleConfig {
     Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
     float emissionRate = 0;        // particles per second; 0: maxParticles / life
     BlendMode blend = BlendMode::Additive;
+    // False (the editors' "free" type): emitted particles stay where they were let go, so a
+    // moving emitter leaves a trail. True: they move along with the emitter.
+    bool particlesFollowEmitter = false;
     // gravity mode
     Vec2 gravity;
     float speed = 0, speedVar = 0;
@@ -73,6 +76,7 @@ public:
 private:
     struct Particle {
         Vec2 pos, dir;
+        Vec2 origin; // world position of the emitter when the particle was let go
         float radialAccel = 0, tangentialAccel = 0;
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
         Color4F color, deltaColor;

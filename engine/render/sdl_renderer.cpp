@@ -26,6 +26,7 @@ struct Handle {
 struct SdlRenderer::Uploads {
     std::unordered_set<Handle*> handles;
     std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_Vertex> pieces; // large pictures cut for the software rasteriser
 };
 
 namespace {
@@ -60,6 +61,76 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// SDL's software rasteriser multiplies each texel coordinate by the triangle's doubled area (in
+// half pixels) in 32-bit ints. Past 2^31 the lookup wraps, so a large picture shows stray strips
+// of itself, or reads outside its texture and crashes. Pieces keep that product under 2^30:
+// doubled area in pixels times the largest texel coordinate under 2^28.
+constexpr double kSoftwareTexelAreaLimit = double(1 << 28);
+// Sixteen levels of four pieces: only a picture hundreds of screens wide runs out of them.
+constexpr int kMaxSplits = 16;
+// Far past any texture SDL makes; uvs are 0..1, so larger texel coordinates are bad input.
+constexpr double kMaxTexel = 65536;
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mix = [](Uint8 p, Uint8 q) { return Uint8((p + q + 1) / 2); };
+    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+             mix(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+struct PieceCutter {
+    float texW, texH;  // texture size in texels
+    float outW, outH;  // output size in pixels
+    std::vector<SDL_Vertex>& out;
+    bool dropped = false;
+
+    // Adds the triangle, cut into four at its edge midpoints until each piece is safe. The cut is
+    // exact: position, colour and uv are all linear across a triangle.
+    void add(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int splits) {
+        const SDL_FPoint& p = a.position;
+        const SDL_FPoint& q = b.position;
+        const SDL_FPoint& r = c.position;
+        if (std::max({p.x, q.x, r.x}) < 0 || std::max({p.y, q.y, r.y}) < 0 ||
+            std::min({p.x, q.x, r.x}) > outW || std::min({p.y, q.y, r.y}) > outH) {
+            return; // off the output: nothing to draw
+        }
+        const double area2 = std::abs(double(q.x - p.x) * double(r.y - p.y) - double(q.y - p.y) * double(r.x - p.x));
+        double texel = 0;
+        for (const SDL_Vertex* v : {&a, &b, &c}) {
+            texel = std::max({texel, std::abs(double(v->tex_coord.x) * texW), std::abs(double(v->tex_coord.y) * texH)});
+        }
+        if (area2 * (texel + 1) < kSoftwareTexelAreaLimit) {
+            out.insert(out.end(), {a, b, c});
+            return;
+        }
+        // Past these no piece is safe (or it takes millions of them): drawing would read outside
+        // the picture, so it is left out.
+        if (splits == kMaxSplits || !std::isfinite(area2) || !(texel <= kMaxTexel)) {
+            dropped = true;
+            return;
+        }
+        const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+        add(a, ab, ca, splits + 1);
+        add(ab, b, bc, splits + 1);
+        add(ca, bc, c, splits + 1);
+        add(ab, bc, ca, splits + 1);
+    }
+};
+
+// The triangles of `verts` in safe pieces; false when some were too large even to cut.
+bool cutForSoftware(SDL_Texture* texture, const std::vector<SDL_Vertex>& verts, int ow, int oh,
+                    std::vector<SDL_Vertex>& pieces) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    pieces.clear();
+    PieceCutter cutter{float(tw), float(th), float(ow), float(oh), pieces};
+    for (std::size_t i = 0; i + 2 < verts.size(); i += 3) {
+        cutter.add(verts[i], verts[i + 1], verts[i + 2], 0);
+    }
+    return !cutter.dropped;
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer() : uploads_(std::make_unique<Uploads>()) {}
@@ -81,6 +152,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
     }
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->renderer_ = r;
+    SDL_RendererInfo info;
+    out->software_ = SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return out;
 }
 
@@ -101,6 +174,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->renderer_ = r;
     out->surface_ = surface;
+    out->software_ = true;
     return out;
 }
 
@@ -231,7 +305,15 @@ void SdlRenderer::drawList(const DrawList& list, Size designSize) {
         } else if (SDL_SetRenderDrawBlendMode(renderer_, blend) != 0) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
-        SDL_RenderGeometry(renderer_, texture, verts.data(), int(verts.size()), nullptr, 0);
+        std::vector<SDL_Vertex>* drawn = &verts;
+        if (texture && software_) {
+            if (!cutForSoftware(texture, verts, ow, oh, uploads_->pieces) && !warnedHuge_) {
+                warnedHuge_ = true;
+                log("renderer: part of a picture drawn far larger than the screen was left out");
+            }
+            drawn = &uploads_->pieces;
+        }
+        SDL_RenderGeometry(renderer_, texture, drawn->data(), int(drawn->size()), nullptr, 0);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

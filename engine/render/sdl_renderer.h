@@ -41,6 +41,8 @@ private:
     void* textureFor(const Texture* texture);
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    bool software_ = false;   // SDL's own rasteriser: large pictures go in pieces
+    bool warnedHuge_ = false; // logged once that a far too large picture was cut
     std::unique_ptr<Uploads> uploads_;
 };
 

@@ -110,13 +110,41 @@ TEST_F(ParticleSystemTest, DrawsOneColouredQuadPerParticleInTheNodesSpace) {
         EXPECT_NEAR(v.position.x, 200, 5.01);
         EXPECT_NEAR(v.position.y, 100, 5.01);
     }
-    // Moving the emitter carries the particles it has already emitted.
-    p->setPosition({600, 500});
-    p->setScale(2);
-    list = drawn();
-    for (const Vertex& v : list.commands()[0].vertices) {
-        EXPECT_NEAR(v.position.x, 600, 10.01);
-        EXPECT_NEAR(v.position.y, 500, 10.01);
+}
+
+// A moving emitter leaves its free particles behind (a trail); followers move along with it.
+TEST_F(ParticleSystemTest, MovingTheEmitterLeavesFreeParticlesBehindAndCarriesFollowers) {
+    struct Case {
+        bool follow;
+        Vec2 expected;
+    };
+    for (const Case& c : {Case{false, {200, 100}}, Case{true, {600, 500}}}) {
+        SCOPED_TRACE(c.follow ? "follow" : "free");
+        ParticleConfig config = still(5, 10.0f, -1, 60);
+        config.particlesFollowEmitter = c.follow;
+        ParticleSystem* p = add(ParticleSystem::create(config), {200, 100});
+        frames(20);
+        p->stopSystem();
+        p->setPosition({600, 500});
+        DrawList list = drawn();
+        ASSERT_EQ(list.commands().size(), 1u);
+        for (const Vertex& v : list.commands()[0].vertices) {
+            EXPECT_NEAR(v.position.x, c.expected.x, 5.01);
+            EXPECT_NEAR(v.position.y, c.expected.y, 5.01);
+        }
+        p->removeFromParent();
+    }
+}
+
+TEST_F(ParticleSystemTest, PositionTypeOfTheFileDecidesWhetherParticlesFollow) {
+    for (int type : {0, 1, 2}) {
+        const std::string xml = "<plist><dict><key>maxParticles</key><integer>5</integer>"
+                                "<key>positionType</key><integer>" +
+                                std::to_string(type) + "</integer></dict></plist>";
+        ParticleConfig config;
+        std::string why;
+        ASSERT_TRUE(parseParticlePlist(xml, config, why)) << why;
+        EXPECT_EQ(config.particlesFollowEmitter, type != 0) << type;
     }
 }
 
