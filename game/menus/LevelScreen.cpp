@@ -14,12 +14,7 @@
 using namespace engine::actions;
 
 engine::Ref<engine::Scene> LevelScreen::createScene() {
-    engine::Ref<engine::Scene> scene = engine::Scene::create();
-    if (scene) {
-        if (engine::Ref<LevelScreen> layer = create())
-            scene->addChild(layer);
-    }
-    return scene;
+    return sceneHolding(create());
 }
 
 engine::Ref<LevelScreen> LevelScreen::create() {
@@ -33,14 +28,7 @@ bool LevelScreen::init() {
     logScreenEvent("LevelScreen", "LId6");
 
     const engine::Size win = winSize();
-    wideOffset = 0;
-    if (isIphone5) {
-        wideOffset = 130;
-        if (win.width > win.height)
-            setScaleX(0.8f);
-        else
-            setScaleY(0.8f);
-    }
+    wideOffset = applyWideScreenLayout(this);
     AddBlackPartAtBottom(this);
     background = createSprite(this, "LS_BG.png", winCenter(), 0, 1.0f, 1.0f);
     homeButton = createSprite(this, "home.png", {70 - wideOffset, win.height - 60}, 0, 1.0f, 1.0f);

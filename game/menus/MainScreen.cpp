@@ -18,12 +18,7 @@
 using namespace engine::actions;
 
 engine::Ref<engine::Scene> MainScreen::createScene() {
-    engine::Ref<engine::Scene> scene = engine::Scene::create();
-    if (scene) {
-        if (engine::Ref<MainScreen> layer = create())
-            scene->addChild(layer);
-    }
-    return scene;
+    return sceneHolding(create());
 }
 
 engine::Ref<MainScreen> MainScreen::create() {
@@ -36,15 +31,7 @@ bool MainScreen::init() {
     whichLevel = 0;
     logScreenEvent("MainScreen", "LId5");
 
-    const engine::Size win = winSize();
-    wideOffset = 0;
-    if (isIphone5) {
-        wideOffset = 130;
-        if (win.width > win.height)
-            setScaleX(0.8f);
-        else
-            setScaleY(0.8f);
-    }
+    wideOffset = applyWideScreenLayout(this);
     AddBlackPartAtBottom(this);
     whichLevel = 0;
 

@@ -12,7 +12,7 @@ using namespace engine::actions;
 bool LevelFrame::init() {
     if (!Layer::init())
         return false;
-    levelValues = spec();
+    levelValues = frameValues();
 
     if (levelValues.panelBeforeAnalytics)
         attachControlPanel();
@@ -21,14 +21,7 @@ bool LevelFrame::init() {
         attachControlPanel();
 
     const engine::Size win = winSize();
-    wideOffset = 0;
-    if (isIphone5) {
-        wideOffset = 130;
-        if (win.width > win.height)
-            setScaleX(0.8f);
-        else
-            setScaleY(0.8f);
-    }
+    wideOffset = applyWideScreenLayout(this);
     AddBlackPartAtBottom(this);
     whichLevel = levelValues.level;
 

@@ -13,7 +13,7 @@ class setting_panel;
 class LevelFrame : public engine::Layer {
 public:
     // The per-level values of the frame.
-    struct Spec {
+    struct Values {
         std::string event;      // analytics event and item name
         std::string itemId;     // "LId1" ...
         int level = 0;          // whichLevel
@@ -32,7 +32,7 @@ public:
     void HoldTouchOFF(float seconds);
 
 protected:
-    virtual Spec spec() const = 0;
+    virtual Values frameValues() const = 0;
     // The level's own content, built between the backgrounds and the top buttons.
     virtual void buildContent() = 0;
 
@@ -65,7 +65,7 @@ private:
     void openExitDialog();
     void goNext();
 
-    Spec levelValues;
+    Values levelValues;
 };
 
 // The frame of the engine level's popups: darkened backdrop, the board sliding up, and a swallowing

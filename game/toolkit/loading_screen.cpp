@@ -27,13 +27,7 @@ engine::Ref<engine::Scene> LoadingScreen::createScene(int sceneNumber, bool flag
 bool LoadingScreen::init() {
     if (!Layer::init())
         return false;
-    const engine::Size win = winSize();
-    if (isIphone5) {
-        if (win.width > win.height)
-            setScaleX(0.8f);
-        else
-            setScaleY(0.8f);
-    }
+    applyWideScreenLayout(this);
     AddBlackPartAtBottom(this);
     // 1.25 undoes the layer's 0.8 across the width, so the picture fills the screen.
     if (engine::Sprite* picture = createSprite(this, "LoadingBG.png", winCenter(), 0, 1.0f, 1.0f))

@@ -102,3 +102,14 @@ void Appreciation() {
     stopEffect(SFX);
     SFX = playOnce(engine::formatString("Appreciation%d.mp3", engine::randomInt(2, 14)));
 }
+
+float applyWideScreenLayout(engine::Node* layer) {
+    if (!isIphone5)
+        return 0;
+    const engine::Size win = winSize();
+    if (win.width > win.height)
+        layer->setScaleX(0.8f);
+    else
+        layer->setScaleY(0.8f);
+    return 130;
+}

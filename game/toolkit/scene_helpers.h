@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/math/vec2.h"
+#include "engine/node/scene.h"
 #include "engine/node/sprite.h"
 
 engine::Sprite* createSprite(engine::Node* parent, const std::string& picture, engine::Vec2 position,
@@ -22,3 +23,16 @@ engine::Size winSize();
 engine::Vec2 winCenter();
 // Logs a screen's analytics event with its item id and item name.
 void logScreenEvent(const std::string& event, const std::string& itemId);
+
+// The wide-screen layout: shrinks the layer to 0.8 on its long axis and returns how far corner
+// buttons are pushed out (130 points; 0 when the layout is off).
+float applyWideScreenLayout(engine::Node* layer);
+
+// A new scene holding the layer; a layer that could not be made leaves the scene empty.
+template <class L>
+engine::Ref<engine::Scene> sceneHolding(engine::Ref<L> layer) {
+    engine::Ref<engine::Scene> scene = engine::Scene::create();
+    if (scene && layer)
+        scene->addChild(layer);
+    return scene;
+}

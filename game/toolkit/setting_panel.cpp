@@ -1,4 +1,5 @@
 #include "toolkit/setting_panel.h"
+#include "toolkit/scene_helpers.h"
 
 #include "app/globals.h"
 #include "bridge/ad_network.h"
@@ -7,12 +8,7 @@
 #include "toolkit/loading_screen.h"
 
 engine::Ref<engine::Scene> setting_panel::createScene() {
-    engine::Ref<engine::Scene> scene = engine::Scene::create();
-    if (scene) {
-        if (engine::Ref<setting_panel> panel = create())
-            scene->addChild(panel);
-    }
-    return scene;
+    return sceneHolding(create());
 }
 
 engine::Ref<setting_panel> setting_panel::create() {

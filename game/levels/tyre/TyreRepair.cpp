@@ -37,16 +37,11 @@ void jumpForever(engine::Node* arrow) {
 } // namespace
 
 engine::Ref<engine::Scene> TyreRepair::createScene() {
-    auto scene = engine::Scene::create();
-    if (!scene)
-        return nullptr;
-    if (auto layer = engine::makeRef<TyreRepair>())
-        scene->addChild(layer);
-    return scene;
+    return sceneHolding(engine::makeRef<TyreRepair>());
 }
 
-LevelFrame::Spec TyreRepair::spec() const {
-    Spec s;
+LevelFrame::Values TyreRepair::frameValues() const {
+    Values s;
     s.event = "TyreRepair";
     s.itemId = "LId1";
     s.level = 0;

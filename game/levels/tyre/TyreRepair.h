@@ -23,7 +23,7 @@ public:
     void toolTouchEnd();
 
 protected:
-    Spec spec() const override;
+    Values frameValues() const override;
     void buildContent() override;
     void levelTouchBegan(const engine::Touch& touch) override;
     void levelTouchMoved(const engine::Touch& touch) override;

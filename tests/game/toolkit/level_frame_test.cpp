@@ -11,14 +11,14 @@ namespace {
 
 class LevelFrameTest : public menutest::LaunchedGame {
 protected:
-    ProbeLevel* open(const LevelFrame::Spec& values = ProbeLevel::tyreLike()) {
+    ProbeLevel* open(const LevelFrame::Values& values = ProbeLevel::tyreLike()) {
         game.clearTrace();
         enter(ProbeLevel::createScene(values));
         level = top<ProbeLevel>();
         return level;
     }
     // Opens the level and waits for its listeners.
-    ProbeLevel* openAndWait(const LevelFrame::Spec& values = ProbeLevel::tyreLike()) {
+    ProbeLevel* openAndWait(const LevelFrame::Values& values = ProbeLevel::tyreLike()) {
         open(values);
         game.advance(2.1);
         return level;
@@ -31,8 +31,8 @@ protected:
     ProbeLevel* level = nullptr;
 };
 
-LevelFrame::Spec makeoverLike() {
-    LevelFrame::Spec s = ProbeLevel::bodyLike();
+LevelFrame::Values makeoverLike() {
+    LevelFrame::Values s = ProbeLevel::bodyLike();
     s.itemId = "LId5";
     s.level = 4;
     s.blackBg = false;
@@ -43,7 +43,7 @@ LevelFrame::Spec makeoverLike() {
 
 struct LayoutCase {
     const char* name;
-    LevelFrame::Spec values;
+    LevelFrame::Values values;
     engine::Vec2 setting;
     engine::Vec2 next;
 };
@@ -147,15 +147,15 @@ TEST_F(LevelFrameTest, BackKeyLocksTouchesForOneSecond) {
 
 struct NextCase {
     const char* name;
-    LevelFrame::Spec values;
+    LevelFrame::Values values;
     int sceneNumber;
     bool flag;
     const char* arrives;
 };
 
 TEST_F(LevelFrameTest, ShownNextButtonTakesTheLevelsNextAction) {
-    LevelFrame::Spec again = ProbeLevel::tyreLike();
-    LevelFrame::Spec toSelect = again;
+    LevelFrame::Values again = ProbeLevel::tyreLike();
+    LevelFrame::Values toSelect = again;
     toSelect.nextGoesToLevelSelect = true;
     const NextCase cases[] = {
         {"the same level again", again, 1, true, "TyreRepair"},

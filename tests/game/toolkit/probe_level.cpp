@@ -2,11 +2,11 @@
 
 namespace {
 // makeRef runs init() at once, so the values for the next probe wait here.
-LevelFrame::Spec pendingValues;
+LevelFrame::Values pendingValues;
 } // namespace
 
-LevelFrame::Spec ProbeLevel::tyreLike() {
-    Spec s;
+LevelFrame::Values ProbeLevel::tyreLike() {
+    Values s;
     s.event = "ProbeLevel";
     s.itemId = "LId1";
     s.level = 0;
@@ -17,8 +17,8 @@ LevelFrame::Spec ProbeLevel::tyreLike() {
     return s;
 }
 
-LevelFrame::Spec ProbeLevel::bodyLike() {
-    Spec s = tyreLike();
+LevelFrame::Values ProbeLevel::bodyLike() {
+    Values s = tyreLike();
     s.itemId = "LId2";
     s.level = 1;
     s.settingOnLeft = false;
@@ -26,7 +26,7 @@ LevelFrame::Spec ProbeLevel::bodyLike() {
     return s;
 }
 
-engine::Ref<engine::Scene> ProbeLevel::createScene(const Spec& values) {
+engine::Ref<engine::Scene> ProbeLevel::createScene(const Values& values) {
     pendingValues = values;
     engine::Ref<engine::Scene> scene = engine::Scene::create();
     if (auto layer = engine::makeRef<ProbeLevel>())
@@ -38,7 +38,7 @@ void ProbeLevel::showNextButton() {
     nextButton->setScale(1.0f);
 }
 
-LevelFrame::Spec ProbeLevel::spec() const {
+LevelFrame::Values ProbeLevel::frameValues() const {
     return pendingValues;
 }
 

@@ -7,10 +7,10 @@
 class ProbeLevel : public LevelFrame {
 public:
     // The tyre level's values (setting button on the left, panel after the event) by default.
-    static Spec tyreLike();
+    static Values tyreLike();
     // Body repair's values: setting button on the right.
-    static Spec bodyLike();
-    static engine::Ref<engine::Scene> createScene(const Spec& values);
+    static Values bodyLike();
+    static engine::Ref<engine::Scene> createScene(const Values& values);
 
     void showNextButton();
     // The frame's members as a level sees them.
@@ -23,7 +23,7 @@ public:
     int keys = 0;
 
 protected:
-    Spec spec() const override;
+    Values frameValues() const override;
     void buildContent() override;
     void levelTouchBegan(const engine::Touch& touch) override;
     void levelTouchMoved(const engine::Touch& touch) override;
