@@ -319,29 +319,14 @@ void EventDispatcher::touchCancelled(int id, Vec2 location) {
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
-    if (!enabled_) {
-        return;
-    }
-    ++dispatching_;
-    const std::vector<std::size_t> order = priorityOrder(keys_, keyOrder_);
-    for (std::size_t index : order) {
-        if (!enabled_) {
-            break;
-        }
-        const KeyEntry& e = keys_[index];
-        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) {
-            continue;
-        }
-        Ref<KeyboardListener> listener = e.listener;
-        if (listener->onPressed) {
-            listener->onPressed(key);
-        }
-    }
-    --dispatching_;
-    sweep();
+    dispatchKey(key, true);
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
+    dispatchKey(key, false);
+}
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (!enabled_) {
         return;
     }
@@ -356,8 +341,9 @@ void EventDispatcher::keyReleased(KeyCode key) {
             continue;
         }
         Ref<KeyboardListener> listener = e.listener;
-        if (listener->onReleased) {
-            listener->onReleased(key);
+        const auto& handler = pressed ? listener->onPressed : listener->onReleased;
+        if (handler) {
+            handler(key);
         }
     }
     --dispatching_;

@@ -38,6 +38,7 @@ public:
     std::size_t touchListenerCount() const;
 
 private:
+    void dispatchKey(KeyCode key, bool pressed);
     struct TouchEntry {
         Ref<TouchListener> listener;
         Node* node = nullptr;

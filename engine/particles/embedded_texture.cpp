@@ -6,6 +6,8 @@
 #include <cstring>
 #include <zlib.h>
 
+#include "engine/texture/sdl_surface.h"
+
 namespace engine::particles {
 namespace {
 
@@ -125,26 +127,14 @@ bool decodeEmbeddedPng(std::string_view base64, Image& out, std::string& why) {
     if (rw) {
         SDL_RWclose(rw);
     }
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    const bool decoded = imageFromSurface(loaded, out);
     if (loaded) {
         SDL_FreeSurface(loaded);
     }
-    if (!rgba) {
+    if (!decoded) {
         why = "embedded texture cannot be decoded";
         return false;
     }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < out.height; ++y) {
-        std::memcpy(out.rgba.data() + std::size_t(y) * std::size_t(out.width) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        std::size_t(y) * std::size_t(rgba->pitch),
-                    std::size_t(out.width) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return true;
 }
 

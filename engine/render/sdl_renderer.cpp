@@ -66,8 +66,9 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 // of itself, or reads outside its texture and crashes. Pieces keep that product under 2^30:
 // doubled area in pixels times the largest texel coordinate under 2^28.
 constexpr double kSoftwareTexelAreaLimit = double(1 << 28);
-// Sixteen levels of four pieces: only a picture hundreds of screens wide runs out of them.
-constexpr int kMaxSplits = 16;
+// Pieces off the output are dropped, so deep cuts stay cheap; only a picture millions of screens
+// wide runs out of them.
+constexpr int kMaxSplits = 24;
 // Far past any texture SDL makes; uvs are 0..1, so larger texel coordinates are bad input.
 constexpr double kMaxTexel = 65536;
 

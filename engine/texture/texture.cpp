@@ -1,5 +1,7 @@
 #include "engine/texture/texture.h"
 
+#include "engine/texture/sdl_surface.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstring>
@@ -20,36 +22,39 @@ void Texture::setRendererHandle(void* handle, std::function<void(void*)> deleter
     deleter_ = std::move(deleter);
 }
 
-bool loadImage(const std::string& path, Image& out) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+bool imageFromSurface(SDL_Surface* surface, Image& out) {
+    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (!rgba) {
         return false;
     }
-
     Image image;
     image.width = rgba->w;
     image.height = rgba->h;
     const std::size_t rowBytes = std::size_t(rgba->w) * 4;
     image.rgba.resize(rowBytes * std::size_t(rgba->h));
-    if (SDL_LockSurface(rgba) == 0) {
+    const bool locked = SDL_LockSurface(rgba) == 0;
+    if (locked) {
         const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
         for (int y = 0; y < rgba->h; ++y) {
             std::memcpy(image.rgba.data() + rowBytes * std::size_t(y),
                         src + std::size_t(rgba->pitch) * std::size_t(y), rowBytes);
         }
         SDL_UnlockSurface(rgba);
-    } else {
-        SDL_FreeSurface(rgba);
-        return false;
     }
     SDL_FreeSurface(rgba);
-    out = std::move(image);
-    return true;
+    if (locked) {
+        out = std::move(image);
+    }
+    return locked;
+}
+
+bool loadImage(const std::string& path, Image& out) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    const bool ok = imageFromSurface(loaded, out);
+    if (loaded) {
+        SDL_FreeSurface(loaded);
+    }
+    return ok;
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/base/log.h"
 #include "engine/director/director.h"
+#include "engine/texture/sdl_surface.h"
 
 namespace engine {
 namespace {
@@ -28,25 +29,6 @@ int ttfAlign(TextAlign a) {
     }
 }
 
-bool toImage(SDL_Surface* surface, Image& out) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) {
-        return false;
-    }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < out.height; ++y) {
-        std::memcpy(out.rgba.data() + std::size_t(y) * std::size_t(out.width) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        std::size_t(y) * std::size_t(rgba->pitch),
-                    std::size_t(out.width) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
-}
 
 } // namespace
 
@@ -103,7 +85,7 @@ void Label::rebuild() {
     TTF_CloseFont(font);
 
     Image image;
-    const bool drawn = surface && toImage(surface, image);
+    const bool drawn = surface && imageFromSurface(surface, image);
     if (surface) {
         SDL_FreeSurface(surface);
     }

@@ -61,6 +61,96 @@ TEST(SdlRenderer, PicturesKeepTheirTopRowOnTop) {
     EXPECT_EQ(pixel(out, 50, 768 - 10), (Color4{0, 0, 255, 255}));
 }
 
+// A picture as large as the design and clear inside an opaque 32-texel border, like the close-up
+// frames: SDL's software rasteriser once wrapped its texel lookups on triangles this large.
+constexpr Color4 kFrame{190, 140, 60, 255};
+
+Ref<Texture> framePicture() {
+    Image img{1024, 768, std::vector<std::uint8_t>(1024 * 768 * 4, 0)};
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (x < 32 || x >= 992 || y < 32 || y >= 736)
+                std::copy_n(&kFrame.r, 4, &img.rgba[(std::size_t(y) * 1024 + std::size_t(x)) * 4]);
+    return Ref<Texture>(new Texture("frame.png", img));
+}
+
+struct LargePictureCase {
+    const char* name;
+    int width, height; // output pixels, for a 1024 x 768 design
+    float scaleX, scaleY, rotation;
+};
+
+class SdlLargePicture : public ::testing::TestWithParam<LargePictureCase> {};
+
+// Draws the frame at the design centre; checks that its inside stays clear everywhere and that
+// its border runs unbroken along every side.
+TEST_P(SdlLargePicture, ShowsOnlyItsBorder) {
+    const LargePictureCase& c = GetParam();
+    Director::instance().reset();
+    Ref<Sprite> frame = Sprite::create(framePicture());
+    frame->setAnchorPoint({0.5f, 0.5f});
+    frame->setPosition({512, 384});
+    frame->setScale(c.scaleX, c.scaleY);
+    frame->setRotation(c.rotation);
+    DrawList list;
+    Director::instance().collectDrawList(frame, list);
+    auto r = SdlRenderer::offscreen(c.width, c.height);
+    ASSERT_TRUE(r);
+    r->drawFrame(list, {1024, 768});
+    const Image img = r->readPixels();
+
+    // The frame's outline and border on screen, in output pixels.
+    const bool turned = int(c.rotation) % 180 != 0;
+    const float px = c.width / 1024.0f, py = c.height / 768.0f;
+    const float halfW = (turned ? 384 * c.scaleY : 512 * c.scaleX) * px;
+    const float halfH = (turned ? 512 * c.scaleX : 384 * c.scaleY) * py;
+    const float bandW = 32 * (turned ? c.scaleY : c.scaleX) * px, bandH = 32 * (turned ? c.scaleX : c.scaleY) * py;
+    const int x0 = int(c.width / 2 - halfW), x1 = int(c.width / 2 + halfW);
+    const int y0 = int(c.height / 2 - halfH), y1 = int(c.height / 2 + halfH);
+
+    int stray = 0;
+    for (int y = int(y0 + bandH) + 2; y < int(y1 - bandH) - 2; ++y)
+        for (int x = int(x0 + bandW) + 2; x < int(x1 - bandW) - 2; ++x)
+            stray += pixel(img, x, y).a != 0;
+    EXPECT_EQ(stray, 0) << "opaque pixels inside the frame";
+
+    int gaps = 0;
+    for (int y = y0 + 2; y < y1 - 2; ++y)
+        gaps += (pixel(img, int(x0 + bandW / 2), y) != kFrame) + (pixel(img, int(x1 - bandW / 2), y) != kFrame);
+    for (int x = x0 + 2; x < x1 - 2; ++x)
+        gaps += (pixel(img, x, int(y0 + bandH / 2)) != kFrame) + (pixel(img, x, int(y1 - bandH / 2)) != kFrame);
+    EXPECT_EQ(gaps, 0) << "border pixels missing or off colour";
+    if (x0 > 2)
+        EXPECT_EQ(pixel(img, x0 - 2, c.height / 2), kClear) << "left of the frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SdlLargePicture,
+    ::testing::Values(LargePictureCase{"ShrunkAcross", 1024, 768, 0.8f, 1, 0},
+                      LargePictureCase{"FullSize", 1024, 768, 1, 1, 0},
+                      LargePictureCase{"UpsideDown", 1024, 768, 0.8f, 1, 180},
+                      LargePictureCase{"Turned", 1024, 768, 0.75f, 0.75f, 90},
+                      LargePictureCase{"TwiceThePixels", 2048, 1536, 0.8f, 1, 0},
+                      LargePictureCase{"SmallTarget", 512, 384, 0.8f, 1, 0}),
+    [](const ::testing::TestParamInfo<LargePictureCase>& param) { return std::string(param.param.name); });
+
+TEST(SdlRenderer, APictureBlownUpFarPastTheScreenDrawsWithoutStrayPixels) {
+    Director::instance().reset();
+    Ref<Sprite> frame = Sprite::create(framePicture());
+    frame->setAnchorPoint({0.5f, 0.5f});
+    frame->setPosition({512, 384});
+    frame->setScale(10000); // the screen sees only the clear middle
+    DrawList list;
+    Director::instance().collectDrawList(frame, list);
+    auto r = SdlRenderer::offscreen(1024, 768);
+    r->drawFrame(list, {1024, 768});
+    const Image img = r->readPixels();
+    int opaque = 0;
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4)
+        opaque += img.rgba[i] != 0;
+    EXPECT_EQ(opaque, 0);
+}
+
 TEST(SdlRenderer, ClipsNestAndAnEmptyClipHidesEverything) {
     auto r = SdlRenderer::offscreen(100, 100);
     DrawList list;
