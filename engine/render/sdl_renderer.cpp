@@ -27,6 +27,7 @@ struct SdlRenderer::Uploads {
     std::unordered_set<Handle*> handles;
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> pieces; // large pictures cut for the software rasteriser
+    std::vector<int> order;         // 0, 1, 2, ...: see drawInPieces
 };
 
 namespace {
@@ -306,17 +307,29 @@ void SdlRenderer::drawList(const DrawList& list, Size designSize) {
         } else if (SDL_SetRenderDrawBlendMode(renderer_, blend) != 0) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
-        std::vector<SDL_Vertex>* drawn = &verts;
         if (texture && software_) {
-            if (!cutForSoftware(texture, verts, ow, oh, uploads_->pieces) && !warnedHuge_) {
-                warnedHuge_ = true;
-                log("renderer: part of a picture drawn far larger than the screen was left out");
-            }
-            drawn = &uploads_->pieces;
+            drawInPieces(texture, ow, oh);
+        } else {
+            SDL_RenderGeometry(renderer_, texture, verts.data(), int(verts.size()), nullptr, 0);
         }
-        SDL_RenderGeometry(renderer_, texture, drawn->data(), int(drawn->size()), nullptr, 0);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::drawInPieces(SDL_Texture* texture, int ow, int oh) {
+    if (!cutForSoftware(texture, uploads_->vertices, ow, oh, uploads_->pieces) && !warnedHuge_) {
+        warnedHuge_ = true;
+        log("renderer: part of a picture drawn far larger than the screen was left out");
+    }
+    // Without indices SDL's software path merges two triangles that share an edge into one
+    // rectangle copy, which loses a quarter turn of the picture. With indices it compares
+    // those instead, and ours never repeat.
+    const std::vector<SDL_Vertex>& pieces = uploads_->pieces;
+    std::vector<int>& order = uploads_->order;
+    for (int i = int(order.size()); i < int(pieces.size()); ++i) {
+        order.push_back(i);
+    }
+    SDL_RenderGeometry(renderer_, texture, pieces.data(), int(pieces.size()), order.data(), int(pieces.size()));
 }
 
 Image SdlRenderer::readPixels() const {

@@ -11,6 +11,7 @@
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -39,6 +40,8 @@ public:
 private:
     SdlRenderer();
     void* textureFor(const Texture* texture);
+    // Software rasteriser: draws the converted vertices in pieces it renders right.
+    void drawInPieces(SDL_Texture* texture, int ow, int oh);
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool software_ = false;   // SDL's own rasteriser: large pictures go in pieces

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "engine/engine_fixture.h"
 #include "engine/node/sprite.h"
 #include "engine/render/sdl_renderer.h"
@@ -61,29 +65,30 @@ TEST(SdlRenderer, PicturesKeepTheirTopRowOnTop) {
     EXPECT_EQ(pixel(out, 50, 768 - 10), (Color4{0, 0, 255, 255}));
 }
 
-// A picture as large as the design and clear inside an opaque 32-texel border, like the close-up
-// frames: SDL's software rasteriser once wrapped its texel lookups on triangles this large.
-constexpr Color4 kFrame{190, 140, 60, 255};
-
-Ref<Texture> framePicture() {
-    Image img{1024, 768, std::vector<std::uint8_t>(1024 * 768 * 4, 0)};
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x)
-            if (x < 32 || x >= 992 || y < 32 || y >= 736)
-                std::copy_n(&kFrame.r, 4, &img.rgba[(std::size_t(y) * 1024 + std::size_t(x)) * 4]);
-    return Ref<Texture>(new Texture("frame.png", img));
-}
-
 struct LargePictureCase {
     const char* name;
     int width, height; // output pixels, for a 1024 x 768 design
     float scaleX, scaleY, rotation;
 };
 
+// What a line across the frame must show at pixel t: its border within `band` of either edge of
+// [lo, hi], clear elsewhere. Pixels within `slack` of an edge may go either way.
+int wrongPixels(const std::function<Color4(int)>& at, int length, float lo, float hi, float band, float slack) {
+    int wrong = 0;
+    for (int t = 0; t < length; ++t) {
+        const float c = t + 0.5f;
+        const float edges[4] = {lo, lo + band, hi - band, hi};
+        if (std::any_of(edges, edges + 4, [c, slack](float e) { return std::abs(c - e) < slack; }))
+            continue;
+        const bool border = c > lo && c < hi && (c < lo + band || c > hi - band);
+        wrong += border ? at(t) != kFrame : at(t).a != 0;
+    }
+    return wrong;
+}
+
 class SdlLargePicture : public ::testing::TestWithParam<LargePictureCase> {};
 
-// Draws the frame at the design centre; checks that its inside stays clear everywhere and that
-// its border runs unbroken along every side.
+// The frame drawn at the design centre shows its border, as thick as scaled, and nothing else.
 TEST_P(SdlLargePicture, ShowsOnlyItsBorder) {
     const LargePictureCase& c = GetParam();
     Director::instance().reset();
@@ -99,29 +104,36 @@ TEST_P(SdlLargePicture, ShowsOnlyItsBorder) {
     r->drawFrame(list, {1024, 768});
     const Image img = r->readPixels();
 
-    // The frame's outline and border on screen, in output pixels.
+    // Outline and border thickness on screen, in output pixels; a quarter turn swaps the axes.
     const bool turned = int(c.rotation) % 180 != 0;
     const float px = c.width / 1024.0f, py = c.height / 768.0f;
-    const float halfW = (turned ? 384 * c.scaleY : 512 * c.scaleX) * px;
-    const float halfH = (turned ? 512 * c.scaleX : 384 * c.scaleY) * py;
+    const float w = (turned ? 768 * c.scaleY : 1024 * c.scaleX) * px;
+    const float h = (turned ? 1024 * c.scaleX : 768 * c.scaleY) * py;
     const float bandW = 32 * (turned ? c.scaleY : c.scaleX) * px, bandH = 32 * (turned ? c.scaleX : c.scaleY) * py;
-    const int x0 = int(c.width / 2 - halfW), x1 = int(c.width / 2 + halfW);
-    const int y0 = int(c.height / 2 - halfH), y1 = int(c.height / 2 + halfH);
+    const float x0 = (c.width - w) / 2, y0 = (c.height - h) / 2;
+
+    // SDL's software sampling is good to about a texel, which a larger output blows up.
+    const float slack = 1.5f * std::max(px, py);
+    int wrong = 0;
+    for (const float f : {0.25f, 0.5f, 0.75f}) {
+        const int row = int(y0 + h * f), col = int(x0 + w * f);
+        wrong += wrongPixels([&](int x) { return pixel(img, x, row); }, c.width, x0, x0 + w, bandW, slack);
+        wrong += wrongPixels([&](int y) { return pixel(img, col, y); }, c.height, y0, y0 + h, bandH, slack);
+    }
+    EXPECT_EQ(wrong, 0) << "pixels off the frame's border or inside it";
 
     int stray = 0;
-    for (int y = int(y0 + bandH) + 2; y < int(y1 - bandH) - 2; ++y)
-        for (int x = int(x0 + bandW) + 2; x < int(x1 - bandW) - 2; ++x)
+    for (int y = int(y0 + bandH + slack); y < int(y0 + h - bandH - slack); ++y)
+        for (int x = int(x0 + bandW + slack); x < int(x0 + w - bandW - slack); ++x)
             stray += pixel(img, x, y).a != 0;
     EXPECT_EQ(stray, 0) << "opaque pixels inside the frame";
 
-    int gaps = 0;
-    for (int y = y0 + 2; y < y1 - 2; ++y)
-        gaps += (pixel(img, int(x0 + bandW / 2), y) != kFrame) + (pixel(img, int(x1 - bandW / 2), y) != kFrame);
-    for (int x = x0 + 2; x < x1 - 2; ++x)
-        gaps += (pixel(img, x, int(y0 + bandH / 2)) != kFrame) + (pixel(img, x, int(y1 - bandH / 2)) != kFrame);
-    EXPECT_EQ(gaps, 0) << "border pixels missing or off colour";
-    if (x0 > 2)
-        EXPECT_EQ(pixel(img, x0 - 2, c.height / 2), kClear) << "left of the frame";
+    int gaps = 0; // along the middle of each side, where a seam between pieces would show
+    for (int y = int(y0) + 2; y < int(y0 + h) - 2; ++y)
+        gaps += (pixel(img, int(x0 + bandW / 2), y) != kFrame) + (pixel(img, int(x0 + w - bandW / 2), y) != kFrame);
+    for (int x = int(x0) + 2; x < int(x0 + w) - 2; ++x)
+        gaps += (pixel(img, x, int(y0 + bandH / 2)) != kFrame) + (pixel(img, x, int(y0 + h - bandH / 2)) != kFrame);
+    EXPECT_EQ(gaps, 0) << "border pixels missing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,11 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LargePictureCase{"ShrunkAcross", 1024, 768, 0.8f, 1, 0},
                       LargePictureCase{"FullSize", 1024, 768, 1, 1, 0},
                       LargePictureCase{"UpsideDown", 1024, 768, 0.8f, 1, 180},
-                      LargePictureCase{"Turned", 1024, 768, 0.75f, 0.75f, 90},
+                      LargePictureCase{"QuarterTurn", 1024, 768, 0.75f, 0.75f, 90},
+                      LargePictureCase{"SmallQuarterTurn", 1024, 768, 0.25f, 0.25f, 270},
                       LargePictureCase{"TwiceThePixels", 2048, 1536, 0.8f, 1, 0},
                       LargePictureCase{"SmallTarget", 512, 384, 0.8f, 1, 0}),
     [](const ::testing::TestParamInfo<LargePictureCase>& param) { return std::string(param.param.name); });
 
+// Triangles this large once made SDL read far outside the picture and crash.
 TEST(SdlRenderer, APictureBlownUpFarPastTheScreenDrawsWithoutStrayPixels) {
     Director::instance().reset();
     Ref<Sprite> frame = Sprite::create(framePicture());

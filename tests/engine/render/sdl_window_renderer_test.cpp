@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/node/sprite.h"
+#include "engine/render/test_assets.h"
+
 namespace engine::fixtures {
 namespace {
 
@@ -31,6 +34,48 @@ TEST(SdlWindowRenderer, DrawsIntoAnAcceleratedWindow) {
         const Image img = renderer->readPixels();
         ASSERT_EQ(img.width, 320);
         EXPECT_EQ(img.rgba[(120 * 320 + 160) * 4 + 1], 200);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The close-up frame, shrunk across: a window shows its border and black inside, as captures do.
+TEST(SdlWindowRenderer, ALargeShrunkPictureShowsOnlyItsBorder) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no display: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("renderer test", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no window: " << SDL_GetError();
+    }
+    {
+        auto renderer = SdlRenderer::forWindow(window);
+        ASSERT_TRUE(renderer);
+        Director::instance().reset();
+        Ref<Sprite> frame = Sprite::create(framePicture());
+        frame->setAnchorPoint({0.5f, 0.5f});
+        frame->setPosition({512, 384});
+        frame->setScale(0.8f, 1);
+        DrawList list;
+        Director::instance().collectDrawList(frame, list);
+        SDL_SetRenderDrawColor(renderer->sdl(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer->sdl());
+        renderer->drawList(list, {1024, 768});
+        const Image img = renderer->readPixels();
+        ASSERT_EQ(img.width, 1024);
+        auto rgb = [&](int x, int y) {
+            const std::uint8_t* p = &img.rgba[(std::size_t(y) * 1024 + std::size_t(x)) * 4];
+            return Color4{p[0], p[1], p[2], 255};
+        };
+        // The frame spans x 102.4 .. 921.6 with bands 25.6 wide, y 0 .. 768 with bands 32 tall.
+        int wrong = 0;
+        for (const int y : {200, 384, 600})
+            for (int x = 0; x < 1024; ++x) {
+                const bool border = (x >= 104 && x < 126) || (x >= 898 && x < 920);
+                const bool clear = x < 100 || (x >= 130 && x < 894) || x >= 924;
+                wrong += (border && rgb(x, y) != kFrame) + (clear && rgb(x, y) != Color4{0, 0, 0, 255});
+            }
+        EXPECT_EQ(wrong, 0);
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -3,9 +3,11 @@
 // service tests need no generated asset pack.
 #include "engine/base/log.h"
 #include "engine/math/color.h"
+#include "engine/texture/texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +71,19 @@ inline bool writePng(const std::string& path, int w, int h, const std::function<
 
 inline bool writeSolidPng(const std::string& path, int w, int h, Color4 c) {
     return writePng(path, w, h, [c](int, int) { return c; });
+}
+
+// A picture as large as the design and clear inside an opaque 32-texel border, like the close-up
+// frames: SDL's software rasteriser once wrapped its texel lookups on triangles this large.
+constexpr Color4 kFrame{190, 140, 60, 255};
+
+inline Ref<Texture> framePicture() {
+    Image img{1024, 768, std::vector<std::uint8_t>(1024 * 768 * 4, 0)};
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (x < 32 || x >= 992 || y < 32 || y >= 736)
+                std::copy_n(&kFrame.r, 4, &img.rgba[(std::size_t(y) * 1024 + std::size_t(x)) * 4]);
+    return Ref<Texture>(new Texture("frame.png", img));
 }
 
 inline std::string gzip(std::string_view data) {
