@@ -1,6 +1,7 @@
 #include "levels/tyre/TyreRepair.h"
 
 #include "engine/actions/actions.h"
+#include "engine/director/director.h"
 #include "engine/node/layer.h"
 #include "toolkit/scene_helpers.h"
 
@@ -59,6 +60,13 @@ void TyreRepair::buildContent() {
     wheelArrows[0]->setPosition(317, 354);
     wheelArrows[1]->setPosition(842, 354);
     setTag(0); // finished wheels
+}
+
+void TyreRepair::onExit() {
+    // Leaving mid-finish (back key, then "Yes") skips the completion that stops the loop.
+    if (engine::Director* director = engine::Director::live())
+        director->audio().stopEffect(loopSoundId);
+    LevelFrame::onExit();
 }
 
 void TyreRepair::createCar() {

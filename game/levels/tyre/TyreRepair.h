@@ -21,6 +21,7 @@ public:
     void ResetTyreLayer();
     void showIndicationOnBegin();
     void toolTouchEnd();
+    void onExit() override;
 
 protected:
     Values frameValues() const override;

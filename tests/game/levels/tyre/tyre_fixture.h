@@ -138,6 +138,21 @@ protected:
         up(from - Vec2{0, 300});
     }
     Vec2 home(int tool) const { return centreInLevel(icons[tool]); }
+    // Where each icon rests while its tool is usable: five in the panel's middle, five plugs around.
+    static std::array<Vec2, 11> homes() {
+        const float h = engine::Director::instance().winSize().height;
+        return {{{208, h / 2},
+                 {208, h / 2},
+                 {208, h / 2},
+                 {208, h / 2},
+                 {208, h / 2},
+                 {166, 427},
+                 {237, 436},
+                 {259, 373},
+                 {210, 325},
+                 {156, 365},
+                 {208, h / 2}}};
+    }
     // Picks a tool up from its icon and carries it so that it hangs over the point.
     void carry(int tool, Vec2 over, int id = 0) {
         const Vec2 start = home(tool);
@@ -186,7 +201,7 @@ protected:
     }
 
     // Opens the front wheel, scrolls it into the lock and runs these (tool, hole) steps.
-    void playSteps(std::initializer_list<std::pair<int, int>> steps) {
+    void playSteps(const std::vector<std::pair<int, int>>& steps) {
         openWheel(0);
         scrollDown();
         for (const auto& [tool, k] : steps)

@@ -8,20 +8,10 @@ using TyreLayout = TyreLevel;
 
 TEST_F(TyreLayout, EveryToolAndAccessoryWaitsOffScreenUntilAWheelIsTapped) {
     const float h = engine::Director::instance().winSize().height;
-    const std::array<Vec2, 11> homes{{{208, h / 2},
-                                      {208, h / 2},
-                                      {208, h / 2},
-                                      {208, h / 2},
-                                      {208, h / 2},
-                                      {166, 427},
-                                      {237, 436},
-                                      {259, 373},
-                                      {210, 325},
-                                      {156, 365},
-                                      {208, h / 2}}};
+    const std::array<Vec2, 11> at = homes();
     for (std::size_t i = 0; i < icons.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(icons[i]->position(), (Vec2{homes[i].x - 1000, homes[i].y}));
+        EXPECT_EQ(icons[i]->position(), (Vec2{at[i].x - 1000, at[i].y}));
         EXPECT_EQ(icons[i]->opacity(), 255);
         EXPECT_LT(icons[i]->worldBoundingBox().maxX(), 0) << "visible before its step";
         EXPECT_EQ(hands[i]->position(), (Vec2{100000, 100000}));

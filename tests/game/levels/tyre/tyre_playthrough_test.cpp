@@ -10,20 +10,9 @@ protected:
     // Icons of the tools usable now: those at their home positions.
     std::vector<int> iconsAtHome() const {
         std::vector<int> at;
-        const float h = engine::Director::instance().winSize().height;
-        const std::array<Vec2, 11> homes{{{208, h / 2},
-                                          {208, h / 2},
-                                          {208, h / 2},
-                                          {208, h / 2},
-                                          {208, h / 2},
-                                          {166, 427},
-                                          {237, 436},
-                                          {259, 373},
-                                          {210, 325},
-                                          {156, 365},
-                                          {208, h / 2}}};
+        const std::array<Vec2, 11> rest = homes();
         for (int i = 0; i < 11; ++i)
-            if (icons[i]->position().distance(homes[i]) < 0.01f)
+            if (icons[i]->position().distance(rest[i]) < 0.01f)
                 at.push_back(i);
         return at;
     }

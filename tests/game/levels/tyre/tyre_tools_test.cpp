@@ -101,6 +101,56 @@ TEST_F(TyreTools, APlugOnAPluggedHoleIsNotUsedUp) {
     EXPECT_EQ(plugs[1]->opacity(), 0);
 }
 
+// The steps in the order a wheel needs them, each hole once.
+const std::vector<std::pair<int, int>> kRoute{{Screw, 0}, {Screw, 1}, {Water, 0}, {Water, 1}, {Towel, 0},
+                                              {Towel, 1}, {Cream, 0}, {Cream, 1}, {4, 0},     {5, 1}};
+
+struct SoundCase {
+    const char* name;
+    int tool;
+    std::size_t stepsBefore; // of kRoute
+    const char* file;
+    bool loops;
+};
+
+class StepSound : public TyreLevel, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(StepSound, ToolPlaysItsSoundWhenItTakesOnAHole) {
+    const SoundCase c = GetParam();
+    playSteps({kRoute.begin(), kRoute.begin() + static_cast<std::ptrdiff_t>(c.stepsBefore)});
+    const int before = effectsPlayed(c.file);
+    const int k = c.tool == Finisher ? 0 : kRoute[c.stepsBefore].second;
+    carry(c.tool, hitPoint(c.tool, k));
+    game.advance(0.15); // the water tool, towel and tube tilt first
+    EXPECT_EQ(effectsPlayed(c.file), before + 1);
+    EXPECT_EQ(game.audio().loopingEffects().size(), c.loops ? 1u : 0u);
+    game.advance(4.0);
+    EXPECT_TRUE(game.audio().loopingEffects().empty()) << "the finishing loop ends with its step";
+    up(fingerUnder(hitPoint(c.tool, k)));
+}
+
+INSTANTIATE_TEST_SUITE_P(, StepSound,
+                         ::testing::Values(SoundCase{"screw", Screw, 0, "screw pull from tyre.mp3", false},
+                                           SoundCase{"water", Water, 2, "painting sound.mp3", false},
+                                           SoundCase{"towel", Towel, 4, "Towel Rub.mp3", false},
+                                           SoundCase{"cream", Cream, 6, "cream_tyre.mp3", false},
+                                           SoundCase{"plug", 4, 8, "black part put on tyre.mp3", false},
+                                           SoundCase{"finish", Finisher, 10, "painting sound.mp3", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(TyreTools, LeavingTheLevelMidFinishStopsTheFinishingLoop) {
+    playSteps(kRoute);
+    carry(Finisher, hitPoint(Finisher, 0));
+    ASSERT_EQ(game.audio().loopingEffects().size(), 1u);
+    game.backKey(); // touches are held, the back key still works
+    game.frames(1);
+    ASSERT_FALSE(game.openAlerts().empty());
+    game.answerAlert(-1); // "Yes"
+    game.advance(5.0);
+    ASSERT_EQ(game.findByClass("LevelScreen").size(), 1u);
+    EXPECT_TRUE(game.audio().loopingEffects().empty()) << "no tyre sound goes on in the menus";
+}
+
 // The finishing tool gives touches back at 3.5 s but completes at 3.6 s. Whatever a finger does
 // around then, the hole is finished and, on the last hole, the wheel too.
 class FinishingStep : public TyreLevel, public ::testing::WithParamInterface<const char*> {};
