@@ -31,6 +31,9 @@ struct LockCase {
     double locked; // still locked this long after
     double free;   // free again after this
 };
+void PrintTo(const LockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SettingLock : public TyreLevel, public ::testing::WithParamInterface<LockCase> {};
 

@@ -105,37 +105,71 @@ TEST_F(TyreTools, APlugOnAPluggedHoleIsNotUsedUp) {
 const std::vector<std::pair<int, int>> kRoute{{Screw, 0}, {Screw, 1}, {Water, 0}, {Water, 1}, {Towel, 0},
                                               {Towel, 1}, {Cream, 0}, {Cream, 1}, {4, 0},     {5, 1}};
 
-struct SoundCase {
+struct StepCase {
     const char* name;
     int tool;
     std::size_t stepsBefore; // of kRoute
     const char* file;
     bool loops;
+    double hold; // touches held this long after the hit; < 0: not probed here
+};
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ToolStep : public TyreLevel, public ::testing::WithParamInterface<StepCase> {
+protected:
+    // Picks the tool up and brings it closer to hole k until it acts: the hole arrows go out.
+    void carryUntilHit(int tool, int k) {
+        const Vec2 start = home(tool), target = fingerUnder(hitPoint(tool, k));
+        down(start);
+        ASSERT_EQ(holeArrows[k]->opacity(), 255);
+        for (int i = 1; i <= 24 && holeArrows[k]->opacity() != 0; ++i)
+            move(start + (target - start) * (static_cast<float>(i) / 24));
+        ASSERT_EQ(holeArrows[k]->opacity(), 0) << "the tool did not act";
+    }
+    // A second finger on an icon: does the level hear it?
+    bool iconAnswers(int tool) {
+        down(home(tool), 1);
+        const bool picked = icons[tool]->opacity() == 0;
+        up(home(tool), 1);
+        return picked;
+    }
 };
 
-class StepSound : public TyreLevel, public ::testing::WithParamInterface<SoundCase> {};
-
-TEST_P(StepSound, ToolPlaysItsSoundWhenItTakesOnAHole) {
-    const SoundCase c = GetParam();
+TEST_P(ToolStep, PlaysItsSoundAndHoldsTouchesWhileItWorks) {
+    const StepCase c = GetParam();
     playSteps({kRoute.begin(), kRoute.begin() + static_cast<std::ptrdiff_t>(c.stepsBefore)});
     const int before = effectsPlayed(c.file);
-    const int k = c.tool == Finisher ? 0 : kRoute[c.stepsBefore].second;
-    carry(c.tool, hitPoint(c.tool, k));
+    const int k = c.stepsBefore < kRoute.size() ? kRoute[c.stepsBefore].second : 0;
+    carryUntilHit(c.tool, k);
     game.advance(0.15); // the water tool, towel and tube tilt first
     EXPECT_EQ(effectsPlayed(c.file), before + 1);
     EXPECT_EQ(game.audio().loopingEffects().size(), c.loops ? 1u : 0u);
+
+    if (c.hold == 0) {
+        EXPECT_TRUE(iconAnswers(c.tool + 1)) << "no hold after a plug";
+    } else if (c.hold > 0) {
+        game.advance(c.hold - 0.25);
+        EXPECT_FALSE(iconAnswers(c.tool)) << "touches are held while the tool works";
+        game.advance(0.2);
+        EXPECT_TRUE(iconAnswers(c.tool)) << "and come back after the hold";
+    }
     game.advance(4.0);
     EXPECT_TRUE(game.audio().loopingEffects().empty()) << "the finishing loop ends with its step";
     up(fingerUnder(hitPoint(c.tool, k)));
 }
 
-INSTANTIATE_TEST_SUITE_P(, StepSound,
-                         ::testing::Values(SoundCase{"screw", Screw, 0, "screw pull from tyre.mp3", false},
-                                           SoundCase{"water", Water, 2, "painting sound.mp3", false},
-                                           SoundCase{"towel", Towel, 4, "Towel Rub.mp3", false},
-                                           SoundCase{"cream", Cream, 6, "cream_tyre.mp3", false},
-                                           SoundCase{"plug", 4, 8, "black part put on tyre.mp3", false},
-                                           SoundCase{"finish", Finisher, 10, "painting sound.mp3", true}),
+const StepCase kSteps[]{
+    {"screw", Screw, 0, "screw pull from tyre.mp3", false, 2.1},
+    {"water", Water, 2, "painting sound.mp3", false, 2.3},
+    {"towel", Towel, 4, "Towel Rub.mp3", false, 2.1},
+    {"cream", Cream, 6, "cream_tyre.mp3", false, 2.3},
+    {"plug", 4, 8, "black part put on tyre.mp3", false, 0},
+    {"finish", Finisher, 10, "painting sound.mp3", true, -1}, // its hold is the FinishingStep's
+};
+
+INSTANTIATE_TEST_SUITE_P(, ToolStep, ::testing::ValuesIn(kSteps),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TyreTools, LeavingTheLevelMidFinishStopsTheFinishingLoop) {
