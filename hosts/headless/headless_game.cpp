@@ -33,19 +33,10 @@ namespace headless {
 namespace {
 
 std::string argJson(const platform::HostArg& arg) {
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>)
-                return jsonString(v);
-            else if constexpr (std::is_same_v<T, bool>)
-                return v ? "true" : "false";
-            else if constexpr (std::is_same_v<T, int>)
-                return std::to_string(v);
-            else
-                return jsonNumber(v);
-        },
-        arg);
+    // Numbers and flags read the same as text; only strings need quoting.
+    if (const auto* text = std::get_if<std::string>(&arg))
+        return jsonString(*text);
+    return hostArgText(arg);
 }
 
 std::string argString(const std::vector<platform::HostArg>& args, std::size_t i) {
