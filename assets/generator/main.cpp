@@ -37,12 +37,6 @@ bool parseArgs(int argc, char** argv, Options& o) {
     return argc % 2 == 1 && !o.manifestDir.empty() && !o.font.empty() && !o.out.empty();
 }
 
-std::uint32_t seedOf(const std::string& name) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
-    return h;
-}
-
 bool writeFile(const fs::path& path, const void* data, std::size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(static_cast<const char*>(data), std::streamsize(size));
@@ -137,7 +131,7 @@ bool writePicture(const Entry& e, const fs::path& out, Labeller& labels, std::st
 }
 
 bool writeSound(const Entry& e, const fs::path& out, std::string& why) {
-    const auto wav = encodeWav(synthesize(e.kind, e.seconds, e.hz, seedOf(e.file)));
+    const auto wav = encodeWav(synthesize(e.kind, e.seconds, e.hz, nameSeed(e.file)));
     if (writeFile(out / e.file, wav.data(), wav.size())) return true;
     why = "cannot write the sound";
     return false;

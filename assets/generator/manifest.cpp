@@ -64,82 +64,58 @@ bool endsWith(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// Sets why and fails, so each check reads as one line.
+bool fail(std::string& why, std::string text) {
+    why = std::move(text);
+    return false;
+}
+
+std::string badColour(const std::string& text) {
+    return "bad colour " + text + " (use #rrggbb or #rrggbbaa)";
+}
+
 bool parsePicture(const std::vector<std::string>& f, Entry& e, std::string& why) {
-    if (f.size() < 6) {
-        why = "picture needs FILE W H SHAPE COLOR";
-        return false;
-    }
-    if (!endsWith(e.file, ".png")) {
-        why = "picture file " + e.file + " must end in .png";
-        return false;
-    }
+    if (f.size() < 6) return fail(why, "picture needs FILE W H SHAPE COLOR");
+    if (!endsWith(e.file, ".png")) return fail(why, "picture file " + e.file + " must end in .png");
     if (!parseInt(f[2], e.width) || !parseInt(f[3], e.height) || e.width < 1 || e.height < 1 || e.width > 4096 ||
         e.height > 4096) {
-        why = "picture size must be two whole numbers from 1 to 4096";
-        return false;
+        return fail(why, "picture size must be two whole numbers from 1 to 4096");
     }
     e.shape = f[4];
-    if (!isOneOf(e.shape, pictureShapes())) {
-        why = "unknown shape " + e.shape;
-        return false;
-    }
-    if (!parseColor(f[5], e.color)) {
-        why = "bad colour " + f[5] + " (use #rrggbb or #rrggbbaa)";
-        return false;
-    }
+    if (!isOneOf(e.shape, pictureShapes())) return fail(why, "unknown shape " + e.shape);
+    if (!parseColor(f[5], e.color)) return fail(why, badColour(f[5]));
     for (std::size_t i = 6; i < f.size(); ++i) {
         if (f[i].rfind("label=", 0) == 0 && e.label.empty()) {
             e.label = f[i].substr(6);
         } else if (f[i].rfind('#', 0) == 0 && !e.color2 && e.label.empty()) {
             Rgba8 c;
-            if (!parseColor(f[i], c)) {
-                why = "bad colour " + f[i] + " (use #rrggbb or #rrggbbaa)";
-                return false;
-            }
+            if (!parseColor(f[i], c)) return fail(why, badColour(f[i]));
             e.color2 = c;
         } else {
-            why = "unexpected field " + f[i];
-            return false;
+            return fail(why, "unexpected field " + f[i]);
         }
     }
     return true;
 }
 
 bool parseSound(const std::vector<std::string>& f, Entry& e, std::string& why) {
-    if (f.size() < 4 || f.size() > 5) {
-        why = "sound needs FILE KIND SECONDS [HZ]";
-        return false;
-    }
+    if (f.size() < 4 || f.size() > 5) return fail(why, "sound needs FILE KIND SECONDS [HZ]");
     e.kind = f[2];
-    if (!isOneOf(e.kind, soundKinds())) {
-        why = "unknown sound kind " + e.kind;
-        return false;
-    }
+    if (!isOneOf(e.kind, soundKinds())) return fail(why, "unknown sound kind " + e.kind);
     if (!parseDouble(f[3], e.seconds) || e.seconds < 0.01 || e.seconds > 30) {
-        why = "sound length must be a number of seconds from 0.01 to 30";
-        return false;
+        return fail(why, "sound length must be a number of seconds from 0.01 to 30");
     }
     if (f.size() == 5 && (!parseDouble(f[4], e.hz) || e.hz < 20 || e.hz > 10000)) {
-        why = "pitch must be a number of hertz from 20 to 10000";
-        return false;
+        return fail(why, "pitch must be a number of hertz from 20 to 10000");
     }
     return true;
 }
 
 bool parseParticle(const std::vector<std::string>& f, Entry& e, std::string& why) {
-    if (f.size() < 3 || f.size() > 5) {
-        why = "particle needs FILE PRESET [TEXTURE] [embed]";
-        return false;
-    }
-    if (!endsWith(e.file, ".plist")) {
-        why = "particle file " + e.file + " must end in .plist";
-        return false;
-    }
+    if (f.size() < 3 || f.size() > 5) return fail(why, "particle needs FILE PRESET [TEXTURE] [embed]");
+    if (!endsWith(e.file, ".plist")) return fail(why, "particle file " + e.file + " must end in .plist");
     e.preset = f[2];
-    if (!isOneOf(e.preset, particlePresets())) {
-        why = "unknown particle preset " + e.preset;
-        return false;
-    }
+    if (!isOneOf(e.preset, particlePresets())) return fail(why, "unknown particle preset " + e.preset);
     e.texture = "particle_glow.png";
     std::size_t next = 3;
     if (f.size() > next && f[next] != "embed") e.texture = f[next++];
@@ -147,27 +123,16 @@ bool parseParticle(const std::vector<std::string>& f, Entry& e, std::string& why
         e.embed = true;
         ++next;
     }
-    if (next != f.size()) {
-        why = "unexpected field " + f[next];
-        return false;
-    }
-    if (!safeFileName(e.texture)) {
-        why = "bad texture name " + e.texture;
-        return false;
-    }
+    if (next != f.size()) return fail(why, "unexpected field " + f[next]);
+    if (!safeFileName(e.texture)) return fail(why, "bad texture name " + e.texture);
     return true;
 }
 
 bool parseFont(const std::vector<std::string>& f, Entry& e, std::string& why) {
-    if (f.size() != 3) {
-        why = "font needs FILE SOURCE";
-        return false;
-    }
+    if (f.size() != 3) return fail(why, "font needs FILE SOURCE");
     e.source = f[2];
-    if (!fs::path(e.source).is_absolute()) {
-        why = "font source must be an absolute path: " + e.source;
-        return false;
-    }
+    if (!fs::path(e.source).is_absolute())
+        return fail(why, "font source must be an absolute path: " + e.source);
     return true;
 }
 
@@ -303,6 +268,12 @@ bool loadManifestDir(const std::string& dir, Manifest& out, std::vector<std::str
             errors.push_back(e.where + ": texture " + e.texture + " is not a picture of the pack");
     }
     return errors.empty();
+}
+
+std::uint32_t nameSeed(const std::string& file) {
+    std::uint32_t h = 2166136261u; // FNV-1a
+    for (unsigned char ch : file) h = (h ^ ch) * 16777619u;
+    return h;
 }
 
 } // namespace assetgen

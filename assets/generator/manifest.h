@@ -55,4 +55,7 @@ bool parseLine(const std::string& line, std::optional<Entry>& out, std::string& 
 // Reads every *.txt in the folder (sorted by name). Errors are "manifest FILE:LINE: why".
 bool loadManifestDir(const std::string& dir, Manifest& out, std::vector<std::string>& errors);
 
+// The seed of a file's random details: the same name always gives the same picture or sound.
+std::uint32_t nameSeed(const std::string& file);
+
 } // namespace assetgen

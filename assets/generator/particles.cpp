@@ -56,7 +56,11 @@ std::string particlePlist(const std::string& preset, const std::string& textureF
     };
     auto num = [&](const std::string& k, double v) { key(k, "real", real(v)); };
     auto integer = [&](const std::string& k, int v) { key(k, "integer", std::to_string(v)); };
-    static const char* channels[] = {"Red", "Green", "Blue", "Alpha"};
+    auto colour = [&](const std::string& k, const double (&v)[4]) {
+        static const char* channels[] = {"Red", "Green", "Blue", "Alpha"};
+        for (int i = 0; i < 4; ++i) num(k + channels[i], v[i]);
+    };
+    static constexpr double kNone[4] = {0, 0, 0, 0};
 
     num("angle", e.angle);
     num("angleVariance", e.angleVar);
@@ -65,8 +69,8 @@ std::string particlePlist(const std::string& preset, const std::string& textureF
     num("duration", e.duration);
     num("emissionRate", e.emissionRate);
     integer("emitterType", 0);
-    for (int i = 0; i < 4; ++i) num(std::string("finishColor") + channels[i], e.finish[i]);
-    for (int i = 0; i < 4; ++i) num(std::string("finishColorVariance") + channels[i], 0);
+    colour("finishColor", e.finish);
+    colour("finishColorVariance", kNone);
     num("finishParticleSize", e.finishSize);
     num("finishParticleSizeVariance", 0);
     num("gravityx", e.gravityX);
@@ -91,8 +95,8 @@ std::string particlePlist(const std::string& preset, const std::string& textureF
     num("sourcePositiony", 0);
     num("speed", e.speed);
     num("speedVariance", e.speedVar);
-    for (int i = 0; i < 4; ++i) num(std::string("startColor") + channels[i], e.start[i]);
-    for (int i = 0; i < 4; ++i) num(std::string("startColorVariance") + channels[i], e.startVar[i]);
+    colour("startColor", e.start);
+    colour("startColorVariance", e.startVar);
     num("startParticleSize", e.startSize);
     num("startParticleSizeVariance", e.startSizeVar);
     num("tangentialAccelVariance", 0);

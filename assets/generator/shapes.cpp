@@ -18,13 +18,6 @@ struct Box {
     P c() const { return {w * 0.5f, h * 0.5f}; }
 };
 
-// Same name, same picture: the random details are seeded from the file name.
-std::mt19937 seededBy(const std::string& name) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
-    return std::mt19937(h);
-}
-
 float unit(std::mt19937& rng) { return float(rng()) / 4294967296.0f; }
 
 Paint vertical(Color top, Color bottom, float h) {
@@ -213,7 +206,7 @@ void glow(Canvas& cv, Box b, Color c, std::optional<Color>) {
 }
 
 void blob(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::string& name) {
-    auto rng = seededBy(name);
+    std::mt19937 rng(nameSeed(name));
     const P o = b.c();
     Sdf s = sdf::ellipse(o, {b.w * 0.33f, b.h * 0.33f});
     for (int i = 0; i < 7; ++i) {
@@ -232,7 +225,7 @@ void blob(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::string
 }
 
 void crack(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::string& name) {
-    auto rng = seededBy(name);
+    std::mt19937 rng(nameSeed(name));
     const float t = std::max(1.5f, b.m() * 0.025f);
     const P o = b.c();
     for (int arm = 0; arm < 5; ++arm) {
@@ -251,7 +244,7 @@ void crack(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::strin
 
 // Dirt or foam scattered across the middle band of a picture: the body of a car laid under it.
 void spots(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::string& name) {
-    auto rng = seededBy(name);
+    std::mt19937 rng(nameSeed(name));
     const int count = std::clamp(int(b.w * b.h / 9000), 6, 40);
     for (int i = 0; i < count; ++i) {
         const P o{b.w * (0.08f + unit(rng) * 0.84f), b.h * (0.38f + unit(rng) * 0.42f)};
@@ -276,7 +269,7 @@ void frame(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
 
 // Hanging wash-curtain strips; the seed shifts the strips so animation frames differ.
 void strips(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::string& name) {
-    auto rng = seededBy(name);
+    std::mt19937 rng(nameSeed(name));
     const Color other = c2.value_or(shade(c, 0.7f));
     const int count = std::max(3, int(b.w / 18));
     const float step = b.w / float(count);
@@ -325,21 +318,15 @@ void drawShape(Canvas& cv, const Entry& e) {
         {"rect", rect},     {"roundrect", roundrect}, {"ellipse", ellipse}, {"ring", ring},   {"arrow", arrow},
         {"star", star},     {"tyre", tyre},           {"car", car},         {"button", button}, {"panel", panel},
         {"bar", bar},       {"drop", drop},           {"tool", tool},       {"bg", background}, {"sparkle", sparkle},
-        {"glow", glow}};
+        {"glow", glow},     {"frame", frame},         {"engine", engineBay}};
+    // Shapes with random details, seeded from the file name.
+    using DrawNamed = void (*)(Canvas&, Box, Color, std::optional<Color>, const std::string&);
+    static const std::map<std::string, DrawNamed> named{
+        {"blob", blob}, {"crack", crack}, {"spots", spots}, {"strips", strips}};
     if (auto it = simple.find(e.shape); it != simple.end()) {
         it->second(cv, b, c, c2);
-    } else if (e.shape == "blob") {
-        blob(cv, b, c, c2, e.file);
-    } else if (e.shape == "crack") {
-        crack(cv, b, c, c2, e.file);
-    } else if (e.shape == "spots") {
-        spots(cv, b, c, c2, e.file);
-    } else if (e.shape == "strips") {
-        strips(cv, b, c, c2, e.file);
-    } else if (e.shape == "frame") {
-        frame(cv, b, c, c2);
-    } else if (e.shape == "engine") {
-        engineBay(cv, b, c, c2);
+    } else if (auto at = named.find(e.shape); at != named.end()) {
+        at->second(cv, b, c, c2, e.file);
     }
 }
 

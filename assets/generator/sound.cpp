@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <random>
 
@@ -9,6 +10,8 @@ namespace assetgen {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
+
+using Samples = std::vector<float>;
 
 struct Noise {
     std::mt19937 rng;
@@ -32,7 +35,7 @@ double bell(double t, double hz, double decay) {
                                    0.2 * std::sin(kTwoPi * hz * 5.4 * t) * std::exp(-t * decay * 2));
 }
 
-void tap(std::vector<float>& out, double hz, Noise& noise) {
+void tap(Samples& out, double hz, Noise& noise, std::uint32_t) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kSampleRate;
         const double click = t < 0.004 ? noise.next() * (1 - t / 0.004) : 0;
@@ -40,11 +43,11 @@ void tap(std::vector<float>& out, double hz, Noise& noise) {
     }
 }
 
-void chime(std::vector<float>& out, double hz) {
+void chime(Samples& out, double hz, Noise&, std::uint32_t) {
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = float(0.5 * bell(double(i) / kSampleRate, hz, 4));
 }
 
-void arpeggio(std::vector<float>& out, double hz) {
+void arpeggio(Samples& out, double hz, Noise&, std::uint32_t) {
     static constexpr double steps[] = {1.0, 1.25, 1.5, 2.0, 2.5};
     const double total = double(out.size()) / kSampleRate;
     const double gap = total / 6;
@@ -57,7 +60,7 @@ void arpeggio(std::vector<float>& out, double hz) {
     }
 }
 
-void voice(std::vector<float>& out, double hz, std::uint32_t seed) {
+void voice(Samples& out, double hz, Noise&, std::uint32_t seed) {
     // A glottal sawtooth through two moving formants: a cheerful "yay"-like chirp.
     const double rise = 1.2 + double(seed % 5) * 0.1;
     const double total = double(out.size()) / kSampleRate;
@@ -76,7 +79,7 @@ void voice(std::vector<float>& out, double hz, std::uint32_t seed) {
     }
 }
 
-void loop(std::vector<float>& out, double hz, Noise& noise) {
+void loop(Samples& out, double hz, Noise& noise, std::uint32_t) {
     // Noise and hum whose cycles fit the length exactly; the last stretch is cross-faded into
     // the start so the file loops without a click.
     const std::size_t n = out.size();
@@ -97,7 +100,7 @@ void loop(std::vector<float>& out, double hz, Noise& noise) {
     }
 }
 
-void music(std::vector<float>& out, double hz, std::uint32_t seed) {
+void music(Samples& out, double hz, Noise&, std::uint32_t seed) {
     // A major-key tune of eighth notes over a bass line; the notes fit the length so it loops.
     static constexpr int scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16};
     static constexpr int tune[] = {0, 2, 4, 2, 4, 5, 4, 2, 0, 2, 4, 7, 6, 4, 2, 4,
@@ -122,7 +125,7 @@ void music(std::vector<float>& out, double hz, std::uint32_t seed) {
     }
 }
 
-void whoosh(std::vector<float>& out, double hz, Noise& noise) {
+void whoosh(Samples& out, double hz, Noise& noise, std::uint32_t) {
     BandPass filter;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double u = double(i) / double(out.size());
@@ -131,7 +134,7 @@ void whoosh(std::vector<float>& out, double hz, Noise& noise) {
     }
 }
 
-void rub(std::vector<float>& out, double hz, Noise& noise) {
+void rub(Samples& out, double hz, Noise& noise, std::uint32_t) {
     BandPass filter;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kSampleRate;
@@ -150,32 +153,32 @@ void ramp(std::vector<float>& out) {
     }
 }
 
-double defaultPitch(const std::string& kind) {
-    if (kind == "tap") return 1200;
-    if (kind == "chime") return 880;
-    if (kind == "sparkle") return 1046.5;
-    if (kind == "voice") return 260;
-    if (kind == "loop") return 110;
-    if (kind == "music") return 392;
-    if (kind == "whoosh") return 600;
-    return 1500; // rub
+// Each kind with its own pitch; loops get no ramps, so they join their own start without a click.
+struct Kind {
+    double pitch;
+    bool loops;
+    void (*make)(Samples& out, double hz, Noise& noise, std::uint32_t seed);
+};
+
+const Kind& kindOf(const std::string& kind) {
+    static const std::map<std::string, Kind> kinds{
+        {"tap", {1200, false, tap}},     {"chime", {880, false, chime}},   {"sparkle", {1046.5, false, arpeggio}},
+        {"voice", {260, false, voice}},  {"loop", {110, true, loop}},      {"music", {392, true, music}},
+        {"whoosh", {600, false, whoosh}}, {"rub", {1500, false, rub}},
+    };
+    auto it = kinds.find(kind);
+    return it != kinds.end() ? it->second : kinds.at("rub");
 }
 
 } // namespace
 
 std::vector<float> synthesize(const std::string& kind, double seconds, double hz, std::uint32_t seed) {
     std::vector<float> out(std::max<std::size_t>(1, std::size_t(std::lround(seconds * kSampleRate))), 0.0f);
-    if (hz <= 0) hz = defaultPitch(kind);
+    const Kind& k = kindOf(kind);
+    if (hz <= 0) hz = k.pitch;
     Noise noise{std::mt19937(seed)};
-    if (kind == "tap") tap(out, hz, noise);
-    else if (kind == "chime") chime(out, hz);
-    else if (kind == "sparkle") arpeggio(out, hz);
-    else if (kind == "voice") voice(out, hz, seed);
-    else if (kind == "loop") loop(out, hz, noise);
-    else if (kind == "music") music(out, hz, seed);
-    else if (kind == "whoosh") whoosh(out, hz, noise);
-    else rub(out, hz, noise);
-    if (kind != "loop" && kind != "music") ramp(out);
+    k.make(out, hz, noise, seed);
+    if (!k.loops) ramp(out);
     for (auto& v : out) v = std::clamp(v, -1.0f, 1.0f);
     return out;
 }

@@ -119,41 +119,37 @@ public:
     void update(float) override {}
 };
 
-double seconds(float duration) {
-    return exactSeconds(duration);
-}
-
 } // namespace
 
 Ref<Action> moveTo(float duration, Vec2 position) {
-    return new (std::nothrow) RelativeMove(seconds(duration), position, true);
+    return new (std::nothrow) RelativeMove(exactSeconds(duration), position, true);
 }
 Ref<Action> moveBy(float duration, Vec2 delta) {
-    return new (std::nothrow) RelativeMove(seconds(duration), delta, false);
+    return new (std::nothrow) RelativeMove(exactSeconds(duration), delta, false);
 }
 Ref<Action> jumpTo(float duration, Vec2 position, float height, int jumps) {
-    return new (std::nothrow) RelativeMove(seconds(duration), position, true, height, jumps);
+    return new (std::nothrow) RelativeMove(exactSeconds(duration), position, true, height, jumps);
 }
 Ref<Action> jumpBy(float duration, Vec2 delta, float height, int jumps) {
-    return new (std::nothrow) RelativeMove(seconds(duration), delta, false, height, jumps);
+    return new (std::nothrow) RelativeMove(exactSeconds(duration), delta, false, height, jumps);
 }
 Ref<Action> rotateTo(float duration, float degrees) {
-    return new (std::nothrow) Rotate(seconds(duration), degrees, true);
+    return new (std::nothrow) Rotate(exactSeconds(duration), degrees, true);
 }
 Ref<Action> rotateBy(float duration, float degrees) {
-    return new (std::nothrow) Rotate(seconds(duration), degrees, false);
+    return new (std::nothrow) Rotate(exactSeconds(duration), degrees, false);
 }
 Ref<Action> scaleTo(float duration, float scale) {
     return scaleTo(duration, scale, scale);
 }
 Ref<Action> scaleTo(float duration, float scaleX, float scaleY) {
-    return new (std::nothrow) Scale(seconds(duration), scaleX, scaleY, true);
+    return new (std::nothrow) Scale(exactSeconds(duration), scaleX, scaleY, true);
 }
 Ref<Action> scaleBy(float duration, float scale) {
     return scaleBy(duration, scale, scale);
 }
 Ref<Action> scaleBy(float duration, float scaleX, float scaleY) {
-    return new (std::nothrow) Scale(seconds(duration), scaleX, scaleY, false);
+    return new (std::nothrow) Scale(exactSeconds(duration), scaleX, scaleY, false);
 }
 Ref<Action> fadeIn(float duration) {
     return fadeTo(duration, 255);
@@ -162,10 +158,10 @@ Ref<Action> fadeOut(float duration) {
     return fadeTo(duration, 0);
 }
 Ref<Action> fadeTo(float duration, std::uint8_t opacity) {
-    return new (std::nothrow) Fade(seconds(duration), opacity);
+    return new (std::nothrow) Fade(exactSeconds(duration), opacity);
 }
 Ref<Action> delay(float duration) {
-    return new (std::nothrow) Delay(seconds(duration));
+    return new (std::nothrow) Delay(exactSeconds(duration));
 }
 
 } // namespace engine::actions

@@ -22,37 +22,51 @@ template <class Entries, class Listener> bool isRegistered(const Entries& entrie
                        [&](const auto& e) { return !e.removed && e.listener.get() == l; });
 }
 
+// Moves the removed entries out, the rest keeping their order; the caller lets them go afterwards.
+template <class Entries> Entries takeRemoved(Entries& entries) {
+    Entries doomed;
+    auto keep =
+        std::stable_partition(entries.begin(), entries.end(), [](const auto& e) { return !e.removed; });
+    std::move(keep, entries.end(), std::back_inserter(doomed));
+    entries.erase(keep, entries.end());
+    return doomed;
+}
+
+// Checked for each listener as an event reaches it: something earlier in the same event may have
+// removed or switched it off, or taken its node out of the running scene.
+template <class Entry> bool hears(const Entry& e) {
+    return !e.removed && e.listener->isEnabled() && (!e.node || e.node->isRunning());
+}
+
 } // namespace
 
 void EventDispatcher::addListener(Ref<TouchListener> listener, Node* node) {
-    if (!listener || !node || isRegistered(touch_, listener.get())) {
-        return;
+    if (node) {
+        addEntry(touch_, std::move(listener), node, 0);
     }
-    touch_.push_back({std::move(listener), node, 0, false});
-    ++listenersVersion_;
 }
 
 void EventDispatcher::addListener(Ref<TouchListener> listener, int fixedPriority) {
-    if (!listener || isRegistered(touch_, listener.get())) {
-        return;
-    }
-    touch_.push_back({std::move(listener), nullptr, fixedPriority, false});
-    ++listenersVersion_;
+    addEntry(touch_, std::move(listener), nullptr, fixedPriority);
 }
 
 void EventDispatcher::addListener(Ref<KeyboardListener> listener, Node* node) {
-    if (!listener || !node || isRegistered(keys_, listener.get())) {
-        return;
+    if (node) {
+        addEntry(keys_, std::move(listener), node, 0);
     }
-    keys_.push_back({std::move(listener), node, 0, false});
-    ++listenersVersion_;
 }
 
 void EventDispatcher::addListener(Ref<KeyboardListener> listener, int fixedPriority) {
-    if (!listener || isRegistered(keys_, listener.get())) {
+    addEntry(keys_, std::move(listener), nullptr, fixedPriority);
+}
+
+template <class Listener>
+void EventDispatcher::addEntry(std::vector<Entry<Listener>>& entries, Ref<Listener> listener, Node* node,
+                               int fixedPriority) {
+    if (!listener || isRegistered(entries, listener.get())) {
         return;
     }
-    keys_.push_back({std::move(listener), nullptr, fixedPriority, false});
+    entries.push_back({std::move(listener), node, fixedPriority, false});
     ++listenersVersion_;
 }
 
@@ -115,16 +129,8 @@ void EventDispatcher::sweep() {
     if (dispatching_ > 0) {
         return;
     }
-    std::vector<TouchEntry> doomedTouch;
-    std::vector<KeyEntry> doomedKeys;
-    auto keepTouch =
-        std::stable_partition(touch_.begin(), touch_.end(), [](const TouchEntry& e) { return !e.removed; });
-    std::move(keepTouch, touch_.end(), std::back_inserter(doomedTouch));
-    touch_.erase(keepTouch, touch_.end());
-    auto keepKeys =
-        std::stable_partition(keys_.begin(), keys_.end(), [](const KeyEntry& e) { return !e.removed; });
-    std::move(keepKeys, keys_.end(), std::back_inserter(doomedKeys));
-    keys_.erase(keepKeys, keys_.end());
+    const std::vector<TouchEntry> doomedTouch = takeRemoved(touch_);
+    const std::vector<KeyEntry> doomedKeys = takeRemoved(keys_);
     // Indices moved: the cached orders are stale.
     if (!doomedTouch.empty() || !doomedKeys.empty()) {
         ++listenersVersion_;
@@ -136,8 +142,8 @@ std::size_t EventDispatcher::touchListenerCount() const {
         std::count_if(touch_.begin(), touch_.end(), [](const TouchEntry& e) { return !e.removed; }));
 }
 
-template <class Entry>
-const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector<Entry>& entries,
+template <class Listener>
+const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector<Entry<Listener>>& entries,
                                                                OrderCache& cache) {
     Node* scene = Director::instance().runningScene();
     if (cache.scene == scene && cache.treeEpoch == Node::orderEpoch_ &&
@@ -169,7 +175,7 @@ const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector
     std::vector<Slot> slots;
     slots.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries[i];
+        const Entry<Listener>& e = entries[i];
         // Switched-off listeners stay in: they may be switched on before the order changes.
         if (e.removed) {
             continue;
@@ -194,10 +200,9 @@ const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector
 
 bool EventDispatcher::canHear(const TouchListener* listener) const {
     for (const TouchEntry& e : touch_) {
-        if (e.removed || e.listener.get() != listener) {
-            continue;
+        if (!e.removed && e.listener.get() == listener) {
+            return hears(e);
         }
-        return listener->isEnabled() && (!e.node || e.node->isRunning());
     }
     return false;
 }
@@ -232,12 +237,10 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
         if (!enabled_) {
             break;
         }
-        const TouchEntry& e = touch_[index];
-        // Something earlier in this touch may have removed or switched off this one.
-        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) {
+        if (!hears(touch_[index])) {
             continue;
         }
-        Ref<TouchListener> listener = e.listener;
+        Ref<TouchListener> listener = touch_[index].listener;
         if (!listener->onBegan || !listener->onBegan(touch)) {
             continue;
         }
@@ -336,11 +339,10 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
         if (!enabled_) {
             break;
         }
-        const KeyEntry& e = keys_[index];
-        if (e.removed || !e.listener->isEnabled() || (e.node && !e.node->isRunning())) {
+        if (!hears(keys_[index])) {
             continue;
         }
-        Ref<KeyboardListener> listener = e.listener;
+        Ref<KeyboardListener> listener = keys_[index].listener;
         const auto& handler = pressed ? listener->onPressed : listener->onReleased;
         if (handler) {
             handler(key);

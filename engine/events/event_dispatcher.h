@@ -39,18 +39,14 @@ public:
 
 private:
     void dispatchKey(KeyCode key, bool pressed);
-    struct TouchEntry {
-        Ref<TouchListener> listener;
-        Node* node = nullptr;
+    template <class Listener> struct Entry {
+        Ref<Listener> listener;
+        Node* node = nullptr; // or a fixed priority
         int fixedPriority = 0;
         bool removed = false;
     };
-    struct KeyEntry {
-        Ref<KeyboardListener> listener;
-        Node* node = nullptr;
-        int fixedPriority = 0;
-        bool removed = false;
-    };
+    using TouchEntry = Entry<TouchListener>;
+    using KeyEntry = Entry<KeyboardListener>;
     struct Stream {
         int id = 0;
         Touch touch;
@@ -63,8 +59,12 @@ private:
         std::uint64_t treeEpoch = 0;
         std::uint64_t listenersVersion = 0;
     };
-    template <class Entry>
-    const std::vector<std::size_t>& priorityOrder(const std::vector<Entry>& entries, OrderCache& cache);
+    template <class Listener>
+    void addEntry(std::vector<Entry<Listener>>& entries, Ref<Listener> listener, Node* node,
+                  int fixedPriority);
+    template <class Listener>
+    const std::vector<std::size_t>& priorityOrder(const std::vector<Entry<Listener>>& entries,
+                                                  OrderCache& cache);
     bool canHear(const TouchListener* listener) const;
     Stream* findStream(int id);
     void endStream(int id, Vec2 location, bool cancelled);

@@ -39,11 +39,9 @@ void LayerColor::draw(DrawList& out, const Affine& world) const {
     if (s.width <= 0 || s.height <= 0 || opacity() == 0) {
         return;
     }
-    const Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
-                             world.apply({0, s.height})};
     const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     const Color3 c = color();
-    out.addQuad(nullptr, corners, uvs, Color4{c.r, c.g, c.b, opacity()});
+    out.addQuad(nullptr, world, {{0, 0}, s}, uvs, Color4{c.r, c.g, c.b, opacity()});
 }
 
 } // namespace engine

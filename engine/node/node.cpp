@@ -22,6 +22,15 @@ std::vector<Ref<Node>> heldChildren(const std::vector<Node*>& children) {
     return {children.begin(), children.end()};
 }
 
+// Drops the node's actions, timed calls and listeners.
+void forgetInDirector(Node* node) {
+    if (Director* d = Director::live()) {
+        d->actionManager().removeAll(node);
+        d->scheduler().unscheduleAll(node);
+        d->eventDispatcher().removeListenersFor(node);
+    }
+}
+
 } // namespace
 
 Ref<Node> Node::create() {
@@ -31,11 +40,7 @@ Ref<Node> Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
-    if (Director* d = Director::live()) {
-        d->actionManager().removeAll(this);
-        d->scheduler().unscheduleAll(this);
-        d->eventDispatcher().removeListenersFor(this);
-    }
+    forgetInDirector(this);
     std::vector<Node*> children;
     children.swap(children_);
     for (Node* child : children) {
@@ -261,11 +266,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    if (Director* d = Director::live()) {
-        d->actionManager().removeAll(this);
-        d->scheduler().unscheduleAll(this);
-        d->eventDispatcher().removeListenersFor(this);
-    }
+    forgetInDirector(this);
     for (const Ref<Node>& child : heldChildren(children_)) {
         if (child->parent_ == this) {
             child->cleanup();
@@ -327,8 +328,7 @@ bool Node::isScheduled(const std::string& key) const {
     return Director::instance().scheduler().isScheduled(this, key);
 }
 
-// --- drawing order
-// ------------------------------------------------------------------------------------------
+// --- drawing order ------------------------------------------------------------------------------------
 
 namespace {
 

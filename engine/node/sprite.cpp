@@ -42,14 +42,12 @@ void Sprite::draw(DrawList& out, const Affine& world) const {
     if (!texture_ || s.width <= 0 || s.height <= 0) {
         return;
     }
-    const Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({s.width, s.height}),
-                             world.apply({0, s.height})};
     // Pictures are stored top row first: the bottom-left corner samples v = 1.
     const float u0 = flipX_ ? 1.0f : 0.0f, u1 = 1.0f - u0;
     const float vBottom = flipY_ ? 0.0f : 1.0f, vTop = 1.0f - vBottom;
     const Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
     const Color3 c = color();
-    out.addQuad(texture_.get(), corners, uvs, Color4{c.r, c.g, c.b, opacity()}, blend_);
+    out.addQuad(texture_.get(), world, {{0, 0}, s}, uvs, Color4{c.r, c.g, c.b, opacity()}, blend_);
 }
 
 } // namespace engine

@@ -35,6 +35,13 @@ void DrawList::addQuad(const Texture* texture, const Vec2 corners[4], const Vec2
     }
 }
 
+void DrawList::addQuad(const Texture* texture, const Affine& world, const Rect& box, const Vec2 uvs[4],
+                       Color4 color, BlendMode blend) {
+    const Vec2 corners[4] = {world.apply({box.minX(), box.minY()}), world.apply({box.maxX(), box.minY()}),
+                             world.apply({box.maxX(), box.maxY()}), world.apply({box.minX(), box.maxY()})};
+    addQuad(texture, corners, uvs, color, blend);
+}
+
 void DrawList::clear() {
     for (DrawCommand& c : commands_) {
         if (c.vertices.capacity() == 0) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/affine.h"
 #include "engine/math/color.h"
 #include "engine/math/vec2.h"
 
@@ -34,6 +35,9 @@ public:
     // Two triangles for a quad given its four corners (bl, br, tr, tl) and their uvs.
     void addQuad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color4 color,
                  BlendMode blend = BlendMode::Alpha);
+    // The same for a node-space box seen through `world`.
+    void addQuad(const Texture* texture, const Affine& world, const Rect& box, const Vec2 uvs[4],
+                 Color4 color, BlendMode blend = BlendMode::Alpha);
     void pushClip(const Rect& worldRect);
     void popClip();
     // Puts another list's commands before position `at` (things drawn under what is already there).

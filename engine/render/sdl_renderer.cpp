@@ -56,6 +56,12 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
     }
 }
 
+// A picture with a size and at least that many pixels, safe to hand to SDL.
+bool holdsAllPixels(const Image& image) {
+    return image.width > 0 && image.height > 0 &&
+           image.rgba.size() >= std::size_t(image.width) * std::size_t(image.height) * 4;
+}
+
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -217,8 +223,7 @@ void* SdlRenderer::textureFor(const Texture* texture) {
         }
     }
     const Image& image = texture->image();
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4) {
+    if (!holdsAllPixels(image)) {
         return nullptr;
     }
     if (!h) {
@@ -350,8 +355,7 @@ Image SdlRenderer::readPixels() const {
 }
 
 bool savePng(const Image& image, const std::string& path) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4) {
+    if (!holdsAllPixels(image)) {
         return false;
     }
     SDL_Surface* surface =

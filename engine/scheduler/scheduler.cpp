@@ -24,6 +24,14 @@ bool targetWaits(const Node* target) {
 
 } // namespace
 
+Scheduler::Entry Scheduler::timed(Node* target, const std::string& key, float interval) {
+    Entry e;
+    e.target = target;
+    e.key = key;
+    e.interval = std::max(0.0, exactSeconds(interval));
+    return e;
+}
+
 void Scheduler::add(Entry entry) {
     // One entry per (target, key): scheduling again replaces the pending call.
     for (Entry& e : entries_) {
@@ -31,7 +39,6 @@ void Scheduler::add(Entry entry) {
             e.dead = true;
         }
     }
-    entry.id = nextId_++;
     entries_.push_back(std::move(entry));
     sweep();
 }
@@ -40,11 +47,8 @@ void Scheduler::scheduleOnce(Node* target, std::function<void()> fn, float delay
     if (!fn) {
         return;
     }
-    Entry e;
-    e.target = target;
-    e.key = key;
+    Entry e = timed(target, key, delay);
     e.once = std::move(fn);
-    e.interval = std::max(0.0, exactSeconds(delay));
     add(std::move(e));
 }
 
@@ -53,11 +57,8 @@ void Scheduler::schedule(Node* target, std::function<void(float)> fn, float inte
     if (!fn) {
         return;
     }
-    Entry e;
-    e.target = target;
-    e.key = key;
+    Entry e = timed(target, key, interval);
     e.repeat = std::move(fn);
-    e.interval = std::max(0.0, exactSeconds(interval));
     add(std::move(e));
 }
 

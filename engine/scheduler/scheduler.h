@@ -5,7 +5,6 @@
 #include <deque>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -42,13 +41,13 @@ private:
         double elapsed = 0;
         double sinceLast = 0;
         bool dead = false;
-        unsigned long long id = 0;
     };
+    // A call on target under key, due after interval seconds (a negative one counts as 0).
+    static Entry timed(Node* target, const std::string& key, float interval);
     void add(Entry entry);
     void sweep();
     // A deque keeps entries in place while calls add more during update().
     std::deque<Entry> entries_;
-    unsigned long long nextId_ = 1;
     unsigned generation_ = 0;
     bool updating_ = false;
 };

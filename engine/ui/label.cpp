@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -28,7 +28,6 @@ int ttfAlign(TextAlign a) {
         return TTF_WRAPPED_ALIGN_CENTER;
     }
 }
-
 
 } // namespace
 

@@ -54,8 +54,6 @@ void ProgressTimer::draw(DrawList& out, const Affine& world) const {
     if (r.size.width <= 0 || r.size.height <= 0) {
         return;
     }
-    const Vec2 corners[4] = {world.apply({r.minX(), r.minY()}), world.apply({r.maxX(), r.minY()}),
-                             world.apply({r.maxX(), r.maxY()}), world.apply({r.minX(), r.maxY()})};
     float u0 = r.minX() / s.width, u1 = r.maxX() / s.width;
     if (sprite_->isFlippedX()) {
         u0 = 1 - u0;
@@ -72,7 +70,7 @@ void ProgressTimer::draw(DrawList& out, const Affine& world) const {
     const Color3 a = color(), b = sprite_->color();
     const Color4 c{std::uint8_t(a.r * b.r / 255), std::uint8_t(a.g * b.g / 255),
                    std::uint8_t(a.b * b.b / 255), std::uint8_t(opacity() * sprite_->opacity() / 255)};
-    out.addQuad(texture, corners, uvs, c, sprite_->blendMode());
+    out.addQuad(texture, world, r, uvs, c, sprite_->blendMode());
 }
 
 } // namespace engine

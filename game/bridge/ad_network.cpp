@@ -44,7 +44,11 @@ void AdNetwork::showAdMobBannerAd() {
         kit.cache("home");
         return;
     }
-    kit.show("home");
+    showBanner();
+}
+
+void AdNetwork::showBanner() {
+    platform::ads().show("home");
     bannerHidden = false;
     applyBannerScale();
 }
@@ -78,9 +82,7 @@ void AdNetwork::applyBannerScale() {
 
 void AdNetwork::adViewDidReceiveAd(const std::string& name) {
     if (name != "home" || !bannerHidden) return;
-    platform::ads().show("home");
-    bannerHidden = false;
-    applyBannerScale();
+    showBanner();
 }
 
 void AdNetwork::adViewDidFailToReceiveAdWithError(const std::string& name, const std::string& /*message*/) {

@@ -27,6 +27,8 @@ public:
     bool isBannerHidden() const { return bannerHidden; }
 
 private:
+    // Shows the loaded banner and shrinks the scene above it.
+    void showBanner();
     void applyBannerScale();
     bool bannerHidden = false;
 };

@@ -37,8 +37,9 @@ void NativeBridge::SetUserDefaultFloat(const std::string& key, float value) {
 }
 
 void NativeBridge::GameAdsScaleSet(float scale, int code) {
-    engine::log("Cur View Scale %f", static_cast<double>(store().getFloat("AdScale", 0.0f)));
-    if (store().getFloat("AdScale", 0.0f) == scale) return;
+    const float current = store().getFloat("AdScale", 0.0f);
+    engine::log("Cur View Scale %f", static_cast<double>(current));
+    if (current == scale) return;
 
     SetUserDefaultFloat("AdScale", scale);
     engine::log("set View Scale %f = %d", static_cast<double>(scale), code);

@@ -33,7 +33,6 @@ bool MainScreen::init() {
 
     wideOffset = applyWideScreenLayout(this);
     AddBlackPartAtBottom(this);
-    whichLevel = 0;
 
     background = createSprite(this, "MS_background.png", winCenter(), 0, 1.0f, 1.0f);
     createSprite(this, "BlackBg.png", winCenter(), 0, 1.0f, 1.0f);

@@ -13,15 +13,12 @@
 using namespace engine::actions;
 
 engine::Ref<engine::Scene> LoadingScreen::createScene(int sceneNumber, bool flag) {
-    engine::Ref<engine::Scene> scene = engine::Scene::create();
-    if (!scene)
-        return scene;
-    if (engine::Ref<LoadingScreen> layer = engine::makeRef<LoadingScreen>()) {
-        scene->addChild(layer);
+    engine::Ref<LoadingScreen> layer = engine::makeRef<LoadingScreen>();
+    if (layer) {
         layer->sceneNumber = sceneNumber;
         layer->secondFlag = flag;
     }
-    return scene;
+    return sceneHolding(layer);
 }
 
 bool LoadingScreen::init() {

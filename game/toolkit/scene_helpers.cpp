@@ -82,26 +82,21 @@ void StopSFX() { stopEffect(SFX); }
 
 void setParticle(engine::Node* parent, engine::Vec2 position, bool phaseComplete) {
     if (!parent) return;
-    if (phaseComplete) {
-        playOnce("ViewDone.mp3");
-        engine::Ref<engine::ParticleSystem> burst = engine::ParticleSystem::create("PhaseCompleteParticle.plist");
-        if (!burst) return;
-        parent->addChild(burst, 1000);
-        burst->setScaleY(-1.0f); // emits downwards from above the top edge
-        burst->setPosition(winSize().width * 0.5f, winSize().height + 120);
-        return;
-    }
-    playOnce(engine::formatString("Sparkle_%d.mp3", engine::randomInt(2, 4)));
-    engine::Ref<engine::ParticleSystem> burst = engine::ParticleSystem::create("ToolCompleteParticle.plist");
+    playOnce(phaseComplete ? std::string("ViewDone.mp3")
+                           : engine::formatString("Sparkle_%d.mp3", engine::randomInt(2, 4)));
+    engine::Ref<engine::ParticleSystem> burst = engine::ParticleSystem::create(
+        phaseComplete ? "PhaseCompleteParticle.plist" : "ToolCompleteParticle.plist");
     if (!burst) return;
     parent->addChild(burst, 1000);
-    burst->setPosition(position);
+    if (!phaseComplete) {
+        burst->setPosition(position);
+        return;
+    }
+    burst->setScaleY(-1.0f); // emits downwards from above the top edge
+    burst->setPosition(winSize().width * 0.5f, winSize().height + 120);
 }
 
-void Appreciation() {
-    stopEffect(SFX);
-    SFX = playOnce(engine::formatString("Appreciation%d.mp3", engine::randomInt(2, 14)));
-}
+void Appreciation() { playSFX(engine::formatString("Appreciation%d.mp3", engine::randomInt(2, 14))); }
 
 float applyWideScreenLayout(engine::Node* layer) {
     if (!isIphone5)

@@ -111,8 +111,11 @@ void DesktopGame::Impl::windowResized() {
     engine::Director::instance().setWindowSizeInPixels(pixels);
     mouse.setWindow(pixels, {float(ww), float(wh)});
     ads.setWindowPixels(pixels);
-    printEvent(headless::JsonLine("window").raw(
-        "size", "[" + headless::jsonNumber(pixels.width) + "," + headless::jsonNumber(pixels.height) + "]"));
+    printEvent(headless::JsonLine("window").raw("size", pixelsJson()));
+}
+
+std::string DesktopGame::Impl::pixelsJson() const {
+    return "[" + headless::jsonNumber(pixels.width) + "," + headless::jsonNumber(pixels.height) + "]";
 }
 
 void DesktopGame::Impl::enterBackground() {

@@ -37,6 +37,13 @@ std::string absoluteDir(const std::string& dir) {
     return p.lexically_normal().string();
 }
 
+// Makes the folder if it is missing; false unless it is a folder the game can write in.
+bool makeWritableDir(const std::string& dir, std::error_code& made) {
+    fs::create_directories(dir, made);
+    std::error_code ec;
+    return fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
 // The class of the scene's first layer: the game's own name for the screen.
 std::string sceneName(engine::Scene* scene) {
     if (!scene) return {};
@@ -97,17 +104,14 @@ int DesktopGame::Impl::prepareFolders() {
         return kExitBadSetup;
     }
     dataDir = absoluteDir(data);
-    std::error_code made;
-    fs::create_directories(dataDir, made);
-    if (!fs::is_directory(dataDir, ec) || ::access(dataDir.c_str(), W_OK | X_OK) != 0) {
+    if (std::error_code made; !makeWritableDir(dataDir, made)) {
         say("cannot create or write the data folder " + dataDir + (made ? " (" + made.message() + ")" : std::string()) +
             "; pass --data DIR");
         return kExitBadSetup;
     }
     if (options.headless) {
         shotsDir = absoluteDir(options.screenshotsDir.empty() ? dataDir + "/screenshots" : options.screenshotsDir);
-        fs::create_directories(shotsDir, ec);
-        if (!fs::is_directory(shotsDir, ec) || ::access(shotsDir.c_str(), W_OK | X_OK) != 0) {
+        if (std::error_code made; !makeWritableDir(shotsDir, made)) {
             say("cannot create or write the screenshot folder " + shotsDir);
             return kExitBadSetup;
         }
@@ -250,9 +254,12 @@ void DesktopGame::Impl::afterHeadlessFrame() {
 
 // --- drawing ------------------------------------------------------------------------------------------
 
-void DesktopGame::Impl::drawOverlays(engine::DrawList& out) {
-    ads.draw(painter, out);
-    dialogs.draw(painter, out, pixels);
+void DesktopGame::Impl::drawOverlays(engine::SdlRenderer& target) {
+    overlay.clear();
+    ads.draw(painter, overlay);
+    dialogs.draw(painter, overlay, pixels);
+    // Overlays are laid out in window pixels.
+    target.drawList(overlay, pixels);
 }
 
 void DesktopGame::Impl::drawFrame(const engine::DrawList& frame, engine::Size designSize) {
@@ -260,10 +267,7 @@ void DesktopGame::Impl::drawFrame(const engine::DrawList& frame, engine::Size de
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     renderer->drawList(frame, designSize);
-    engine::DrawList overlay;
-    drawOverlays(overlay);
-    // Overlays are laid out in window pixels.
-    renderer->drawList(overlay, pixels);
+    drawOverlays(*renderer);
     SDL_RenderPresent(r);
     if (!readyPrinted) printReady();
 }
@@ -277,9 +281,7 @@ bool DesktopGame::Impl::saveShot(const std::string& name) {
     engine::DrawList frame;
     if (engine::Scene* s = d.runningScene()) d.collectDrawList(s, frame);
     offscreen->drawFrame(frame, d.winSize());
-    engine::DrawList overlay;
-    drawOverlays(overlay);
-    offscreen->drawList(overlay, pixels);
+    drawOverlays(*offscreen);
     const std::string path = shotsDir + "/" + name;
     if (!engine::savePng(offscreen->readPixels(), path)) {
         engine::log("screenshot: cannot write %s", path.c_str());
@@ -310,7 +312,7 @@ void DesktopGame::Impl::printReady() {
     auto& d = engine::Director::instance();
     printEvent(headless::JsonLine("ready")
                    .str("title", d.viewName())
-                   .raw("window", "[" + headless::jsonNumber(pixels.width) + "," + headless::jsonNumber(pixels.height) + "]")
+                   .raw("window", pixelsJson())
                    .num("startupSeconds", seconds)
                    .str("renderer", rendererName()));
 }

@@ -12,9 +12,7 @@ namespace desktop {
 namespace {
 
 std::string stringArg(const std::vector<platform::HostArg>& args, std::size_t i) {
-    if (i >= args.size()) return {};
-    if (const auto* s = std::get_if<std::string>(&args[i])) return *s;
-    return headless::hostArgText(args[i]);
+    return i < args.size() ? headless::hostArgText(args[i]) : std::string();
 }
 
 } // namespace

@@ -41,7 +41,7 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     int loop();
     void botFinished(long long& tailFrames);
     void afterHeadlessFrame();
-    void drawOverlays(engine::DrawList& out);
+    void drawOverlays(engine::SdlRenderer& target);
     void drawFrame(const engine::DrawList& frame, engine::Size designSize) override;
     bool saveShot(const std::string& name);
     void sceneChanged(engine::Scene* scene) override;
@@ -55,6 +55,7 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     void handle(const SDL_Event& e);
     void handleWindowEvent(const SDL_Event& e);
     void windowResized();
+    std::string pixelsJson() const; // the window size as a JSON pair
     void enterBackground();
     void enterForeground();
 
@@ -75,6 +76,7 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     engine::Size pixels{1024, 768};
     FramePacer pacer{1.0 / 60.0};
     OverlayPainter painter;
+    engine::DrawList overlay; // kept between frames for its storage
 
     SimulatedAdKit ads;
     std::unique_ptr<JsonlAnalytics> analytics;

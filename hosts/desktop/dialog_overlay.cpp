@@ -9,9 +9,6 @@
 namespace desktop {
 namespace {
 
-// Sizes are laid out for a 1024 × 768 window and scaled with the smaller axis.
-float unit(engine::Size window) { return std::min(window.width / 1024.0f, window.height / 768.0f); }
-
 const Dialog* newestOf(const std::vector<Dialog>& dialogs) { return dialogs.empty() ? nullptr : &dialogs.back(); }
 
 int buttonAt(const std::vector<DialogOverlay::Button>& buttons, engine::Vec2 p) {
@@ -52,7 +49,7 @@ void DialogOverlay::mouseUp(engine::Vec2 pixels, engine::Size window) {
 }
 
 engine::Rect DialogOverlay::panelRect(engine::Size window) {
-    const float u = unit(window);
+    const float u = OverlayPainter::unit(window);
     const float w = std::min(600.0f * u, window.width);
     const float h = std::min(300.0f * u, window.height);
     return {(window.width - w) / 2, (window.height - h) / 2, w, h};
@@ -66,7 +63,7 @@ std::vector<DialogOverlay::Button> DialogOverlay::buttons(const Dialog& dialog, 
         if (!title.empty()) out.push_back({title, code, {}});
     if (out.empty()) return out;
     const engine::Rect panel = panelRect(window);
-    const float u = unit(window);
+    const float u = OverlayPainter::unit(window);
     const float gap = 24 * u;
     const float h = 64 * u;
     const float n = static_cast<float>(out.size());
@@ -82,7 +79,7 @@ std::vector<DialogOverlay::Button> DialogOverlay::buttons(const Dialog& dialog, 
 void DialogOverlay::draw(OverlayPainter& painter, engine::DrawList& out, engine::Size window) const {
     const Dialog* d = newestOf(dialogs_);
     if (!d) return;
-    const float u = unit(window);
+    const float u = OverlayPainter::unit(window);
     painter.rect(out, {0, 0, window.width, window.height}, {0, 0, 0, 150});
     const engine::Rect panel = panelRect(window);
     const float edge = 4 * u;

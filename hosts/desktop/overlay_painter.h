@@ -1,6 +1,7 @@
 #pragma once
 // Draws the host's own overlays (dialogs, simulated ads) in window pixels, origin lower-left:
 // flat colour rectangles and text through the engine's labels.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <cstdint>
@@ -30,6 +31,11 @@ public:
               engine::Color4 colour, float maxWidth = 0);
     // Drops the cached text pictures (a new renderer, or to free memory).
     void clear();
+
+    // Overlays are laid out for a 1024 × 768 window and scaled with its smaller axis.
+    static float unit(engine::Size window) {
+        return std::min(window.width / 1024.0f, window.height / 768.0f);
+    }
 
     // The overlays' font, from the asset folders.
     static constexpr const char* kFont = "Marker Felt.ttf";

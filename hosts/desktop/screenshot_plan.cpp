@@ -17,16 +17,11 @@ std::string ScreenshotPlan::nextName(const std::string& why) {
 }
 
 std::optional<std::string> ScreenshotPlan::due(double t) {
-    if (!settledShot_ && t >= sceneAt_ + kSettle) {
-        settledShot_ = true;
-        lastShot_ = t;
-        return nextName("");
-    }
-    if (settledShot_ && t >= lastShot_ + kEvery) {
-        lastShot_ = t;
-        return nextName("");
-    }
-    return std::nullopt;
+    const bool now = settledShot_ ? t >= lastShot_ + kEvery : t >= sceneAt_ + kSettle;
+    if (!now) return std::nullopt;
+    settledShot_ = true;
+    lastShot_ = t;
+    return nextName("");
 }
 
 std::string ScreenshotPlan::finalName() { return nextName("-end"); }

@@ -29,9 +29,9 @@ SimulatedAdKit::State SimulatedAdKit::state(const std::string& name) const {
     return it == placements_.end() ? State::Idle : it->second.state;
 }
 
-const SimulatedAdKit::Placement* SimulatedAdKit::showing() const {
-    for (const auto& [name, p] : placements_)
-        if (p.kind != Kind::Banner && p.state == State::Showing) return &p;
+const SimulatedAdKit::Placements::value_type* SimulatedAdKit::showing() const {
+    for (const auto& entry : placements_)
+        if (covers(entry.second)) return &entry;
     return nullptr;
 }
 
@@ -111,7 +111,7 @@ void SimulatedAdKit::tick(double dt) {
                 p.state = State::Ready;
                 post([n = name](platform::AdKitListener& l) { l.adViewDidReceiveAd(n); });
             }
-        } else if (p.state == State::Showing && p.kind != Kind::Banner) {
+        } else if (covers(p)) {
             p.clock += dt;
             if (p.kind == Kind::Rewarded && !p.rewarded && p.clock >= kRewardSeconds) {
                 p.rewarded = true;
@@ -130,7 +130,7 @@ void SimulatedAdKit::tick(double dt) {
 }
 
 engine::Rect SimulatedAdKit::closeButton() const {
-    const float u = std::min(window_.width / 1024.0f, window_.height / 768.0f);
+    const float u = OverlayPainter::unit(window_);
     const float s = 64 * u;
     return {window_.width - s - 16 * u, window_.height - s - 16 * u, s, s};
 }
@@ -143,16 +143,13 @@ void SimulatedAdKit::mouseUp(engine::Vec2 pixels) {
 }
 
 void SimulatedAdKit::escape() {
-    for (auto& [name, p] : placements_)
-        if (p.kind != Kind::Banner && p.state == State::Showing) {
-            close(name);
-            return;
-        }
+    if (const auto* ad = showing()) close(ad->first);
 }
 
 void SimulatedAdKit::draw(OverlayPainter& painter, engine::DrawList& out) {
-    const float u = std::min(window_.width / 1024.0f, window_.height / 768.0f);
-    const Placement* full = showing();
+    const float u = OverlayPainter::unit(window_);
+    const auto* shown = showing();
+    const Placement* full = shown ? &shown->second : nullptr;
     if (bannerVisible_ && !full) {
         const float h = static_cast<float>(bannerHeightInPixels(""));
         painter.rect(out, {0, 0, window_.width, h}, {30, 60, 120, 255});

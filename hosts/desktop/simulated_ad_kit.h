@@ -62,12 +62,16 @@ private:
         double clock = 0; // time left loading, or time shown
         bool rewarded = false;
     };
+    using Placements = std::map<std::string, Placement>;
+    // A full-window ad on screen.
+    static bool covers(const Placement& p) { return p.kind != Kind::Banner && p.state == State::Showing; }
     Placement* find(const std::string& name);
-    const Placement* showing() const;
+    // The full-window ad on screen (name and placement), if one is.
+    const Placements::value_type* showing() const;
     void close(const std::string& name);
     void post(std::function<void(platform::AdKitListener&)> call);
 
-    std::map<std::string, Placement> placements_;
+    Placements placements_;
     std::vector<std::function<void(platform::AdKitListener&)>> pending_;
     platform::AdKitListener* listener_ = nullptr;
     engine::Size window_{1024, 768};

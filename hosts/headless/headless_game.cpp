@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <type_traits>
 
 namespace fs = std::filesystem;
 
@@ -40,11 +39,7 @@ std::string argJson(const platform::HostArg& arg) {
 }
 
 std::string argString(const std::vector<platform::HostArg>& args, std::size_t i) {
-    if (i >= args.size())
-        return {};
-    if (auto* s = std::get_if<std::string>(&args[i]))
-        return *s;
-    return hostArgText(args[i]);
+    return i < args.size() ? hostArgText(args[i]) : std::string();
 }
 
 std::string makeTempDir() {
@@ -71,9 +66,9 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     std::string dataDir;
     bool ownsDataDir = false;
     std::vector<TraceEvent> trace;
-    ScriptedAdKit ads{[this](const JsonLine& l) { record(l); }};
-    RecordingAnalytics analytics{[this](const JsonLine& l) { record(l); }};
-    RecordingAppServices app{[this](const JsonLine& l) { record(l); }};
+    ScriptedAdKit ads{tracer()};
+    RecordingAnalytics analytics{tracer()};
+    RecordingAppServices app{tracer()};
     HostMethodTable host;
     RecordingAudio* audio = nullptr;        // owned by the director
     engine::SettingsStore* store = nullptr; // owned by the director
@@ -82,6 +77,10 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     bool closed = false;
     std::vector<int> liveTouches;
 
+    // What each recording service calls to add its line to the trace.
+    std::function<void(const JsonLine&)> tracer() {
+        return [this](const JsonLine& l) { record(l); };
+    }
     void record(const JsonLine& line) {
         std::string text = line.text(traceTime());
         if (options.traceSink)
@@ -144,8 +143,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
             engine::log("settings: no store in '%s'; keeping settings in memory", dataDir.c_str());
             inner = std::make_unique<engine::MemorySettingsStore>();
         }
-        auto recorder =
-            std::make_unique<RecordingStore>(std::move(inner), [this](const JsonLine& l) { record(l); });
+        auto recorder = std::make_unique<RecordingStore>(std::move(inner), tracer());
         store = recorder.get();
         engine::Director::instance().setSettings(std::move(recorder));
     }
@@ -212,7 +210,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
                        .str("tag", tag)
                        .str("text", text));
         });
-        auto recorder = std::make_unique<RecordingAudio>([this](const JsonLine& l) { record(l); });
+        auto recorder = std::make_unique<RecordingAudio>(tracer());
         audio = recorder.get();
         d.setAudio(std::move(recorder));
         installStore();
@@ -241,7 +239,14 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     bool isLive(int id) const {
         return std::find(liveTouches.begin(), liveTouches.end(), id) != liveTouches.end();
     }
-    void forget(int id) { std::erase(liveTouches, id); }
+    // Queues a touch's last phase; an id that is not down is refused.
+    bool endTouch(int id, engine::TouchPhase phase, engine::Vec2 pixels) {
+        if (!isLive(id))
+            return false;
+        std::erase(liveTouches, id);
+        engine::Director::instance().queueTouch(phase, id, pixels);
+        return true;
+    }
 };
 
 HeadlessGame::HeadlessGame() : HeadlessGame(Options{}) {}
@@ -290,19 +295,11 @@ bool HeadlessGame::touchMove(int id, engine::Vec2 pixels) {
 }
 
 bool HeadlessGame::touchUp(int id, engine::Vec2 pixels) {
-    if (!impl_->isLive(id))
-        return false;
-    impl_->forget(id);
-    engine::Director::instance().queueTouch(engine::TouchPhase::Ended, id, pixels);
-    return true;
+    return impl_->endTouch(id, engine::TouchPhase::Ended, pixels);
 }
 
 bool HeadlessGame::touchCancel(int id, engine::Vec2 pixels) {
-    if (!impl_->isLive(id))
-        return false;
-    impl_->forget(id);
-    engine::Director::instance().queueTouch(engine::TouchPhase::Cancelled, id, pixels);
-    return true;
+    return impl_->endTouch(id, engine::TouchPhase::Cancelled, pixels);
 }
 
 bool HeadlessGame::tap(engine::Vec2 pixels, int id) {

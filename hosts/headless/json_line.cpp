@@ -30,6 +30,20 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
     return n;
 }
 
+// The shortest text that reads back as the same value (a float keeps its own precision).
+template <class F>
+std::string shortestNumber(F value) {
+    if (!std::isfinite(value))
+        return "null";
+    if (value == 0)
+        return "0"; // also folds -0
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc{})
+        return "null";
+    return std::string(buf, end);
+}
+
 } // namespace
 
 std::string jsonString(std::string_view s) {
@@ -87,27 +101,11 @@ std::string jsonString(std::string_view s) {
 }
 
 std::string jsonNumber(double value) {
-    if (!std::isfinite(value))
-        return "null";
-    if (value == 0)
-        return "0"; // also folds -0
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc{})
-        return "null";
-    return std::string(buf, end);
+    return shortestNumber(value);
 }
 
 std::string jsonNumber(float value) {
-    if (!std::isfinite(value))
-        return "null";
-    if (value == 0)
-        return "0";
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc{})
-        return "null";
-    return std::string(buf, end);
+    return shortestNumber(value);
 }
 
 JsonLine::JsonLine(std::string_view ev) : ev_(ev) {}

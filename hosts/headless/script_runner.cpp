@@ -35,19 +35,10 @@ std::string restAfter(const std::string& line, std::size_t words) {
     return line.substr(std::min(i, line.size()));
 }
 
-std::optional<double> parseNumber(const std::string& s) {
-    double v = 0;
-    const char* first = s.data();
-    if (!s.empty() && s[0] == '+')
-        ++first;
-    auto [p, ec] = std::from_chars(first, s.data() + s.size(), v);
-    if (ec != std::errc{} || p != s.data() + s.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-std::optional<long long> parseInteger(const std::string& s) {
-    long long v = 0;
+// The whole word as a T; a leading '+' is allowed.
+template <class T>
+std::optional<T> parseWhole(const std::string& s) {
+    T v{};
     const char* first = s.data();
     if (!s.empty() && s[0] == '+')
         ++first;
@@ -55,6 +46,24 @@ std::optional<long long> parseInteger(const std::string& s) {
     if (ec != std::errc{} || p != s.data() + s.size())
         return std::nullopt;
     return v;
+}
+
+std::optional<double> parseNumber(const std::string& s) {
+    std::optional<double> v = parseWhole<double>(s);
+    if (v && !std::isfinite(*v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<long long> parseInteger(const std::string& s) {
+    return parseWhole<long long>(s);
+}
+
+std::optional<int> parseInt32(const std::string& s) {
+    std::optional<long long> v = parseInteger(s);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 std::optional<bool> parseBool(const std::string& s) {
@@ -191,14 +200,14 @@ void ScriptRunner::dispatch(const std::string& line, const Args& args) {
 void ScriptRunner::touch(const std::string& line, const Args& args) {
     if (args.size() != 4)
         return error(line, "wrong number of arguments: " + args[0] + " takes ID X Y");
-    auto id = parseInteger(args[1]);
+    auto id = parseInt32(args[1]);
     auto x = parseNumber(args[2]);
     auto y = parseNumber(args[3]);
-    if (!id || *id < INT32_MIN || *id > INT32_MAX)
+    if (!id)
         return error(line, "not a touch id: " + args[1]);
     if (!x || !y)
         return error(line, "not a number: " + (x ? args[3] : args[2]));
-    int finger = static_cast<int>(*id);
+    const int finger = *id;
     engine::Vec2 p{static_cast<float>(*x), static_cast<float>(*y)};
     const std::string& cmd = args[0];
     if (cmd == "down") {
@@ -216,15 +225,15 @@ void ScriptRunner::touch(const std::string& line, const Args& args) {
 void ScriptRunner::alert(const std::string& line, const Args& args) {
     if (args.size() != 2 && args.size() != 3)
         return error(line, "wrong number of arguments: alert takes CODE [ID]");
-    auto code = parseInteger(args[1]);
-    if (!code || *code < INT32_MIN || *code > INT32_MAX)
+    auto code = parseInt32(args[1]);
+    if (!code)
         return error(line, "not a button code: " + args[1]);
     if (game_.openAlerts().empty())
         return error(line, "no open dialog");
     std::optional<std::string> id;
     if (args.size() == 3)
         id = args[2];
-    if (!game_.answerAlert(static_cast<int>(*code), id))
+    if (!game_.answerAlert(*code, id))
         error(line, "no open dialog with id " + args[2]);
 }
 
@@ -360,10 +369,10 @@ void ScriptRunner::store(const std::string& line, const Args& args) {
             return error(line, "not true or false: " + v);
         s.setBool(key, *b);
     } else if (type == "int") {
-        auto n = parseInteger(v);
-        if (!n || *n < INT32_MIN || *n > INT32_MAX)
+        auto n = parseInt32(v);
+        if (!n)
             return error(line, "not a 32-bit whole number: " + v);
-        s.setInt(key, static_cast<int>(*n));
+        s.setInt(key, *n);
     } else {
         auto f = parseNumber(v);
         if (!f || !std::isfinite(static_cast<float>(*f)))

@@ -124,36 +124,27 @@ bool toJValue(JNIEnv* env, LocalRefs& refs, JavaType type, const platform::HostA
     }
 }
 
+// The call's result as text; a pending exception is left for the caller to clear.
 std::optional<std::string> invoke(JNIEnv* env, LocalRefs& refs, jclass cls, jmethodID id, JavaType result,
                                   const jvalue* args) {
     switch (result) {
     case JavaType::Void:
         env->CallStaticVoidMethodA(cls, id, args);
-        if (env->ExceptionCheck()) return std::nullopt;
         return std::string();
-    case JavaType::Bool: {
-        const jboolean value = env->CallStaticBooleanMethodA(cls, id, args);
-        if (env->ExceptionCheck()) return std::nullopt;
-        return std::string(value ? "true" : "false");
-    }
-    case JavaType::Int: {
-        const jint value = env->CallStaticIntMethodA(cls, id, args);
-        if (env->ExceptionCheck()) return std::nullopt;
-        return std::to_string(value);
-    }
-    case JavaType::Float: {
-        const jfloat value = env->CallStaticFloatMethodA(cls, id, args);
-        if (env->ExceptionCheck()) return std::nullopt;
-        return engine::formatString("%g", static_cast<double>(value));
-    }
+    case JavaType::Bool:
+        return std::string(env->CallStaticBooleanMethodA(cls, id, args) ? "true" : "false");
+    case JavaType::Int:
+        return std::to_string(env->CallStaticIntMethodA(cls, id, args));
+    case JavaType::Float:
+        return engine::formatString("%g", static_cast<double>(env->CallStaticFloatMethodA(cls, id, args)));
     case JavaType::String: {
         auto text = static_cast<jstring>(refs.keep(env->CallStaticObjectMethodA(cls, id, args)));
+        // Nothing may touch the JVM while the call's exception is pending.
         if (env->ExceptionCheck()) return std::nullopt;
         return toUtf8(env, text);
     }
     case JavaType::Object:
         refs.keep(env->CallStaticObjectMethodA(cls, id, args));
-        if (env->ExceptionCheck()) return std::nullopt;
         return std::string();
     default: return std::nullopt;
     }

@@ -38,15 +38,12 @@ MainScreen* runningTitleScreen() {
 std::string gameCall(const std::string& what) {
     if (what == "exitGame") {
         AdNetwork::getInstance()->exitGame();
-    } else if (what == "share") {
+    } else if (what == "share" || what == "shareRepeatedly") {
         MainScreen* title = runningTitleScreen();
         if (!title) return "no title screen";
-        title->Call_ShareOption();
-    } else if (what == "shareRepeatedly") {
         // Many host calls inside one native frame: leaked local references would pile up here.
-        MainScreen* title = runningTitleScreen();
-        if (!title) return "no title screen";
-        for (int i = 0; i < 1000; ++i) title->Call_ShareOption();
+        const int times = what == "share" ? 1 : 1000;
+        for (int i = 0; i < times; ++i) title->Call_ShareOption();
     } else if (what == "exitDialog") {
         showExitDialog();
     } else if (what == "lastAnswer") {

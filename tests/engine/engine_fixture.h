@@ -9,17 +9,19 @@ namespace engine::fixtures {
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        director().reset();
-        scene = Scene::create();
-        director().runWithScene(scene);
-    }
+    void SetUp() override { restart(); }
     void TearDown() override {
         director().reset();
         scene = nullptr;
     }
 
     static Director& director() { return Director::instance(); }
+    // A reset director running a new empty scene (also between the cases of one test).
+    void restart() {
+        director().reset();
+        scene = Scene::create();
+        director().runWithScene(scene);
+    }
     static void frames(int n) {
         for (int i = 0; i < n; ++i)
             director().mainLoop();

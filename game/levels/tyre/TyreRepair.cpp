@@ -2,14 +2,11 @@
 
 #include "engine/actions/actions.h"
 #include "engine/director/director.h"
-#include "engine/node/layer.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;
 
 namespace {
-
-constexpr engine::Vec2 kParked{100000, 100000};
 
 struct ToolPictures {
     const char* panel;
@@ -188,14 +185,14 @@ void TyreRepair::ResetTyreLayer() {
         screwSprites[k]->setOpacity(255);
         screwSprites[k]->setPosition(holeSprites[k]->position() + engine::Vec2{-30, -12});
     }
-    for (std::size_t i = 0; i < panelTools.size(); ++i) {
-        panelTools[i]->stopAllActions();
-        panelTools[i]->setOpacity(255);
-        panelTools[i]->setPosition(slotPositions[i].x - 1000, slotPositions[i].y);
-    }
-    for (std::size_t i = 0; i < panelExtras.size(); ++i) {
-        panelExtras[i]->stopAllActions();
-        panelExtras[i]->setOpacity(255);
-        panelExtras[i]->setPosition(extraPositions[i].x - 1000, extraPositions[i].y);
-    }
+    // Icons wait 1000 points left of their slots until their step slides them in.
+    const auto parkIcons = [](const std::vector<engine::Ref<engine::Sprite>>& icons, const auto& slots) {
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            icons[i]->stopAllActions();
+            icons[i]->setOpacity(255);
+            icons[i]->setPosition(slots[i].x - 1000, slots[i].y);
+        }
+    };
+    parkIcons(panelTools, slotPositions);
+    parkIcons(panelExtras, extraPositions);
 }

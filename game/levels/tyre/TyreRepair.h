@@ -31,6 +31,9 @@ protected:
     void levelTouchEnded(const engine::Touch& touch) override;
 
 private:
+    // Where pictures not in use wait, far off screen.
+    static constexpr engine::Vec2 kParked{100000, 100000};
+
     // Touch flow (TyreRepairFlow.cpp).
     void pickUpTool();
     void tapWheel(int n);

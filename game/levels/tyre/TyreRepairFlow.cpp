@@ -99,7 +99,7 @@ void TyreRepair::toolTouchEnd() {
     engine::Sprite* tool = useTools[i];
     tool->stopAllActions();
     icon->runAction(sequence({delay(0.29f), call([icon] { icon->setOpacity(255); })}));
-    tool->runAction(sequence({moveTo(0.2f, slotPositions[i]), place({100000, 100000})}));
+    tool->runAction(sequence({moveTo(0.2f, slotPositions[i]), place(kParked)}));
     selectedTool = -1;
 }
 

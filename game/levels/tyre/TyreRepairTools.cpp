@@ -8,8 +8,6 @@ using namespace engine::actions;
 
 namespace {
 
-constexpr engine::Vec2 kParked{100000, 100000};
-
 // Progress actions end on 100, but a bar is full for play once it is within a hair of it.
 bool isFull(const engine::ProgressTimer* bar) {
     return bar->percentage() >= 99.999f;

@@ -29,9 +29,7 @@ TEST_F(ActionTiming, AThousandChainedStepsDoNotDrift) {
     const Case cases[] = {{0.1f, 6000}, {0.025f, 1500}, {0.07f, 4200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        director().reset();
-        scene = Scene::create();
-        director().runWithScene(scene);
+        restart();
         hits.clear();
         std::vector<Ref<Action>> steps;
         for (int i = 0; i < 1000; ++i)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/particles/particle_system.h"
+#include "engine/render/test_assets.h"
 #include "engine/texture/texture.h"
 
 namespace fs = std::filesystem;
@@ -46,15 +47,7 @@ std::vector<std::string> split(const std::string& line) {
     return out;
 }
 
-std::string readText(const fs::path& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) return {};
-    std::string text(size, '\0');
-    std::ifstream in(path, std::ios::binary);
-    in.read(text.data(), std::streamsize(size));
-    return in ? text : std::string();
-}
+std::string readText(const fs::path& path) { return engine::fixtures::readFile(path.string()); }
 
 std::vector<std::string> linesOf(const fs::path& path) {
     std::vector<std::string> lines;

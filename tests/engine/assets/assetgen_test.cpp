@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/render/test_assets.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,15 +20,7 @@ namespace {
 const std::string kGenerator = std::string(GLIMMOTO_BINARY_DIR) + "/assets/glimmoto-assetgen";
 const std::string kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-std::string readText(const fs::path& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) return {};
-    std::string text(size, '\0');
-    std::ifstream in(path, std::ios::binary);
-    in.read(text.data(), std::streamsize(size));
-    return in ? text : std::string();
-}
+std::string readText(const fs::path& path) { return engine::fixtures::readFile(path.string()); }
 
 class AssetGenerator : public ::testing::Test {
 protected:

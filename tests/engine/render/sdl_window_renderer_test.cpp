@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "engine/node/sprite.h"
 #include "engine/render/test_assets.h"
@@ -9,14 +10,42 @@
 namespace engine::fixtures {
 namespace {
 
-// Needs a display (a desktop or Xvfb); skipped where there is none.
-TEST(SdlWindowRenderer, DrawsIntoAnAcceleratedWindow) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        GTEST_SKIP() << "no display: " << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("renderer test", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
-    if (!window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "no window: " << SDL_GetError();
+// Needs a display (a desktop or Xvfb); each test is skipped where there is none.
+class SdlWindowRenderer : public ::testing::Test {
+protected:
+    // False, with the reason in skipReason, where no window can be had.
+    bool openWindow(int width, int height) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            skipReason = std::string("no display: ") + SDL_GetError();
+            return false;
+        }
+        videoStarted_ = true;
+        window = SDL_CreateWindow("renderer test", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+        if (!window) {
+            skipReason = std::string("no window: ") + SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+    void TearDown() override {
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        if (videoStarted_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+
+    SDL_Window* window = nullptr;
+    std::string skipReason;
+
+private:
+    bool videoStarted_ = false;
+};
+
+TEST_F(SdlWindowRenderer, DrawsIntoAnAcceleratedWindow) {
+    if (!openWindow(320, 240)) {
+        GTEST_SKIP() << skipReason;
     }
     {
         auto renderer = SdlRenderer::forWindow(window);
@@ -35,18 +64,12 @@ TEST(SdlWindowRenderer, DrawsIntoAnAcceleratedWindow) {
         ASSERT_EQ(img.width, 320);
         EXPECT_EQ(img.rgba[(120 * 320 + 160) * 4 + 1], 200);
     }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // The close-up frame, shrunk across: a window shows its border and black inside, as captures do.
-TEST(SdlWindowRenderer, ALargeShrunkPictureShowsOnlyItsBorder) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        GTEST_SKIP() << "no display: " << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("renderer test", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
-    if (!window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "no window: " << SDL_GetError();
+TEST_F(SdlWindowRenderer, ALargeShrunkPictureShowsOnlyItsBorder) {
+    if (!openWindow(1024, 768)) {
+        GTEST_SKIP() << skipReason;
     }
     {
         auto renderer = SdlRenderer::forWindow(window);
@@ -77,8 +100,6 @@ TEST(SdlWindowRenderer, ALargeShrunkPictureShowsOnlyItsBorder) {
             }
         EXPECT_EQ(wrong, 0);
     }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace

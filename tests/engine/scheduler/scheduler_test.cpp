@@ -24,9 +24,7 @@ TEST_F(SchedulerTest, OnceRunsInTheFirstFrameAtOrAfterItsTime) {
     const Case cases[] = {{0, 1}, {1.0f / 60, 1}, {0.02f, 2}, {0.1f, 6}, {1, 60}, {2.5f, 150}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delay);
-        director().reset();
-        scene = Scene::create();
-        director().runWithScene(scene);
+        restart();
         hits.clear();
         addNode()->scheduleOnce([this] { hits.push_back(frameNow()); }, c.delay, "once");
         frames(200);
