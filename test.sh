@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 status=0
+
+echo "=== format"
+./scripts/check-format.sh || status=1
 for preset in release asan; do
   echo "=== ${preset}: configure and build"
   cmake --preset "$preset" >/dev/null

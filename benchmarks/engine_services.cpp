@@ -1,17 +1,17 @@
 // Engine services: the settings store, particles and the software render target.
-#include "engine/director/director.h"
-#include "engine/node/sprite.h"
-#include "engine/particles/particle_system.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
-#include "engine/settings/sqlite_settings_store.h"
-
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
 #include <stdlib.h>
+
+#include "engine/director/director.h"
+#include "engine/node/sprite.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/settings/sqlite_settings_store.h"
 
 namespace {
 

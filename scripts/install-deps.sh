@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core
   openjdk-17-jdk-headless
   xvfb xdotool x11-apps
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 if [[ "${1:-}" == "--runtime-only" ]]; then
   packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev

@@ -6,24 +6,33 @@
 namespace assetgen {
 namespace {
 
-float length(P p) { return std::sqrt(p.x * p.x + p.y * p.y); }
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float length(P p) {
+    return std::sqrt(p.x * p.x + p.y * p.y);
+}
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 } // namespace
 
-Color toColor(Rgba8 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+Color toColor(Rgba8 c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
 
 Color mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 Color shade(Color c, float factor) {
-    if (factor <= 1) return {c.r * factor, c.g * factor, c.b * factor, c.a};
+    if (factor <= 1)
+        return {c.r * factor, c.g * factor, c.b * factor, c.a};
     const float t = std::min(factor - 1, 1.0f);
     return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
 }
 
-Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+Color withAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 namespace sdf {
 
@@ -42,7 +51,8 @@ Sdf ellipse(P centre, P radii) {
         const P d{(p.x - centre.x), (p.y - centre.y)};
         const float k0 = length({d.x / radii.x, d.y / radii.y});
         const float k1 = length({d.x / (radii.x * radii.x), d.y / (radii.y * radii.y)});
-        if (k1 == 0) return -std::min(radii.x, radii.y);
+        if (k1 == 0)
+            return -std::min(radii.x, radii.y);
         return k0 * (k0 - 1.0f) / k1;
     };
 }
@@ -72,8 +82,9 @@ Sdf polygon(std::vector<P> v) {
             const float t = ee == 0 ? 0 : clamp01((w.x * e.x + w.y * e.y) / ee);
             const P b{w.x - e.x * t, w.y - e.y * t};
             d = std::min(d, b.x * b.x + b.y * b.y);
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+            const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
+                s = -s;
         }
         return s * std::sqrt(d);
     };
@@ -94,7 +105,8 @@ Sdf outline(Sdf s, float thickness) {
 } // namespace sdf
 
 Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(std::size_t(width) * std::size_t(height)) {
-    for (auto& c : px_) c = {0, 0, 0, 0};
+    for (auto& c : px_)
+        c = {0, 0, 0, 0};
 }
 
 void Canvas::fill(const Sdf& shape, const Paint& paint, float softness) {
@@ -103,17 +115,20 @@ void Canvas::fill(const Sdf& shape, const Paint& paint, float softness) {
         for (int x = 0; x < w_; ++x) {
             const P p{x + 0.5f, y + 0.5f};
             const float coverage = clamp01(0.5f - shape(p) / softness);
-            if (coverage <= 0) continue;
+            if (coverage <= 0)
+                continue;
             const Color c = paint(p);
             const float a = c.a * coverage;
             Color& d = px_[std::size_t(y) * std::size_t(w_) + std::size_t(x)];
-            d = {c.r * a + d.r * (1 - a), c.g * a + d.g * (1 - a), c.b * a + d.b * (1 - a), a + d.a * (1 - a)};
+            d = {c.r * a + d.r * (1 - a), c.g * a + d.g * (1 - a), c.b * a + d.b * (1 - a),
+                 a + d.a * (1 - a)};
         }
     }
 }
 
 void Canvas::fill(const Sdf& shape, Color color, float softness) {
-    fill(shape, [color](P) { return color; }, softness);
+    fill(
+        shape, [color](P) { return color; }, softness);
 }
 
 std::vector<std::uint8_t> Canvas::rgba() const {

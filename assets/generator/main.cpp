@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -29,10 +28,14 @@ struct Options {
 bool parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        if (flag == "--manifest-dir") o.manifestDir = argv[i + 1];
-        else if (flag == "--font") o.font = argv[i + 1];
-        else if (flag == "--out") o.out = argv[i + 1];
-        else return false;
+        if (flag == "--manifest-dir")
+            o.manifestDir = argv[i + 1];
+        else if (flag == "--font")
+            o.font = argv[i + 1];
+        else if (flag == "--out")
+            o.out = argv[i + 1];
+        else
+            return false;
     }
     return argc % 2 == 1 && !o.manifestDir.empty() && !o.font.empty() && !o.out.empty();
 }
@@ -47,7 +50,8 @@ bool readFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
-    if (ec || !in) return false;
+    if (ec || !in)
+        return false;
     bytes.resize(size);
     in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
     return bool(in);
@@ -61,7 +65,8 @@ class Labeller {
 public:
     explicit Labeller(std::string font) : font_(std::move(font)) {}
     ~Labeller() {
-        for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+        for (auto& [size, f] : fonts_)
+            TTF_CloseFont(f);
     }
     Labeller(const Labeller&) = delete;
     Labeller& operator=(const Labeller&) = delete;
@@ -72,7 +77,8 @@ public:
         for (; size > 8; size -= 2) {
             TTF_Font* f = font(size);
             int w = 0, h = 0;
-            if (f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w + size / 6 <= target->w * 0.92) break;
+            if (f && TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 && w + size / 6 <= target->w * 0.92)
+                break;
         }
         TTF_Font* f = font(size);
         if (!f) {
@@ -101,9 +107,11 @@ public:
 private:
     TTF_Font* font(int size) {
         auto it = fonts_.find(size);
-        if (it != fonts_.end()) return it->second;
+        if (it != fonts_.end())
+            return it->second;
         TTF_Font* f = TTF_OpenFont(font_.c_str(), size);
-        if (f) fonts_[size] = f;
+        if (f)
+            fonts_[size] = f;
         return f;
     }
 
@@ -115,8 +123,8 @@ bool writePicture(const Entry& e, const fs::path& out, Labeller& labels, std::st
     Canvas canvas(e.width, e.height);
     drawShape(canvas, e);
     std::vector<std::uint8_t> pixels = canvas.rgba();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), e.width, e.height, 32, e.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), e.width, e.height, 32,
+                                                              e.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         why = std::string("cannot make a surface: ") + SDL_GetError();
         return false;
@@ -132,7 +140,8 @@ bool writePicture(const Entry& e, const fs::path& out, Labeller& labels, std::st
 
 bool writeSound(const Entry& e, const fs::path& out, std::string& why) {
     const auto wav = encodeWav(synthesize(e.kind, e.seconds, e.hz, nameSeed(e.file)));
-    if (writeFile(out / e.file, wav.data(), wav.size())) return true;
+    if (writeFile(out / e.file, wav.data(), wav.size()))
+        return true;
     why = "cannot write the sound";
     return false;
 }
@@ -144,7 +153,8 @@ bool writeParticle(const Entry& e, const fs::path& out, std::string& why) {
         return false;
     }
     const std::string xml = particlePlist(e.preset, e.texture, png);
-    if (writeFile(out / e.file, xml.data(), xml.size())) return true;
+    if (writeFile(out / e.file, xml.data(), xml.size()))
+        return true;
     why = "cannot write the particle file";
     return false;
 }
@@ -155,7 +165,8 @@ bool writeFont(const Entry& e, const fs::path& out, std::string& why) {
         why = "cannot read the font " + e.source;
         return false;
     }
-    if (writeFile(out / e.file, bytes.data(), bytes.size())) return true;
+    if (writeFile(out / e.file, bytes.data(), bytes.size()))
+        return true;
     why = "cannot write the font";
     return false;
 }
@@ -165,13 +176,20 @@ std::string sizeLine(const Entry& e) {
     line << quoted(e.file) << ' ';
     char seconds[32];
     switch (e.type) {
-    case EntryType::Picture: line << "picture " << e.width << ' ' << e.height; break;
+    case EntryType::Picture:
+        line << "picture " << e.width << ' ' << e.height;
+        break;
     case EntryType::Sound:
-        std::snprintf(seconds, sizeof seconds, "%.3f", double(std::lround(e.seconds * kSampleRate)) / kSampleRate);
+        std::snprintf(seconds, sizeof seconds, "%.3f",
+                      double(std::lround(e.seconds * kSampleRate)) / kSampleRate);
         line << "sound " << seconds;
         break;
-    case EntryType::Particle: line << "particle " << quoted(e.texture); break;
-    case EntryType::Font: line << "font"; break;
+    case EntryType::Particle:
+        line << "particle " << quoted(e.texture);
+        break;
+    case EntryType::Font:
+        line << "font";
+        break;
     }
     return line.str();
 }
@@ -187,7 +205,8 @@ int main(int argc, char** argv) {
     Manifest manifest;
     std::vector<std::string> errors;
     if (!loadManifestDir(options.manifestDir, manifest, errors)) {
-        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        for (const auto& e : errors)
+            std::fprintf(stderr, "%s\n", e.c_str());
         return 1;
     }
     const fs::path out = options.out;
@@ -206,16 +225,26 @@ int main(int argc, char** argv) {
         Labeller labels(options.font);
         // Pictures first: particle files may embed one of them.
         std::vector<const Entry*> order;
-        for (const auto& e : manifest.entries) order.push_back(&e);
-        std::stable_partition(order.begin(), order.end(), [](const Entry* e) { return e->type == EntryType::Picture; });
+        for (const auto& e : manifest.entries)
+            order.push_back(&e);
+        std::stable_partition(order.begin(), order.end(),
+                              [](const Entry* e) { return e->type == EntryType::Picture; });
         for (const Entry* e : order) {
             std::string why;
             bool ok = false;
             switch (e->type) {
-            case EntryType::Picture: ok = writePicture(*e, out, labels, why); break;
-            case EntryType::Sound: ok = writeSound(*e, out, why); break;
-            case EntryType::Particle: ok = writeParticle(*e, out, why); break;
-            case EntryType::Font: ok = writeFont(*e, out, why); break;
+            case EntryType::Picture:
+                ok = writePicture(*e, out, labels, why);
+                break;
+            case EntryType::Sound:
+                ok = writeSound(*e, out, why);
+                break;
+            case EntryType::Particle:
+                ok = writeParticle(*e, out, why);
+                break;
+            case EntryType::Font:
+                ok = writeFont(*e, out, why);
+                break;
             }
             if (!ok) {
                 std::fprintf(stderr, "%s: %s: %s\n", e->where.c_str(), e->file.c_str(), why.c_str());
@@ -224,13 +253,16 @@ int main(int argc, char** argv) {
         }
     }
     TTF_Quit();
-    if (failures) return 1;
+    if (failures)
+        return 1;
 
     std::vector<std::string> lines;
-    for (const auto& e : manifest.entries) lines.push_back(sizeLine(e));
+    for (const auto& e : manifest.entries)
+        lines.push_back(sizeLine(e));
     std::sort(lines.begin(), lines.end());
     std::string text = "# file type size: pixels (W H) for pictures, seconds for sounds\n";
-    for (const auto& l : lines) text += l + "\n";
+    for (const auto& l : lines)
+        text += l + "\n";
     if (!writeFile(out / "manifest-sizes.txt", text.data(), text.size())) {
         std::fprintf(stderr, "cannot write manifest-sizes.txt\n");
         return 1;

@@ -11,15 +11,16 @@ namespace assetgen {
 namespace fs = std::filesystem;
 
 const std::vector<std::string>& pictureShapes() {
-    static const std::vector<std::string> shapes{"rect", "roundrect", "ellipse", "ring",  "arrow", "star",
-                                                 "tyre", "car",       "button",  "panel", "bar",   "drop",
-                                                 "tool", "bg",        "sparkle", "glow",  "blob",  "crack",
-                                                 "spots", "frame", "strips", "engine"};
+    static const std::vector<std::string> shapes{"rect",  "roundrect", "ellipse", "ring",  "arrow", "star",
+                                                 "tyre",  "car",       "button",  "panel", "bar",   "drop",
+                                                 "tool",  "bg",        "sparkle", "glow",  "blob",  "crack",
+                                                 "spots", "frame",     "strips",  "engine"};
     return shapes;
 }
 
 const std::vector<std::string>& soundKinds() {
-    static const std::vector<std::string> kinds{"tap", "chime", "sparkle", "voice", "loop", "music", "whoosh", "rub"};
+    static const std::vector<std::string> kinds{"tap",  "chime", "sparkle", "voice",
+                                                "loop", "music", "whoosh",  "rub"};
     return kinds;
 }
 
@@ -40,22 +41,27 @@ bool parseInt(const std::string& text, int& out) {
 }
 
 bool parseDouble(const std::string& text, double& out) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // A file name lands directly in the output folder: no folders, no way out of it.
 bool safeFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == "..")
+        return false;
     return std::none_of(name.begin(), name.end(),
                         [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
 }
@@ -75,21 +81,26 @@ std::string badColour(const std::string& text) {
 }
 
 bool parsePicture(const std::vector<std::string>& f, Entry& e, std::string& why) {
-    if (f.size() < 6) return fail(why, "picture needs FILE W H SHAPE COLOR");
-    if (!endsWith(e.file, ".png")) return fail(why, "picture file " + e.file + " must end in .png");
-    if (!parseInt(f[2], e.width) || !parseInt(f[3], e.height) || e.width < 1 || e.height < 1 || e.width > 4096 ||
-        e.height > 4096) {
+    if (f.size() < 6)
+        return fail(why, "picture needs FILE W H SHAPE COLOR");
+    if (!endsWith(e.file, ".png"))
+        return fail(why, "picture file " + e.file + " must end in .png");
+    if (!parseInt(f[2], e.width) || !parseInt(f[3], e.height) || e.width < 1 || e.height < 1 ||
+        e.width > 4096 || e.height > 4096) {
         return fail(why, "picture size must be two whole numbers from 1 to 4096");
     }
     e.shape = f[4];
-    if (!isOneOf(e.shape, pictureShapes())) return fail(why, "unknown shape " + e.shape);
-    if (!parseColor(f[5], e.color)) return fail(why, badColour(f[5]));
+    if (!isOneOf(e.shape, pictureShapes()))
+        return fail(why, "unknown shape " + e.shape);
+    if (!parseColor(f[5], e.color))
+        return fail(why, badColour(f[5]));
     for (std::size_t i = 6; i < f.size(); ++i) {
         if (f[i].rfind("label=", 0) == 0 && e.label.empty()) {
             e.label = f[i].substr(6);
         } else if (f[i].rfind('#', 0) == 0 && !e.color2 && e.label.empty()) {
             Rgba8 c;
-            if (!parseColor(f[i], c)) return fail(why, badColour(f[i]));
+            if (!parseColor(f[i], c))
+                return fail(why, badColour(f[i]));
             e.color2 = c;
         } else {
             return fail(why, "unexpected field " + f[i]);
@@ -99,9 +110,11 @@ bool parsePicture(const std::vector<std::string>& f, Entry& e, std::string& why)
 }
 
 bool parseSound(const std::vector<std::string>& f, Entry& e, std::string& why) {
-    if (f.size() < 4 || f.size() > 5) return fail(why, "sound needs FILE KIND SECONDS [HZ]");
+    if (f.size() < 4 || f.size() > 5)
+        return fail(why, "sound needs FILE KIND SECONDS [HZ]");
     e.kind = f[2];
-    if (!isOneOf(e.kind, soundKinds())) return fail(why, "unknown sound kind " + e.kind);
+    if (!isOneOf(e.kind, soundKinds()))
+        return fail(why, "unknown sound kind " + e.kind);
     if (!parseDouble(f[3], e.seconds) || e.seconds < 0.01 || e.seconds > 30) {
         return fail(why, "sound length must be a number of seconds from 0.01 to 30");
     }
@@ -112,24 +125,31 @@ bool parseSound(const std::vector<std::string>& f, Entry& e, std::string& why) {
 }
 
 bool parseParticle(const std::vector<std::string>& f, Entry& e, std::string& why) {
-    if (f.size() < 3 || f.size() > 5) return fail(why, "particle needs FILE PRESET [TEXTURE] [embed]");
-    if (!endsWith(e.file, ".plist")) return fail(why, "particle file " + e.file + " must end in .plist");
+    if (f.size() < 3 || f.size() > 5)
+        return fail(why, "particle needs FILE PRESET [TEXTURE] [embed]");
+    if (!endsWith(e.file, ".plist"))
+        return fail(why, "particle file " + e.file + " must end in .plist");
     e.preset = f[2];
-    if (!isOneOf(e.preset, particlePresets())) return fail(why, "unknown particle preset " + e.preset);
+    if (!isOneOf(e.preset, particlePresets()))
+        return fail(why, "unknown particle preset " + e.preset);
     e.texture = "particle_glow.png";
     std::size_t next = 3;
-    if (f.size() > next && f[next] != "embed") e.texture = f[next++];
+    if (f.size() > next && f[next] != "embed")
+        e.texture = f[next++];
     if (f.size() > next && f[next] == "embed") {
         e.embed = true;
         ++next;
     }
-    if (next != f.size()) return fail(why, "unexpected field " + f[next]);
-    if (!safeFileName(e.texture)) return fail(why, "bad texture name " + e.texture);
+    if (next != f.size())
+        return fail(why, "unexpected field " + f[next]);
+    if (!safeFileName(e.texture))
+        return fail(why, "bad texture name " + e.texture);
     return true;
 }
 
 bool parseFont(const std::vector<std::string>& f, Entry& e, std::string& why) {
-    if (f.size() != 3) return fail(why, "font needs FILE SOURCE");
+    if (f.size() != 3)
+        return fail(why, "font needs FILE SOURCE");
     e.source = f[2];
     if (!fs::path(e.source).is_absolute())
         return fail(why, "font source must be an absolute path: " + e.source);
@@ -143,10 +163,13 @@ bool splitFields(const std::string& line, std::vector<std::string>& fields) {
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n) {
-        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        if (i >= n) break;
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        if (i >= n)
+            break;
         // A comment: a line starting with '#', or a '#' standing alone; "#ff8800" is a colour.
-        if (line[i] == '#' && (fields.empty() || i + 1 == n || line[i + 1] == ' ' || line[i + 1] == '\t')) break;
+        if (line[i] == '#' && (fields.empty() || i + 1 == n || line[i + 1] == ' ' || line[i + 1] == '\t'))
+            break;
         std::string field;
         bool quoted = false;
         while (i < n && (quoted || (line[i] != ' ' && line[i] != '\t' && line[i] != '\r'))) {
@@ -157,19 +180,23 @@ bool splitFields(const std::string& line, std::vector<std::string>& fields) {
             }
             ++i;
         }
-        if (quoted) return false;
+        if (quoted)
+            return false;
         fields.push_back(std::move(field));
     }
     return true;
 }
 
 bool parseColor(const std::string& text, Rgba8& out) {
-    if (text.size() != 7 && text.size() != 9) return false;
-    if (text[0] != '#') return false;
+    if (text.size() != 7 && text.size() != 9)
+        return false;
+    if (text[0] != '#')
+        return false;
     std::uint8_t v[4] = {0, 0, 0, 255};
     for (std::size_t k = 0; k * 2 + 1 < text.size(); ++k) {
         const int hi = hexDigit(text[1 + 2 * k]), lo = hexDigit(text[2 + 2 * k]);
-        if (hi < 0 || lo < 0) return false;
+        if (hi < 0 || lo < 0)
+            return false;
         v[k] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
     out = {v[0], v[1], v[2], v[3]};
@@ -183,7 +210,8 @@ bool parseLine(const std::string& line, std::optional<Entry>& out, std::string& 
         why = "unclosed double quote";
         return false;
     }
-    if (f.empty()) return true;
+    if (f.empty())
+        return true;
     if (f.size() < 2) {
         why = "an entry needs a type and a file name";
         return false;
@@ -210,7 +238,8 @@ bool parseLine(const std::string& line, std::optional<Entry>& out, std::string& 
     } else {
         why = "unknown entry type " + f[0] + " (picture, sound, particle or font)";
     }
-    if (ok) out = std::move(e);
+    if (ok)
+        out = std::move(e);
     return ok;
 }
 
@@ -218,7 +247,8 @@ bool loadManifestDir(const std::string& dir, Manifest& out, std::vector<std::str
     std::error_code ec;
     std::vector<fs::path> files;
     for (const auto& item : fs::directory_iterator(dir, ec))
-        if (item.is_regular_file() && item.path().extension() == ".txt") files.push_back(item.path());
+        if (item.is_regular_file() && item.path().extension() == ".txt")
+            files.push_back(item.path());
     if (ec) {
         errors.push_back("manifest " + dir + ": cannot read the folder (" + ec.message() + ")");
         return false;
@@ -247,7 +277,8 @@ bool loadManifestDir(const std::string& dir, Manifest& out, std::vector<std::str
                 errors.push_back(where + ": " + why);
                 continue;
             }
-            if (!entry) continue;
+            if (!entry)
+                continue;
             auto [it, fresh] = seen.emplace(entry->file, where);
             if (!fresh) {
                 errors.push_back(where + ": " + entry->file + " is already named at " + it->second);
@@ -260,9 +291,11 @@ bool loadManifestDir(const std::string& dir, Manifest& out, std::vector<std::str
 
     // Particle textures must be pictures of the pack.
     std::map<std::string, const Entry*> byName;
-    for (const auto& e : out.entries) byName[e.file] = &e;
+    for (const auto& e : out.entries)
+        byName[e.file] = &e;
     for (const auto& e : out.entries) {
-        if (e.type != EntryType::Particle) continue;
+        if (e.type != EntryType::Particle)
+            continue;
         auto it = byName.find(e.texture);
         if (it == byName.end() || it->second->type != EntryType::Picture)
             errors.push_back(e.where + ": texture " + e.texture + " is not a picture of the pack");
@@ -272,7 +305,8 @@ bool loadManifestDir(const std::string& dir, Manifest& out, std::vector<std::str
 
 std::uint32_t nameSeed(const std::string& file) {
     std::uint32_t h = 2166136261u; // FNV-1a
-    for (unsigned char ch : file) h = (h ^ ch) * 16777619u;
+    for (unsigned char ch : file)
+        h = (h ^ ch) * 16777619u;
     return h;
 }
 

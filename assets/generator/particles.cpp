@@ -1,10 +1,9 @@
 #include "particles.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <map>
 #include <utility>
+#include <zlib.h>
 
 namespace assetgen {
 namespace {
@@ -20,18 +19,138 @@ struct Emitter {
 // duration -1 emits for ever; the others are bursts that die out on their own.
 const std::map<std::string, Emitter>& presets() {
     static const std::map<std::string, Emitter> table{
-        {"burst", {60, 0.15, 400, 0.8, 0.3, 90, 180, 220, 60, 0, -150, -60, 0, 40, 15, 8, 10, 10,
-                   {1, 0.9, 0.3, 1}, {0, 0.3, 0.5, 0}, {1, 0.5, 0.8, 0}}},
-        {"phase", {300, 1.5, 200, 3.0, 1.0, 90, 25, 320, 120, 0, 60, 0, 0, 44, 20, 20, 500, 20,
-                   {1, 0.8, 0.3, 1}, {0, 0.5, 0.6, 0}, {0.6, 0.9, 1, 0}}},
-        {"trail", {80, -1, 40, 1.2, 0.4, 90, 20, 30, 15, 0, 20, 0, 0, 90, 24, 30, 8, 8,
-                   {0.6, 0.9, 1, 0.9}, {0.1, 0.1, 0, 0.1}, {1, 1, 1, 0}}},
-        {"spray", {220, -1, 180, 0.9, 0.2, 270, 12, 380, 60, 0, -500, 0, 0, 18, 6, 10, 10, 4,
-                   {0.55, 0.8, 1, 0.9}, {0.1, 0.1, 0, 0.1}, {0.8, 0.95, 1, 0.2}}},
-        {"foam", {90, -1, 30, 2.5, 0.8, 90, 40, 40, 20, 0, 15, 0, 0, 30, 14, 40, 40, 10,
-                  {0.9, 0.75, 1, 0.8}, {0.1, 0.1, 0.05, 0.1}, {1, 1, 1, 0}}},
-        {"sparks", {120, 0.4, 300, 0.5, 0.2, 90, 60, 260, 90, 0, -600, 0, 0, 14, 6, 2, 4, 4,
-                    {1, 0.95, 0.5, 1}, {0, 0.05, 0.3, 0}, {1, 0.4, 0.1, 0}}},
+        {"burst",
+         {60,
+          0.15,
+          400,
+          0.8,
+          0.3,
+          90,
+          180,
+          220,
+          60,
+          0,
+          -150,
+          -60,
+          0,
+          40,
+          15,
+          8,
+          10,
+          10,
+          {1, 0.9, 0.3, 1},
+          {0, 0.3, 0.5, 0},
+          {1, 0.5, 0.8, 0}}},
+        {"phase",
+         {300,
+          1.5,
+          200,
+          3.0,
+          1.0,
+          90,
+          25,
+          320,
+          120,
+          0,
+          60,
+          0,
+          0,
+          44,
+          20,
+          20,
+          500,
+          20,
+          {1, 0.8, 0.3, 1},
+          {0, 0.5, 0.6, 0},
+          {0.6, 0.9, 1, 0}}},
+        {"trail",
+         {80,
+          -1,
+          40,
+          1.2,
+          0.4,
+          90,
+          20,
+          30,
+          15,
+          0,
+          20,
+          0,
+          0,
+          90,
+          24,
+          30,
+          8,
+          8,
+          {0.6, 0.9, 1, 0.9},
+          {0.1, 0.1, 0, 0.1},
+          {1, 1, 1, 0}}},
+        {"spray",
+         {220,
+          -1,
+          180,
+          0.9,
+          0.2,
+          270,
+          12,
+          380,
+          60,
+          0,
+          -500,
+          0,
+          0,
+          18,
+          6,
+          10,
+          10,
+          4,
+          {0.55, 0.8, 1, 0.9},
+          {0.1, 0.1, 0, 0.1},
+          {0.8, 0.95, 1, 0.2}}},
+        {"foam",
+         {90,
+          -1,
+          30,
+          2.5,
+          0.8,
+          90,
+          40,
+          40,
+          20,
+          0,
+          15,
+          0,
+          0,
+          30,
+          14,
+          40,
+          40,
+          10,
+          {0.9, 0.75, 1, 0.8},
+          {0.1, 0.1, 0.05, 0.1},
+          {1, 1, 1, 0}}},
+        {"sparks",
+         {120,
+          0.4,
+          300,
+          0.5,
+          0.2,
+          90,
+          60,
+          260,
+          90,
+          0,
+          -600,
+          0,
+          0,
+          14,
+          6,
+          2,
+          4,
+          4,
+          {1, 0.95, 0.5, 1},
+          {0, 0.05, 0.3, 0},
+          {1, 0.4, 0.1, 0}}},
     };
     return table;
 }
@@ -56,9 +175,10 @@ std::string particlePlist(const std::string& preset, const std::string& textureF
     };
     auto num = [&](const std::string& k, double v) { key(k, "real", real(v)); };
     auto integer = [&](const std::string& k, int v) { key(k, "integer", std::to_string(v)); };
-    auto colour = [&](const std::string& k, const double (&v)[4]) {
+    auto colour = [&](const std::string& k, const double(&v)[4]) {
         static const char* channels[] = {"Red", "Green", "Blue", "Alpha"};
-        for (int i = 0; i < 4; ++i) num(k + channels[i], v[i]);
+        for (int i = 0; i < 4; ++i)
+            num(k + channels[i], v[i]);
     };
     static constexpr double kNone[4] = {0, 0, 0, 0};
 
@@ -104,7 +224,8 @@ std::string particlePlist(const std::string& preset, const std::string& textureF
     key("textureFileName", "string", textureFile);
     if (!texturePng.empty()) {
         std::vector<std::uint8_t> packed;
-        if (gzip(texturePng, packed)) key("textureImageData", "string", base64(packed));
+        if (gzip(texturePng, packed))
+            key("textureImageData", "string", base64(packed));
     }
     x += "</dict>\n</plist>\n";
     return x;
@@ -130,7 +251,8 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
 bool gzip(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out) {
     z_stream z{};
     // 15 + 16: a gzip wrapper instead of zlib's own.
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
     out.resize(deflateBound(&z, uLong(in.size())) + 32);
     z.next_in = const_cast<Bytef*>(in.data());
     z.avail_in = uInt(in.size());

@@ -18,7 +18,9 @@ struct Box {
     P c() const { return {w * 0.5f, h * 0.5f}; }
 };
 
-float unit(std::mt19937& rng) { return float(rng()) / 4294967296.0f; }
+float unit(std::mt19937& rng) {
+    return float(rng()) / 4294967296.0f;
+}
 
 Paint vertical(Color top, Color bottom, float h) {
     return [=](P p) { return mix(top, bottom, std::clamp(p.y / h, 0.0f, 1.0f)); };
@@ -36,7 +38,8 @@ std::vector<P> starPoints(P c, float outer, float inner, int points, float turn 
 
 void rect(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     cv.fill(sdf::box(b.c(), {b.w / 2, b.h / 2}), c);
-    if (c2) cv.fill(sdf::outline(sdf::box(b.c(), {b.w / 2, b.h / 2}), std::max(2.0f, b.m() * 0.04f) * 2), *c2);
+    if (c2)
+        cv.fill(sdf::outline(sdf::box(b.c(), {b.w / 2, b.h / 2}), std::max(2.0f, b.m() * 0.04f) * 2), *c2);
 }
 
 void roundrect(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
@@ -49,14 +52,17 @@ void roundrect(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
 
 void ellipse(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     cv.fill(sdf::ellipse(b.c(), {b.w / 2 - 0.5f, b.h / 2 - 0.5f}), c);
-    if (c2) cv.fill(sdf::outline(sdf::ellipse(b.c(), {b.w / 2 - 2, b.h / 2 - 2}), std::max(2.0f, b.m() * 0.04f)), *c2);
+    if (c2)
+        cv.fill(sdf::outline(sdf::ellipse(b.c(), {b.w / 2 - 2, b.h / 2 - 2}), std::max(2.0f, b.m() * 0.04f)),
+                *c2);
 }
 
 void ring(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     const float t = b.m() / 6;
     const Sdf band = sdf::outline(sdf::ellipse(b.c(), {b.w / 2 - t / 2 - 0.5f, b.h / 2 - t / 2 - 0.5f}), t);
     cv.fill(band, c);
-    if (c2) cv.fill(sdf::outline(sdf::ellipse(b.c(), {b.w / 2 - t / 2, b.h / 2 - t / 2}), t * 0.25f), *c2);
+    if (c2)
+        cv.fill(sdf::outline(sdf::ellipse(b.c(), {b.w / 2 - t / 2, b.h / 2 - t / 2}), t * 0.25f), *c2);
 }
 
 void arrow(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
@@ -93,8 +99,9 @@ void tyre(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     cv.fill(sdf::ellipse(o, {r.x * 0.56f, r.y * 0.56f}), vertical(shade(rim, 1.3f), shade(rim, 0.85f), b.h));
     for (int i = 0; i < 5; ++i) {
         const float a = -kPi / 2 + float(i) * 2 * kPi / 5;
-        cv.fill(sdf::capsule(o, {o.x + std::cos(a) * r.x * 0.5f, o.y + std::sin(a) * r.y * 0.5f}, b.m() * 0.035f),
-                shade(rim, 0.7f));
+        cv.fill(
+            sdf::capsule(o, {o.x + std::cos(a) * r.x * 0.5f, o.y + std::sin(a) * r.y * 0.5f}, b.m() * 0.035f),
+            shade(rim, 0.7f));
     }
     cv.fill(sdf::ellipse(o, {r.x * 0.18f, r.y * 0.18f}), shade(rim, 0.6f));
     cv.fill(sdf::ellipse(o, {r.x * 0.1f, r.y * 0.1f}), shade(rim, 1.2f));
@@ -105,8 +112,8 @@ void car(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     const Color glass = c2.value_or(Color{0.62f, 0.85f, 0.98f, 1});
     const float w = b.w, h = b.h;
     // Cabin above, body below; the wheel arches leave room for wheels drawn on top.
-    const Sdf cabin = sdf::polygon({{w * 0.24f, h * 0.45f}, {w * 0.33f, h * 0.1f}, {w * 0.66f, h * 0.1f},
-                                    {w * 0.8f, h * 0.45f}});
+    const Sdf cabin = sdf::polygon(
+        {{w * 0.24f, h * 0.45f}, {w * 0.33f, h * 0.1f}, {w * 0.66f, h * 0.1f}, {w * 0.8f, h * 0.45f}});
     const Sdf body = sdf::box({w * 0.5f, h * 0.6f}, {w * 0.485f, h * 0.2f}, h * 0.12f);
     Sdf whole = sdf::unite(cabin, body);
     const Sdf archL = sdf::circle({w * 0.223f, h * 0.8f}, h * 0.2f);
@@ -115,11 +122,17 @@ void car(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     cv.fill(whole, dark);
     const float edge = std::max(2.0f, h * 0.015f);
     cv.fill([whole, edge](P p) { return whole(p) + edge; }, vertical(shade(c, 1.25f), c, h));
-    cv.fill(sdf::polygon({{w * 0.29f, h * 0.42f}, {w * 0.355f, h * 0.16f}, {w * 0.49f, h * 0.16f}, {w * 0.49f, h * 0.42f}}),
+    cv.fill(sdf::polygon({{w * 0.29f, h * 0.42f},
+                          {w * 0.355f, h * 0.16f},
+                          {w * 0.49f, h * 0.16f},
+                          {w * 0.49f, h * 0.42f}}),
             glass);
-    cv.fill(sdf::polygon({{w * 0.52f, h * 0.42f}, {w * 0.52f, h * 0.16f}, {w * 0.645f, h * 0.16f}, {w * 0.745f, h * 0.42f}}),
+    cv.fill(sdf::polygon({{w * 0.52f, h * 0.42f},
+                          {w * 0.52f, h * 0.16f},
+                          {w * 0.645f, h * 0.16f},
+                          {w * 0.745f, h * 0.42f}}),
             glass);
-    cv.fill(sdf::box({w * 0.42f, h * 0.52f}, {w * 0.025f, h * 0.008f + 1}), dark);   // door handles
+    cv.fill(sdf::box({w * 0.42f, h * 0.52f}, {w * 0.025f, h * 0.008f + 1}), dark); // door handles
     cv.fill(sdf::box({w * 0.62f, h * 0.52f}, {w * 0.025f, h * 0.008f + 1}), dark);
     cv.fill(sdf::box({w * 0.03f, h * 0.55f}, {w * 0.02f, h * 0.04f}, 3), Color{1, 0.85f, 0.3f, 1}); // lights
     cv.fill(sdf::box({w * 0.97f, h * 0.55f}, {w * 0.02f, h * 0.04f}, 3), Color{0.95f, 0.2f, 0.15f, 1});
@@ -137,7 +150,8 @@ void button(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     const P r{b.w / 2 - 0.5f, b.h / 2 - 0.5f};
     cv.fill(sdf::ellipse(o, r), c2.value_or(shade(c, 0.6f)));
     cv.fill(sdf::ellipse(o, {r.x * 0.88f, r.y * 0.88f}), vertical(shade(c, 1.2f), shade(c, 0.85f), b.h));
-    cv.fill(sdf::ellipse({o.x - r.x * 0.2f, o.y - r.y * 0.45f}, {r.x * 0.5f, r.y * 0.25f}), Color{1, 1, 1, 0.35f}, 4);
+    cv.fill(sdf::ellipse({o.x - r.x * 0.2f, o.y - r.y * 0.45f}, {r.x * 0.5f, r.y * 0.25f}),
+            Color{1, 1, 1, 0.35f}, 4);
 }
 
 // The border is drawn as a band, so a transparent fill leaves a see-through frame.
@@ -239,7 +253,8 @@ void crack(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::strin
             from = to;
         }
     }
-    if (c2) cv.fill(sdf::circle(o, b.m() * 0.06f), *c2);
+    if (c2)
+        cv.fill(sdf::circle(o, b.m() * 0.06f), *c2);
 }
 
 // Dirt or foam scattered across the middle band of a picture: the body of a car laid under it.
@@ -277,7 +292,8 @@ void strips(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::stri
     cv.fill(sdf::box({b.w / 2, b.h * 0.04f}, {b.w / 2, b.h * 0.04f}, 3), shade(c, 0.5f));
     for (int i = 0; i < count; ++i) {
         const float x = step * (float(i) + 0.5f);
-        cv.fill(sdf::capsule({x, b.h * 0.06f}, {x + sway, b.h - step * 0.4f}, step * 0.36f), i % 2 ? other : c);
+        cv.fill(sdf::capsule({x, b.h * 0.06f}, {x + sway, b.h - step * 0.4f}, step * 0.36f),
+                i % 2 ? other : c);
     }
 }
 
@@ -300,10 +316,13 @@ void engineBay(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
         const float x = w * (0.78f + 0.015f * float(i));
         cv.fill(sdf::capsule({x, h * 0.22f}, {x, h * 0.78f}, std::max(1.5f, w * 0.004f)), shade(metal, 0.6f));
     }
-    cv.fill(sdf::capsule({w * 0.69f, h * 0.35f}, {w * 0.77f, h * 0.3f}, b.m() * 0.02f), Color{0.1f, 0.1f, 0.12f, 1});
-    cv.fill(sdf::capsule({w * 0.69f, h * 0.66f}, {w * 0.77f, h * 0.72f}, b.m() * 0.02f), Color{0.1f, 0.1f, 0.12f, 1});
-    cv.fill(sdf::circle({w * 0.14f, h * 0.3f}, b.m() * 0.07f), Color{0.2f, 0.2f, 0.22f, 1});   // battery cap
-    cv.fill(sdf::box({w * 0.14f, h * 0.68f}, {w * 0.07f, h * 0.1f}, 6), Color{0.15f, 0.35f, 0.6f, 1}); // battery
+    cv.fill(sdf::capsule({w * 0.69f, h * 0.35f}, {w * 0.77f, h * 0.3f}, b.m() * 0.02f),
+            Color{0.1f, 0.1f, 0.12f, 1});
+    cv.fill(sdf::capsule({w * 0.69f, h * 0.66f}, {w * 0.77f, h * 0.72f}, b.m() * 0.02f),
+            Color{0.1f, 0.1f, 0.12f, 1});
+    cv.fill(sdf::circle({w * 0.14f, h * 0.3f}, b.m() * 0.07f), Color{0.2f, 0.2f, 0.22f, 1}); // battery cap
+    cv.fill(sdf::box({w * 0.14f, h * 0.68f}, {w * 0.07f, h * 0.1f}, 6),
+            Color{0.15f, 0.35f, 0.6f, 1}); // battery
 }
 
 } // namespace
@@ -312,13 +331,15 @@ void drawShape(Canvas& cv, const Entry& e) {
     const Box b{float(cv.width()), float(cv.height())};
     const Color c = toColor(e.color);
     std::optional<Color> c2;
-    if (e.color2) c2 = toColor(*e.color2);
+    if (e.color2)
+        c2 = toColor(*e.color2);
     using Draw = void (*)(Canvas&, Box, Color, std::optional<Color>);
     static const std::map<std::string, Draw> simple{
-        {"rect", rect},     {"roundrect", roundrect}, {"ellipse", ellipse}, {"ring", ring},   {"arrow", arrow},
-        {"star", star},     {"tyre", tyre},           {"car", car},         {"button", button}, {"panel", panel},
-        {"bar", bar},       {"drop", drop},           {"tool", tool},       {"bg", background}, {"sparkle", sparkle},
-        {"glow", glow},     {"frame", frame},         {"engine", engineBay}};
+        {"rect", rect},     {"roundrect", roundrect}, {"ellipse", ellipse}, {"ring", ring},
+        {"arrow", arrow},   {"star", star},           {"tyre", tyre},       {"car", car},
+        {"button", button}, {"panel", panel},         {"bar", bar},         {"drop", drop},
+        {"tool", tool},     {"bg", background},       {"sparkle", sparkle}, {"glow", glow},
+        {"frame", frame},   {"engine", engineBay}};
     // Shapes with random details, seeded from the file name.
     using DrawNamed = void (*)(Canvas&, Box, Color, std::optional<Color>, const std::string&);
     static const std::map<std::string, DrawNamed> named{

@@ -31,8 +31,9 @@ struct BandPass {
 };
 
 double bell(double t, double hz, double decay) {
-    return std::exp(-t * decay) * (std::sin(kTwoPi * hz * t) + 0.4 * std::sin(kTwoPi * hz * 2.76 * t) * std::exp(-t * decay) +
-                                   0.2 * std::sin(kTwoPi * hz * 5.4 * t) * std::exp(-t * decay * 2));
+    return std::exp(-t * decay) *
+           (std::sin(kTwoPi * hz * t) + 0.4 * std::sin(kTwoPi * hz * 2.76 * t) * std::exp(-t * decay) +
+            0.2 * std::sin(kTwoPi * hz * 5.4 * t) * std::exp(-t * decay * 2));
 }
 
 void tap(Samples& out, double hz, Noise& noise, std::uint32_t) {
@@ -44,7 +45,8 @@ void tap(Samples& out, double hz, Noise& noise, std::uint32_t) {
 }
 
 void chime(Samples& out, double hz, Noise&, std::uint32_t) {
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = float(0.5 * bell(double(i) / kSampleRate, hz, 4));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = float(0.5 * bell(double(i) / kSampleRate, hz, 4));
 }
 
 void arpeggio(Samples& out, double hz, Noise&, std::uint32_t) {
@@ -88,7 +90,8 @@ void loop(Samples& out, double hz, Noise& noise, std::uint32_t) {
     const std::size_t fade = std::min<std::size_t>(n / 4, kSampleRate / 10);
     std::vector<double> raw(n + fade);
     BandPass filter;
-    for (auto& v : raw) v = filter.step(noise.next(), 900, 0.7);
+    for (auto& v : raw)
+        v = filter.step(noise.next(), 900, 0.7);
     for (std::size_t i = 0; i < n; ++i) {
         double v = raw[i];
         if (i < fade) {
@@ -115,7 +118,8 @@ void music(Samples& out, double hz, Noise&, std::uint32_t seed) {
         const double fb = hz / 2 * std::pow(2.0, bass[(k / 4) % 8] / 12.0);
         for (std::size_t j = 0; j < len && k * len + j < n; ++j) {
             const double t = double(j) / kSampleRate;
-            const double env = std::min(1.0, t * 200) * std::exp(-t * 5) * std::min(1.0, double(len - j) / 200.0);
+            const double env =
+                std::min(1.0, t * 200) * std::exp(-t * 5) * std::min(1.0, double(len - j) / 200.0);
             const double tri = 2 / std::numbers::pi * std::asin(std::sin(kTwoPi * f * t));
             const double bt = double((k % 4) * len + j) / kSampleRate;
             const double benv = std::min(1.0, double((k % 4) * len + j) / 200.0) *
@@ -162,9 +166,14 @@ struct Kind {
 
 const Kind& kindOf(const std::string& kind) {
     static const std::map<std::string, Kind> kinds{
-        {"tap", {1200, false, tap}},     {"chime", {880, false, chime}},   {"sparkle", {1046.5, false, arpeggio}},
-        {"voice", {260, false, voice}},  {"loop", {110, true, loop}},      {"music", {392, true, music}},
-        {"whoosh", {600, false, whoosh}}, {"rub", {1500, false, rub}},
+        {"tap", {1200, false, tap}},
+        {"chime", {880, false, chime}},
+        {"sparkle", {1046.5, false, arpeggio}},
+        {"voice", {260, false, voice}},
+        {"loop", {110, true, loop}},
+        {"music", {392, true, music}},
+        {"whoosh", {600, false, whoosh}},
+        {"rub", {1500, false, rub}},
     };
     auto it = kinds.find(kind);
     return it != kinds.end() ? it->second : kinds.at("rub");
@@ -175,11 +184,14 @@ const Kind& kindOf(const std::string& kind) {
 std::vector<float> synthesize(const std::string& kind, double seconds, double hz, std::uint32_t seed) {
     std::vector<float> out(std::max<std::size_t>(1, std::size_t(std::lround(seconds * kSampleRate))), 0.0f);
     const Kind& k = kindOf(kind);
-    if (hz <= 0) hz = k.pitch;
+    if (hz <= 0)
+        hz = k.pitch;
     Noise noise{std::mt19937(seed)};
     k.make(out, hz, noise, seed);
-    if (!k.loops) ramp(out);
-    for (auto& v : out) v = std::clamp(v, -1.0f, 1.0f);
+    if (!k.loops)
+        ramp(out);
+    for (auto& v : out)
+        v = std::clamp(v, -1.0f, 1.0f);
     return out;
 }
 
@@ -188,14 +200,16 @@ std::vector<std::uint8_t> encodeWav(const std::vector<float>& samples) {
     std::vector<std::uint8_t> out(44 + std::size_t(dataBytes));
     std::size_t at = 0;
     auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at++] = std::uint8_t(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            out[at++] = std::uint8_t(v >> (8 * i));
     };
     auto u16 = [&](std::uint16_t v) {
         out[at++] = std::uint8_t(v);
         out[at++] = std::uint8_t(v >> 8);
     };
     auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) out[at++] = std::uint8_t(t[i]);
+        for (int i = 0; i < 4; ++i)
+            out[at++] = std::uint8_t(t[i]);
     };
     tag("RIFF");
     u32(36 + dataBytes);
@@ -210,7 +224,8 @@ std::vector<std::uint8_t> encodeWav(const std::vector<float>& samples) {
     u16(16);
     tag("data");
     u32(dataBytes);
-    for (float s : samples) u16(std::uint16_t(std::int16_t(std::lround(s * 32767.0f))));
+    for (float s : samples)
+        u16(std::uint16_t(std::int16_t(std::lround(s * 32767.0f))));
     return out;
 }
 

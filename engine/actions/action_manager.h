@@ -10,7 +10,7 @@ namespace engine {
 class ActionManager {
 public:
     Action* add(Ref<Action> action, Node* target);
-    void removeAll(Node* target);  // without callbacks
+    void removeAll(Node* target); // without callbacks
     void remove(Action* action);
     void removeByTag(Node* target, int tag);
     std::size_t count(const Node* target) const;

@@ -13,7 +13,7 @@
 namespace engine::actions {
 
 // --- interval -----------------------------------------------------------------------------------
-Ref<Action> moveTo(float duration, Vec2 position);  // takes its delta when it starts
+Ref<Action> moveTo(float duration, Vec2 position); // takes its delta when it starts
 Ref<Action> moveBy(float duration, Vec2 delta);
 // Offset at fraction t: y = height·4·f·(1−f) + dy·t with f = frac(t·jumps).
 Ref<Action> jumpTo(float duration, Vec2 position, float height, int jumps);

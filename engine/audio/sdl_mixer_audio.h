@@ -1,13 +1,13 @@
 #pragma once
 // The desktop's audio: SDL_mixer with one music stream and a pool of effect channels.
 // With no sound card it falls back to SDL's "dummy" driver, so the game runs silently.
-#include "engine/audio/audio_engine.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/audio/audio_engine.h"
 
 struct Mix_Chunk;
 struct _Mix_Music; // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name for Mix_Music

@@ -133,8 +133,8 @@ private:
     bool animating_ = true;
     bool stats_ = false;
     double time_ = 0;
-    double timeBase_ = 0;             // time when the interval last changed
-    std::uint64_t framesAtBase_ = 0;  // frames run before that
+    double timeBase_ = 0;            // time when the interval last changed
+    std::uint64_t framesAtBase_ = 0; // frames run before that
     std::uint64_t frames_ = 0;
     Ref<Scene> running_;
     Ref<Scene> next_;

@@ -32,30 +32,67 @@ public:
 
     // --- transform -------------------------------------------------------------------------
     Vec2 position() const { return position_; }
-    void setPosition(Vec2 p) { position_ = p; moved(); }
-    void setPosition(float x, float y) { position_ = {x, y}; moved(); }
-    void setPositionX(float x) { position_.x = x; moved(); }
-    void setPositionY(float y) { position_.y = y; moved(); }
+    void setPosition(Vec2 p) {
+        position_ = p;
+        moved();
+    }
+    void setPosition(float x, float y) {
+        position_ = {x, y};
+        moved();
+    }
+    void setPositionX(float x) {
+        position_.x = x;
+        moved();
+    }
+    void setPositionY(float y) {
+        position_.y = y;
+        moved();
+    }
     Vec2 anchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; moved(); }
+    void setAnchorPoint(Vec2 a) {
+        anchor_ = a;
+        moved();
+    }
     Vec2 anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
     Size contentSize() const { return size_; }
-    virtual void setContentSize(Size s) { size_ = s; moved(); }
+    virtual void setContentSize(Size s) {
+        size_ = s;
+        moved();
+    }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     float scale() const { return scaleX_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; moved(); }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; moved(); }
-    void setScaleX(float s) { scaleX_ = s; moved(); }
-    void setScaleY(float s) { scaleY_ = s; moved(); }
+    void setScale(float s) {
+        scaleX_ = scaleY_ = s;
+        moved();
+    }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        moved();
+    }
+    void setScaleX(float s) {
+        scaleX_ = s;
+        moved();
+    }
+    void setScaleY(float s) {
+        scaleY_ = s;
+        moved();
+    }
     // Degrees; positive turns clockwise on screen.
     float rotation() const { return rotation_; }
-    void setRotation(float degrees) { rotation_ = degrees; moved(); }
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        moved();
+    }
     bool ignoresAnchorForPosition() const { return ignoreAnchor_; }
-    void setIgnoreAnchorForPosition(bool ignore) { ignoreAnchor_ = ignore; moved(); }
+    void setIgnoreAnchorForPosition(bool ignore) {
+        ignoreAnchor_ = ignore;
+        moved();
+    }
 
     Affine nodeToParentTransform() const;
-    Affine nodeToWorldTransform() const;  // through every ancestor, the scene included
+    Affine nodeToWorldTransform() const; // through every ancestor, the scene included
     Affine worldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 world) const;
     Vec2 convertToWorldSpace(Vec2 local) const;
@@ -80,7 +117,10 @@ public:
     int localZOrder() const { return localZ_; }
     void setLocalZOrder(int z); // re-sorts the parent's children
     float globalZOrder() const { return globalZ_; }
-    void setGlobalZOrder(float z) { globalZ_ = z; reordered(); }
+    void setGlobalZOrder(float z) {
+        globalZ_ = z;
+        reordered();
+    }
 
     // --- tree ----------------------------------------------------------------------------------
     void addChild(Node* child);
@@ -115,7 +155,8 @@ public:
 
     // --- scheduling ------------------------------------------------------------------------------
     void scheduleOnce(std::function<void()> fn, float delay, const std::string& key);
-    // interval 0: every frame; otherwise every interval, at most once per frame. dt is the time since last call.
+    // interval 0: every frame; otherwise every interval, at most once per frame. dt is the time since last
+    // call.
     void schedule(std::function<void(float)> fn, float interval, const std::string& key);
     // Calls update(dt) every frame.
     void scheduleUpdate();

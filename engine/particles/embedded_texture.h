@@ -1,11 +1,11 @@
 #pragma once
 // Pictures that particle files carry inline: base64 of a gzip'd (or plain) PNG.
-#include "engine/texture/texture.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/texture/texture.h"
 
 namespace engine::particles {
 

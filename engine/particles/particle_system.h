@@ -16,14 +16,14 @@ struct ParticleConfig {
     enum class Mode { Gravity, Radius };
     Mode mode = Mode::Gravity;
     int maxParticles = 0;
-    float duration = -1;           // -1: for ever
+    float duration = -1; // -1: for ever
     float life = 1, lifeVar = 0;
     float angle = 90, angleVar = 0;
     float startSize = 16, startSizeVar = 0, endSize = -1, endSizeVar = 0; // endSize -1: same as start
     float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
     Vec2 sourcePositionVar;
     Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
-    float emissionRate = 0;        // particles per second; 0: maxParticles / life
+    float emissionRate = 0; // particles per second; 0: maxParticles / life
     BlendMode blend = BlendMode::Additive;
     // False (the editors' "free" type): emitted particles stay where they were let go, so a
     // moving emitter leaves a trail. True: they move along with the emitter.
@@ -36,7 +36,7 @@ struct ParticleConfig {
     float maxRadius = 0, maxRadiusVar = 0, minRadius = 0, minRadiusVar = 0;
     float rotatePerSecond = 0, rotatePerSecondVar = 0;
     std::string textureFile;
-    Ref<Texture> texture;          // from the file or embedded
+    Ref<Texture> texture; // from the file or embedded
 };
 
 // Reads a plist into a config; false (with a reason) when it is not a usable particle plist.

@@ -15,7 +15,8 @@ public:
     virtual ~HostActivity() = default;
     // nullopt when the lookup failed and nothing was called. A method returning a String gives
     // it (UTF-8); one returning void gives an empty string.
-    virtual std::optional<std::string> callStaticMethod(const std::string& classPath, const std::string& method,
+    virtual std::optional<std::string> callStaticMethod(const std::string& classPath,
+                                                        const std::string& method,
                                                         const std::string& signature,
                                                         const std::vector<HostArg>& args) = 0;
 };

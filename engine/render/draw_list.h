@@ -17,7 +17,7 @@ enum class BlendMode { Alpha, Additive, Premultiplied, None };
 struct Vertex {
     Vec2 position; // design points, world space
     Color4 color;
-    Vec2 uv;       // 0..1 in the texture
+    Vec2 uv; // 0..1 in the texture
 };
 
 struct DrawCommand {
@@ -25,8 +25,8 @@ struct DrawCommand {
     Kind kind = Kind::Triangles;
     const Texture* texture = nullptr; // null: flat colour
     BlendMode blend = BlendMode::Alpha;
-    std::vector<Vertex> vertices;   // triangle list (3 per triangle)
-    Rect clip;                      // PushClip: world-space rectangle
+    std::vector<Vertex> vertices; // triangle list (3 per triangle)
+    Rect clip;                    // PushClip: world-space rectangle
 };
 
 class DrawList {

@@ -88,8 +88,8 @@ SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
 }
 
 struct PieceCutter {
-    float texW, texH;  // texture size in texels
-    float outW, outH;  // output size in pixels
+    float texW, texH; // texture size in texels
+    float outW, outH; // output size in pixels
     std::vector<SDL_Vertex>& out;
     bool dropped = false;
 
@@ -103,10 +103,12 @@ struct PieceCutter {
             std::min({p.x, q.x, r.x}) > outW || std::min({p.y, q.y, r.y}) > outH) {
             return; // off the output: nothing to draw
         }
-        const double area2 = std::abs(double(q.x - p.x) * double(r.y - p.y) - double(q.y - p.y) * double(r.x - p.x));
+        const double area2 =
+            std::abs(double(q.x - p.x) * double(r.y - p.y) - double(q.y - p.y) * double(r.x - p.x));
         double texel = 0;
         for (const SDL_Vertex* v : {&a, &b, &c}) {
-            texel = std::max({texel, std::abs(double(v->tex_coord.x) * texW), std::abs(double(v->tex_coord.y) * texH)});
+            texel = std::max(
+                {texel, std::abs(double(v->tex_coord.x) * texW), std::abs(double(v->tex_coord.y) * texH)});
         }
         if (area2 * (texel + 1) < kSoftwareTexelAreaLimit) {
             out.insert(out.end(), {a, b, c});
@@ -334,7 +336,8 @@ void SdlRenderer::drawInPieces(SDL_Texture* texture, int ow, int oh) {
     for (int i = int(order.size()); i < int(pieces.size()); ++i) {
         order.push_back(i);
     }
-    SDL_RenderGeometry(renderer_, texture, pieces.data(), int(pieces.size()), order.data(), int(pieces.size()));
+    SDL_RenderGeometry(renderer_, texture, pieces.data(), int(pieces.size()), order.data(),
+                       int(pieces.size()));
 }
 
 Image SdlRenderer::readPixels() const {

@@ -1,10 +1,10 @@
 #include "engine/texture/texture.h"
 
-#include "engine/texture/sdl_surface.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstring>
+
+#include "engine/texture/sdl_surface.h"
 
 namespace engine {
 

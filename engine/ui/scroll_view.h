@@ -32,7 +32,7 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void draw(DrawList& out, const Affine& world) const override; // pushes the clip
+    void draw(DrawList& out, const Affine& world) const override;              // pushes the clip
     void drawAfterChildren(DrawList& out, const Affine& world) const override; // pops it
 
 private:

@@ -19,4 +19,6 @@ GameApp* replaceGameApp() {
     return holder().get();
 }
 
-GameApp* currentGameApp() { return holder().get(); }
+GameApp* currentGameApp() {
+    return holder().get();
+}

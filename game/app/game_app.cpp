@@ -4,15 +4,21 @@
 #include "bridge/ad_network.h"
 #include "bridge/native_bridge.h"
 #include "engine/director/director.h"
-#include "menus/MainScreen.h"
+#include "menus/main_screen.h"
 
 namespace {
 int liveGameApps = 0;
 }
 
-GameApp::GameApp() { ++liveGameApps; }
-GameApp::~GameApp() { --liveGameApps; }
-int GameApp::liveCount() { return liveGameApps; }
+GameApp::GameApp() {
+    ++liveGameApps;
+}
+GameApp::~GameApp() {
+    --liveGameApps;
+}
+int GameApp::liveCount() {
+    return liveGameApps;
+}
 
 void GameApp::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -30,7 +36,8 @@ bool GameApp::applicationDidFinishLaunching() {
     auto& director = engine::Director::instance();
     // The banner scale compares against the window's own height, so take it before the design size.
     CurscreenSize = director.windowSizeInPixels();
-    if (!director.hasView()) director.createView("DedodUdid");
+    if (!director.hasView())
+        director.createView("DedodUdid");
     director.setAnimationInterval(1.0 / 60.0);
 
     // A square window counts as portrait.
@@ -46,12 +53,17 @@ bool GameApp::applicationDidFinishLaunching() {
     ads->initAdkit();
     ads->loadAdkit();
 
-    if (auto scene = MainScreen::createScene()) director.runWithScene(scene);
+    if (auto scene = MainScreen::createScene())
+        director.runWithScene(scene);
     director.setDisplayStats(false);
     return true;
 }
 
 // The music keeps playing in the background; only game time stops.
-void GameApp::applicationDidEnterBackground() { engine::Director::instance().stopAnimation(); }
+void GameApp::applicationDidEnterBackground() {
+    engine::Director::instance().stopAnimation();
+}
 
-void GameApp::applicationWillEnterForeground() { engine::Director::instance().startAnimation(); }
+void GameApp::applicationWillEnterForeground() {
+    engine::Director::instance().startAnimation();
+}

@@ -55,7 +55,8 @@ void AdNetwork::showBanner() {
 
 void AdNetwork::hideAdMobBannerAd() {
     auto& kit = platform::ads();
-    if (!kit.isAvailable("home")) return;
+    if (!kit.isAvailable("home"))
+        return;
     bannerHidden = true;
     NativeBridge::SetUserDefaultFloat("AdScale", 1.0f);
     kit.hide("home");
@@ -64,10 +65,13 @@ void AdNetwork::hideAdMobBannerAd() {
 
 void AdNetwork::showAdMobFullAd() {
     auto& kit = platform::ads();
-    if (kit.isAvailable("gameover")) kit.show("gameover");
+    if (kit.isAvailable("gameover"))
+        kit.show("gameover");
 }
 
-void AdNetwork::exitGame() { BridgeClass::callStatic(AppActivityClassName, "GameClose", "()V"); }
+void AdNetwork::exitGame() {
+    BridgeClass::callStatic(AppActivityClassName, "GameClose", "()V");
+}
 
 void AdNetwork::applyBannerScale() {
     const int height = platform::ads().bannerHeightInPixels("");
@@ -81,20 +85,24 @@ void AdNetwork::applyBannerScale() {
 }
 
 void AdNetwork::adViewDidReceiveAd(const std::string& name) {
-    if (name != "home" || !bannerHidden) return;
+    if (name != "home" || !bannerHidden)
+        return;
     showBanner();
 }
 
 void AdNetwork::adViewDidFailToReceiveAdWithError(const std::string& name, const std::string& /*message*/) {
-    if (name == "home" && bannerHidden) bannerHidden = false;
+    if (name == "home" && bannerHidden)
+        bannerHidden = false;
 }
 
 void AdNetwork::adViewWillPresentScreen(const std::string& name) {
-    if (name == "gameover") NativeBridge::getInstance()->SoundOff();
+    if (name == "gameover")
+        NativeBridge::getInstance()->SoundOff();
 }
 
 void AdNetwork::adViewWillDismissScreen(const std::string& name) {
-    if (name == "rewarded") platform::ads().cache("rewarded");
+    if (name == "rewarded")
+        platform::ads().cache("rewarded");
 }
 
 void AdNetwork::adViewDidDismissScreen(const std::string& name) {
@@ -102,18 +110,21 @@ void AdNetwork::adViewDidDismissScreen(const std::string& name) {
         NativeBridge::getInstance()->SoundOn();
         return;
     }
-    if (name != "rewarded") return;
+    if (name != "rewarded")
+        return;
     const bool rewarded = Reward_Success;
     Reward_Success = false;
     NativeBridge::SetUserDefaultBool("IsVideoComplated", rewarded);
     // A reward already asked for the next video.
-    if (!rewarded) platform::ads().cache("rewarded");
+    if (!rewarded)
+        platform::ads().cache("rewarded");
 }
 
 void AdNetwork::adViewWillLeaveApplication(const std::string& /*name*/) {}
 
 void AdNetwork::reward(const std::string& name, const std::string& /*currency*/, double /*amount*/) {
-    if (name != "rewarded") return;
+    if (name != "rewarded")
+        return;
     Reward_Success = true;
     platform::ads().cache("rewarded");
 }

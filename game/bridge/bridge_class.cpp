@@ -6,7 +6,8 @@
 
 void BridgeClass::scaleMyView() {
     engine::Scene* scene = engine::Director::instance().runningScene();
-    if (!scene) return;
+    if (!scene)
+        return;
     const float ratio = engine::Director::instance().settings().getFloat("AdScaleRatio", 1.0f);
     // A newer request from the host wins over one still animating.
     scene->stopAllActions();
@@ -15,6 +16,7 @@ void BridgeClass::scaleMyView() {
 
 bool BridgeClass::callStatic(const char* classPath, const char* method, const char* signature,
                              const std::vector<platform::HostArg>& args) {
-    if (!classPath || !method || !signature) return false;
+    if (!classPath || !method || !signature)
+        return false;
     return platform::host().callStaticMethod(classPath, method, signature, args).has_value();
 }

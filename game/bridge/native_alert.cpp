@@ -18,9 +18,12 @@ Pending& pending() {
 
 ButtonType fromHostCode(int button) {
     switch (button) {
-    case -1: return ButtonTypeReturn;
-    case -2: return ButtonTypeCancel;
-    default: return ButtonTypeOther;
+    case -1:
+        return ButtonTypeReturn;
+    case -2:
+        return ButtonTypeCancel;
+    default:
+        return ButtonTypeOther;
     }
 }
 
@@ -35,10 +38,12 @@ void NativeAlert::showWithCallback(std::string title, std::string message, std::
         "Ljava/lang/String;",
         {std::move(title), std::move(message), std::move(cancelButtonTitle), std::move(returnButtonTitle),
          std::move(otherButtonTitle)});
-    if (!alertId) return; // the host has no dialog helper
+    if (!alertId)
+        return; // the host has no dialog helper
 
     engine::log("nativeAlert showing %s", alertId->c_str());
-    if (!callback) return;
+    if (!callback)
+        return;
     auto& entry = pending()[*alertId];
     entry.first = tag;
     entry.second = std::move(callback);
@@ -46,7 +51,8 @@ void NativeAlert::showWithCallback(std::string title, std::string message, std::
 
 void NativeAlert::alertDidDismiss(const std::string& alertId, int button) {
     auto it = pending().find(alertId);
-    if (it == pending().end()) return;
+    if (it == pending().end())
+        return;
 
     const int tag = it->second.first;
     Callback callback = std::move(it->second.second);
@@ -56,9 +62,14 @@ void NativeAlert::alertDidDismiss(const std::string& alertId, int button) {
 
     const ButtonType type = fromHostCode(button);
     engine::log("nativeAlert alertDidDismiss %i (%s) with %i", tag, alertId.c_str(), static_cast<int>(type));
-    if (callback) callback(tag, type);
+    if (callback)
+        callback(tag, type);
 }
 
-std::size_t NativeAlert::pendingCount() { return pending().size(); }
+std::size_t NativeAlert::pendingCount() {
+    return pending().size();
+}
 
-void NativeAlert::clearPending() { pending().clear(); }
+void NativeAlert::clearPending() {
+    pending().clear();
+}

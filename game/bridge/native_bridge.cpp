@@ -9,7 +9,9 @@
 
 namespace {
 
-engine::SettingsStore& store() { return engine::Director::instance().settings(); }
+engine::SettingsStore& store() {
+    return engine::Director::instance().settings();
+}
 
 } // namespace
 
@@ -39,7 +41,8 @@ void NativeBridge::SetUserDefaultFloat(const std::string& key, float value) {
 void NativeBridge::GameAdsScaleSet(float scale, int code) {
     const float current = store().getFloat("AdScale", 0.0f);
     engine::log("Cur View Scale %f", static_cast<double>(current));
-    if (current == scale) return;
+    if (current == scale)
+        return;
 
     SetUserDefaultFloat("AdScale", scale);
     engine::log("set View Scale %f = %d", static_cast<double>(scale), code);
@@ -48,7 +51,8 @@ void NativeBridge::GameAdsScaleSet(float scale, int code) {
 
 void NativeBridge::resetGameAdsScale() {
     engine::Scene* scene = engine::Director::instance().runningScene();
-    if (!scene) return; // the stored value takes effect with the next scale change
+    if (!scene)
+        return; // the stored value takes effect with the next scale change
     // Full height when the key was never written, never a squashed scene.
     const float scaleY = store().getFloat("AdScale", 1.0f);
     scene->runAction(engine::actions::scaleTo(1.0f, 1.0f, scaleY));
@@ -61,7 +65,8 @@ void NativeBridge::SoundOff() {
 }
 
 void NativeBridge::SoundOn() {
-    if (sound != 1) return; // the player switched sound off on the title screen
+    if (sound != 1)
+        return; // the player switched sound off on the title screen
     auto& audio = engine::Director::instance().audio();
     audio.setBackgroundMusicVolume(0.1f);
     audio.setEffectsVolume(1.0f);

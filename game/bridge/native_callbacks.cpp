@@ -20,17 +20,20 @@ void startup() {
 
 bool didFinishLaunching() {
     GameApp* app = currentGameApp();
-    if (!app) return false;
+    if (!app)
+        return false;
     app->initGLContextAttrs();
     return app->applicationDidFinishLaunching();
 }
 
 void didEnterBackground() {
-    if (GameApp* app = currentGameApp()) app->applicationDidEnterBackground();
+    if (GameApp* app = currentGameApp())
+        app->applicationDidEnterBackground();
 }
 
 void willEnterForeground() {
-    if (GameApp* app = currentGameApp()) app->applicationWillEnterForeground();
+    if (GameApp* app = currentGameApp())
+        app->applicationWillEnterForeground();
 }
 
 void callSetAppType() {}
@@ -45,22 +48,32 @@ void callScaleMyView(float ratio) {
     BridgeClass::scaleMyView();
 }
 
-void callCheckFullScreenAdStatus() { NativeBridge::SetUserDefaultBool("FullScreenAdStatus", true); }
+void callCheckFullScreenAdStatus() {
+    NativeBridge::SetUserDefaultBool("FullScreenAdStatus", true);
+}
 
 void callSetRewardedVideoClosed(bool closed) {
-    if (closed) NativeBridge::SetUserDefaultBool("isVideoClosed", true);
+    if (closed)
+        NativeBridge::SetUserDefaultBool("isVideoClosed", true);
 }
 
 void callSetRewardedVideoCompleted(bool completed) {
-    if (completed) NativeBridge::SetUserDefaultBool("isVideoCompleted", true);
+    if (completed)
+        NativeBridge::SetUserDefaultBool("isVideoCompleted", true);
 }
 
 // The back key reaches the game through the engine's key events instead.
 void callBackOnKeyBack() {}
 
-void alertDidDismiss(const std::string& alertId, int button) { NativeAlert::alertDidDismiss(alertId, button); }
+void alertDidDismiss(const std::string& alertId, int button) {
+    NativeAlert::alertDidDismiss(alertId, button);
+}
 
-const char* activityClassPath() { return AppActivityClassName; }
-const char* alertClassPath() { return AlertHelperClassName; }
+const char* activityClassPath() {
+    return AppActivityClassName;
+}
+const char* alertClassPath() {
+    return AlertHelperClassName;
+}
 
 } // namespace platform::native

@@ -37,7 +37,8 @@ bool LevelFrame::init() {
     settingButton = createSprite(this, "setting_Menu.png", settingAt, 100, 1.0f, 1.0f);
 
     // The tyre level (the one with its setting button on the left) keeps its next button higher.
-    engine::Vec2 nextAt{win.width - 60 + wideOffset, win.height - (levelValues.settingOnLeft ? 50.0f : 150.0f)};
+    engine::Vec2 nextAt{win.width - 60 + wideOffset,
+                        win.height - (levelValues.settingOnLeft ? 50.0f : 150.0f)};
     if (levelValues.nextParked)
         nextAt = {100000, 100000};
     nextButton = createSprite(this, "setting_next.png", nextAt, 100, 1.0f, 1.0f);

@@ -5,9 +5,9 @@
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
-#include "levels/tyre/TyreRepair.h"
-#include "menus/LevelScreen.h"
-#include "menus/MainScreen.h"
+#include "levels/tyre/tyre_repair.h"
+#include "menus/level_screen.h"
+#include "menus/main_screen.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;

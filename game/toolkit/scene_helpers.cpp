@@ -16,11 +16,15 @@ std::uint32_t playOnce(const std::string& file) {
     return engine::Director::instance().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-void stopEffect(std::uint32_t id) { engine::Director::instance().audio().stopEffect(id); }
+void stopEffect(std::uint32_t id) {
+    engine::Director::instance().audio().stopEffect(id);
+}
 
 } // namespace
 
-engine::Size winSize() { return engine::Director::instance().winSize(); }
+engine::Size winSize() {
+    return engine::Director::instance().winSize();
+}
 
 engine::Vec2 winCenter() {
     const engine::Size size = winSize();
@@ -38,7 +42,8 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& picture, e
         return nullptr;
     }
     engine::Ref<engine::Sprite> sprite = engine::Sprite::create(picture);
-    if (!sprite) return nullptr;
+    if (!sprite)
+        return nullptr;
     parent->addChild(sprite, static_cast<int>(zOrder));
     sprite->setPosition(position);
     sprite->setScaleX(scaleX);
@@ -47,9 +52,11 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& picture, e
 }
 
 void AddBlackPartAtBottom(engine::Node* parent) {
-    if (!parent) return;
+    if (!parent)
+        return;
     engine::Ref<engine::LayerColor> mask = engine::LayerColor::create(engine::Color4{0, 0, 0, 255});
-    if (!mask) return;
+    if (!mask)
+        return;
     mask->setIgnoreAnchorForPosition(false);
     mask->setGlobalZOrder(10000);
     // Hung from the middle of its top edge at the parent's bottom, twice the window: it covers
@@ -61,32 +68,43 @@ void AddBlackPartAtBottom(engine::Node* parent) {
 }
 
 void TapEffect(engine::Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     using namespace engine::actions;
     const float s = node->scale();
     node->runAction(sequence({scaleTo(0.2f, s + 0.1f), scaleTo(0.2f, s)}));
 }
 
-void TapItem() { playOnce("TapItem.mp3"); }
+void TapItem() {
+    playOnce("TapItem.mp3");
+}
 
-void TapButton() { playOnce("TapButton.mp3"); }
+void TapButton() {
+    playOnce("TapButton.mp3");
+}
 
-void playSound(const std::string& file) { playOnce(file); }
+void playSound(const std::string& file) {
+    playOnce(file);
+}
 
 void playSFX(const std::string& file) {
     stopEffect(SFX);
     SFX = playOnce(file);
 }
 
-void StopSFX() { stopEffect(SFX); }
+void StopSFX() {
+    stopEffect(SFX);
+}
 
 void setParticle(engine::Node* parent, engine::Vec2 position, bool phaseComplete) {
-    if (!parent) return;
+    if (!parent)
+        return;
     playOnce(phaseComplete ? std::string("ViewDone.mp3")
                            : engine::formatString("Sparkle_%d.mp3", engine::randomInt(2, 4)));
     engine::Ref<engine::ParticleSystem> burst = engine::ParticleSystem::create(
         phaseComplete ? "PhaseCompleteParticle.plist" : "ToolCompleteParticle.plist");
-    if (!burst) return;
+    if (!burst)
+        return;
     parent->addChild(burst, 1000);
     if (!phaseComplete) {
         burst->setPosition(position);
@@ -96,7 +114,9 @@ void setParticle(engine::Node* parent, engine::Vec2 position, bool phaseComplete
     burst->setPosition(winSize().width * 0.5f, winSize().height + 120);
 }
 
-void Appreciation() { playSFX(engine::formatString("Appreciation%d.mp3", engine::randomInt(2, 14))); }
+void Appreciation() {
+    playSFX(engine::formatString("Appreciation%d.mp3", engine::randomInt(2, 14)));
+}
 
 float applyWideScreenLayout(engine::Node* layer) {
     if (!isIphone5)

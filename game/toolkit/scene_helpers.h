@@ -29,8 +29,7 @@ void logScreenEvent(const std::string& event, const std::string& itemId);
 float applyWideScreenLayout(engine::Node* layer);
 
 // A new scene holding the layer; a layer that could not be made leaves the scene empty.
-template <class L>
-engine::Ref<engine::Scene> sceneHolding(engine::Ref<L> layer) {
+template <class L> engine::Ref<engine::Scene> sceneHolding(engine::Ref<L> layer) {
     engine::Ref<engine::Scene> scene = engine::Scene::create();
     if (scene && layer)
         scene->addChild(layer);

@@ -1,11 +1,11 @@
 #include "toolkit/setting_panel.h"
-#include "toolkit/scene_helpers.h"
 
 #include "app/globals.h"
 #include "bridge/ad_network.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "toolkit/loading_screen.h"
+#include "toolkit/scene_helpers.h"
 
 engine::Ref<engine::Scene> setting_panel::createScene() {
     return sceneHolding(create());

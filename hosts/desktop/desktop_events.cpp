@@ -9,7 +9,9 @@
 namespace desktop {
 namespace {
 
-bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE; }
+bool isBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE;
+}
 
 } // namespace
 
@@ -17,7 +19,8 @@ void DesktopGame::Impl::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         handle(e);
-        if (quit) return;
+        if (quit)
+            return;
     }
 }
 
@@ -30,36 +33,49 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
         handleWindowEvent(e);
         break;
     case SDL_MOUSEBUTTONDOWN: {
-        if (e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.button != SDL_BUTTON_LEFT)
+            break;
         const engine::Vec2 p = mouse.toWindowPixels(float(e.button.x), float(e.button.y));
-        if (ads.covering()) ads.mouseDown(p);
-        else if (dialogs.isOpen()) dialogs.mouseDown(p, pixels);
-        else if (!botPlaying) mouse.buttonDown(float(e.button.x), float(e.button.y));
+        if (ads.covering())
+            ads.mouseDown(p);
+        else if (dialogs.isOpen())
+            dialogs.mouseDown(p, pixels);
+        else if (!botPlaying)
+            mouse.buttonDown(float(e.button.x), float(e.button.y));
         break;
     }
     case SDL_MOUSEMOTION:
-        if (mouse.held()) mouse.motion(float(e.motion.x), float(e.motion.y));
+        if (mouse.held())
+            mouse.motion(float(e.motion.x), float(e.motion.y));
         break;
     case SDL_MOUSEBUTTONUP: {
-        if (e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.button != SDL_BUTTON_LEFT)
+            break;
         const engine::Vec2 p = mouse.toWindowPixels(float(e.button.x), float(e.button.y));
-        if (mouse.held()) mouse.buttonUp(float(e.button.x), float(e.button.y));
-        else if (ads.covering()) ads.mouseUp(p);
-        else if (dialogs.isOpen()) dialogs.mouseUp(p, pixels);
+        if (mouse.held())
+            mouse.buttonUp(float(e.button.x), float(e.button.y));
+        else if (ads.covering())
+            ads.mouseUp(p);
+        else if (dialogs.isOpen())
+            dialogs.mouseUp(p, pixels);
         break;
     }
     case SDL_KEYDOWN:
-        if (e.key.repeat) break;
+        if (e.key.repeat)
+            break;
         if (isBackKey(e.key.keysym.sym)) {
             // The topmost thing on screen hears the back key; the game only when nothing covers it.
-            if (ads.covering()) ads.escape();
-            else if (dialogs.isOpen()) dialogs.escape();
+            if (ads.covering())
+                ads.escape();
+            else if (dialogs.isOpen())
+                dialogs.escape();
             else if (!botPlaying) {
                 backKeyToGame = true;
                 engine::Director::instance().queueKey(engine::KeyCode::Back, true);
             }
         } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-            if (!ads.covering()) dialogs.enter();
+            if (!ads.covering())
+                dialogs.enter();
         }
         break;
     case SDL_KEYUP:
@@ -101,12 +117,14 @@ void DesktopGame::Impl::handleWindowEvent(const SDL_Event& e) {
 }
 
 void DesktopGame::Impl::windowResized() {
-    if (!window || !renderer) return;
+    if (!window || !renderer)
+        return;
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer->sdl(), &pw, &ph);
     SDL_GetWindowSize(window, &ww, &wh);
     // A window squeezed to nothing keeps the last size that could be drawn.
-    if (pw < 1 || ph < 1) return;
+    if (pw < 1 || ph < 1)
+        return;
     pixels = {float(pw), float(ph)};
     engine::Director::instance().setWindowSizeInPixels(pixels);
     mouse.setWindow(pixels, {float(ww), float(wh)});
@@ -119,7 +137,8 @@ std::string DesktopGame::Impl::pixelsJson() const {
 }
 
 void DesktopGame::Impl::enterBackground() {
-    if (backgrounded) return;
+    if (backgrounded)
+        return;
     backgrounded = true;
     mouse.cancel();
     platform::native::didEnterBackground();
@@ -127,7 +146,8 @@ void DesktopGame::Impl::enterBackground() {
 }
 
 void DesktopGame::Impl::enterForeground() {
-    if (!backgrounded) return;
+    if (!backgrounded)
+        return;
     backgrounded = false;
     platform::native::willEnterForeground();
     printEvent(headless::JsonLine("foreground"));

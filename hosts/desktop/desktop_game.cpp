@@ -1,13 +1,12 @@
 #include "hosts/desktop/desktop_game.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <dlfcn.h>
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <unistd.h>
 
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/base/log.h"
@@ -27,13 +26,16 @@ namespace fs = std::filesystem;
 namespace desktop {
 namespace {
 
-void say(const std::string& text) { std::fprintf(stderr, "glimmoto: %s\n", text.c_str()); }
+void say(const std::string& text) {
+    std::fprintf(stderr, "glimmoto: %s\n", text.c_str());
+}
 
 // An absolute, tidy form of a folder the user named (relative to where glimmoto started).
 std::string absoluteDir(const std::string& dir) {
     std::error_code ec;
     fs::path p = fs::absolute(dir, ec);
-    if (ec) return dir;
+    if (ec)
+        return dir;
     return p.lexically_normal().string();
 }
 
@@ -46,9 +48,11 @@ bool makeWritableDir(const std::string& dir, std::error_code& made) {
 
 // The class of the scene's first layer: the game's own name for the screen.
 std::string sceneName(engine::Scene* scene) {
-    if (!scene) return {};
+    if (!scene)
+        return {};
     for (engine::Node* child : scene->children())
-        if (dynamic_cast<engine::Layer*>(child)) return child->className();
+        if (dynamic_cast<engine::Layer*>(child))
+            return child->className();
     return scene->children().empty() ? std::string() : scene->children().front()->className();
 }
 
@@ -63,10 +67,12 @@ int displayWentAway(void*) {
 // Found at run time in the X library SDL already loaded, so the build needs no X headers.
 void watchForLostDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string(driver) != "x11") return;
+    if (!driver || std::string(driver) != "x11")
+        return;
     using Handler = int (*)(void*);
     using SetHandler = Handler (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(::dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))) set(displayWentAway);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
+        set(displayWentAway);
 }
 
 } // namespace
@@ -77,8 +83,10 @@ DesktopGame::DesktopGame(DesktopOptions options, std::chrono::steady_clock::time
 DesktopGame::~DesktopGame() = default;
 
 int DesktopGame::run() {
-    if (int failed = impl_->prepareFolders(); failed != kExitOk) return failed;
-    if (int failed = impl_->openDisplay(); failed != kExitOk) return failed;
+    if (int failed = impl_->prepareFolders(); failed != kExitOk)
+        return failed;
+    if (int failed = impl_->openDisplay(); failed != kExitOk)
+        return failed;
     impl_->installServices();
     impl_->launch();
     return impl_->loop();
@@ -89,10 +97,13 @@ int DesktopGame::run() {
 DesktopGame::Impl::Impl(DesktopOptions o, std::chrono::steady_clock::time_point t0)
     : options(std::move(o)), started(t0), handoff(!options.headless && !options.autoplay) {}
 
-DesktopGame::Impl::~Impl() { shutDown(); }
+DesktopGame::Impl::~Impl() {
+    shutDown();
+}
 
 int DesktopGame::Impl::prepareFolders() {
-    assetsDir = absoluteDir(options.assetsDir.empty() ? std::string(GLIMMOTO_DEFAULT_ASSETS) : options.assetsDir);
+    assetsDir =
+        absoluteDir(options.assetsDir.empty() ? std::string(GLIMMOTO_DEFAULT_ASSETS) : options.assetsDir);
     std::error_code ec;
     if (!fs::is_directory(assetsDir, ec)) {
         say("no asset folder at " + assetsDir + " (build the game, or point --assets at the asset pack)");
@@ -105,12 +116,13 @@ int DesktopGame::Impl::prepareFolders() {
     }
     dataDir = absoluteDir(data);
     if (std::error_code made; !makeWritableDir(dataDir, made)) {
-        say("cannot create or write the data folder " + dataDir + (made ? " (" + made.message() + ")" : std::string()) +
-            "; pass --data DIR");
+        say("cannot create or write the data folder " + dataDir +
+            (made ? " (" + made.message() + ")" : std::string()) + "; pass --data DIR");
         return kExitBadSetup;
     }
     if (options.headless) {
-        shotsDir = absoluteDir(options.screenshotsDir.empty() ? dataDir + "/screenshots" : options.screenshotsDir);
+        shotsDir =
+            absoluteDir(options.screenshotsDir.empty() ? dataDir + "/screenshots" : options.screenshotsDir);
         if (std::error_code made; !makeWritableDir(shotsDir, made)) {
             say("cannot create or write the screenshot folder " + shotsDir);
             return kExitBadSetup;
@@ -139,7 +151,8 @@ int DesktopGame::Impl::openDisplay() {
     // Pacing is ours (SDL_Delay); the frame rate must not hang on the screen's refresh.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("Glimmoto", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                               options.windowHeight, flags);
     if (!window) {
@@ -182,7 +195,8 @@ void DesktopGame::Impl::installServices() {
     installHostMethods();
     platform::install({&ads, analytics.get(), &host, &handoff});
     d.setObserver(this);
-    if (renderer) d.setRenderer(this);
+    if (renderer)
+        d.setRenderer(this);
     if (options.autoplay) {
         bot = std::make_unique<AutoplayBot>(AutoplayBot::Hooks{
             [this] { return dialogs.isOpen(); }, [this](int code) { dialogs.dismissNewest(code); }});
@@ -194,7 +208,8 @@ void DesktopGame::Impl::launch() {
     platform::native::startup();
     platform::native::didFinishLaunching();
     auto& d = engine::Director::instance();
-    if (window) SDL_SetWindowTitle(window, d.viewName().empty() ? "Glimmoto" : d.viewName().c_str());
+    if (window)
+        SDL_SetWindowTitle(window, d.viewName().empty() ? "Glimmoto" : d.viewName().c_str());
     pacer.setInterval(d.animationInterval());
 }
 
@@ -204,32 +219,40 @@ int DesktopGame::Impl::loop() {
     auto& d = engine::Director::instance();
     long long tailFrames = -1; // headless: frames left once the bot is done
     while (!quit) {
-        if (options.frames >= 0 && framesRun >= options.frames) break;
+        if (options.frames >= 0 && framesRun >= options.frames)
+            break;
         pumpEvents();
-        if (quit) break;
+        if (quit)
+            break;
         // An overlay that opened under a held mouse ends the game's touch.
-        if (dialogs.isOpen() || ads.covering()) mouse.cancel();
+        if (dialogs.isOpen() || ads.covering())
+            mouse.cancel();
         ads.tick(d.animationInterval());
         if (d.isAnimating()) {
-            if (botPlaying && !bot->beforeFrame()) botFinished(tailFrames);
+            if (botPlaying && !bot->beforeFrame())
+                botFinished(tailFrames);
             d.mainLoop();
             ++framesRun;
-            if (!renderer) afterHeadlessFrame();
+            if (!renderer)
+                afterHeadlessFrame();
         }
-        if (tailFrames >= 0 && tailFrames-- == 0) break;
+        if (tailFrames >= 0 && tailFrames-- == 0)
+            break;
         if (renderer && !options.unpaced) {
             pacer.setInterval(d.animationInterval());
             pacer.wait();
         }
     }
-    if (options.headless) saveShot(plan.finalName());
+    if (options.headless)
+        saveShot(plan.finalName());
     printEvent(headless::JsonLine("quit")
                    .integer("frames", framesRun)
                    .str("left", currentScene)
                    .raw("leftStats", sceneMeter.stretchJson(framesRun))
                    .raw("run", runMeter.stretchJson(framesRun))
                    .integer("peakRssKib", ProcessMeter::peakRssKib()));
-    if (options.headless) say("pictures of the run are in " + shotsDir);
+    if (options.headless)
+        say("pictures of the run are in " + shotsDir);
     if (bot && botPlaying) {
         // Stopped from outside (--frames, the window closed): not the bot's failure.
         engine::log("autoplay stopped while %s", bot->status().c_str());
@@ -244,12 +267,15 @@ void DesktopGame::Impl::botFinished(long long& tailFrames) {
     botPlaying = false;
     engine::log("autoplay: %s", bot->status().c_str());
     // In a window the player takes over; off screen one more second shows how it ended.
-    if (options.headless) tailFrames = 60;
+    if (options.headless)
+        tailFrames = 60;
 }
 
 void DesktopGame::Impl::afterHeadlessFrame() {
-    if (!readyPrinted) printReady();
-    if (auto name = plan.due(engine::Director::instance().time())) saveShot(*name);
+    if (!readyPrinted)
+        printReady();
+    if (auto name = plan.due(engine::Director::instance().time()))
+        saveShot(*name);
 }
 
 // --- drawing ------------------------------------------------------------------------------------------
@@ -269,17 +295,21 @@ void DesktopGame::Impl::drawFrame(const engine::DrawList& frame, engine::Size de
     renderer->drawList(frame, designSize);
     drawOverlays(*renderer);
     SDL_RenderPresent(r);
-    if (!readyPrinted) printReady();
+    if (!readyPrinted)
+        printReady();
 }
 
 bool DesktopGame::Impl::saveShot(const std::string& name) {
     auto& d = engine::Director::instance();
     const int w = static_cast<int>(pixels.width), h = static_cast<int>(pixels.height);
-    if (!offscreen || offscreen->outputSize().width != pixels.width || offscreen->outputSize().height != pixels.height)
+    if (!offscreen || offscreen->outputSize().width != pixels.width ||
+        offscreen->outputSize().height != pixels.height)
         offscreen = engine::SdlRenderer::offscreen(w, h);
-    if (!offscreen) return false;
+    if (!offscreen)
+        return false;
     engine::DrawList frame;
-    if (engine::Scene* s = d.runningScene()) d.collectDrawList(s, frame);
+    if (engine::Scene* s = d.runningScene())
+        d.collectDrawList(s, frame);
     offscreen->drawFrame(frame, d.winSize());
     drawOverlays(*offscreen);
     const std::string path = shotsDir + "/" + name;
@@ -299,7 +329,8 @@ void DesktopGame::Impl::sceneChanged(engine::Scene* scene) {
     headless::JsonLine line("scene");
     line.str("name", name).integer("frame", framesRun);
     // How the scene that just ended ran, for the timings.
-    if (!currentScene.empty()) line.str("left", currentScene).raw("leftStats", sceneMeter.stretchJson(framesRun));
+    if (!currentScene.empty())
+        line.str("left", currentScene).raw("leftStats", sceneMeter.stretchJson(framesRun));
     printEvent(line);
     currentScene = name;
     sceneMeter.restart(framesRun);
@@ -318,14 +349,17 @@ void DesktopGame::Impl::printReady() {
 }
 
 std::string DesktopGame::Impl::rendererName() const {
-    if (!renderer) return "offscreen";
+    if (!renderer)
+        return "offscreen";
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer->sdl(), &info) != 0 || !info.name) return "unknown";
+    if (SDL_GetRendererInfo(renderer->sdl(), &info) != 0 || !info.name)
+        return "unknown";
     return info.name;
 }
 
 void DesktopGame::Impl::printEvent(const headless::JsonLine& line) {
-    if (!options.printSceneEvents) return;
+    if (!options.printSceneEvents)
+        return;
     std::fprintf(stdout, "%s\n", line.text(engine::Director::instance().time()).c_str());
     std::fflush(stdout);
 }
@@ -346,7 +380,8 @@ void DesktopGame::Impl::shutDown() {
         painter.clear();
         offscreen.reset();
         renderer.reset();
-        if (window) SDL_DestroyWindow(window);
+        if (window)
+            SDL_DestroyWindow(window);
         window = nullptr;
         SDL_Quit();
         sdlStarted = false;

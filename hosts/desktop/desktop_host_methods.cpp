@@ -25,15 +25,20 @@ void DesktopGame::Impl::installHostMethods() {
         quit = true;
         return std::optional<std::string>{""};
     });
-    host.add(activity, "callShare", "(Ljava/lang/String;)V", [this](const std::vector<platform::HostArg>& args) {
-        share(stringArg(args, 0));
-        return std::optional<std::string>{""};
-    });
+    host.add(activity, "callShare", "(Ljava/lang/String;)V",
+             [this](const std::vector<platform::HostArg>& args) {
+                 share(stringArg(args, 0));
+                 return std::optional<std::string>{""};
+             });
     host.add(alert, "showNativeAlert",
              "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)"
              "Ljava/lang/String;",
              [this](const std::vector<platform::HostArg>& args) {
-                 Dialog d{{}, stringArg(args, 0), stringArg(args, 1), stringArg(args, 2), stringArg(args, 3),
+                 Dialog d{{},
+                          stringArg(args, 0),
+                          stringArg(args, 1),
+                          stringArg(args, 2),
+                          stringArg(args, 3),
                           stringArg(args, 4)};
                  std::string id = dialogs.open(d);
                  printEvent(headless::JsonLine("alert")

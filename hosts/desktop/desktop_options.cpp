@@ -6,8 +6,7 @@
 namespace desktop {
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
+template <class T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
@@ -16,11 +15,14 @@ bool parseNumber(const std::string& text, T& out) {
 // "WxH" with both sides between 1 and 16384 pixels.
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     auto x = text.find_first_of("xX");
-    if (x == std::string::npos) return false;
+    if (x == std::string::npos)
+        return false;
     int w = 0;
     int h = 0;
-    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h))
+        return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
     width = w;
     height = h;
     return true;
@@ -45,7 +47,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") {
             parsed.help = true;
         } else if (a == "--window") {
-            if (!value(v)) break;
+            if (!value(v))
+                break;
             if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
                 parsed.error = "--window wants WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + v + "'";
                 break;
@@ -53,11 +56,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--data") {
-            if (!value(o.dataDir)) break;
+            if (!value(o.dataDir))
+                break;
         } else if (a == "--assets") {
-            if (!value(o.assetsDir)) break;
+            if (!value(o.assetsDir))
+                break;
         } else if (a == "--seed") {
-            if (!value(v)) break;
+            if (!value(v))
+                break;
             std::uint32_t seed = 0;
             if (!parseNumber(v, seed)) {
                 parsed.error = "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
@@ -70,9 +76,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.headless = true;
             o.autoplay = true;
         } else if (a == "--screenshots") {
-            if (!value(o.screenshotsDir)) break;
+            if (!value(o.screenshotsDir))
+                break;
         } else if (a == "--frames") {
-            if (!value(v)) break;
+            if (!value(v))
+                break;
             if (!parseNumber(v, o.frames) || o.frames < 0) {
                 parsed.error = "--frames wants a whole number of frames, not '" + v + "'";
                 break;
@@ -114,9 +122,11 @@ std::string usageText() {
 
 std::string defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/glimmoto";
+    if (xdg && *xdg == '/')
+        return std::string(xdg) + "/glimmoto";
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/glimmoto";
+    if (home && *home)
+        return std::string(home) + "/.local/share/glimmoto";
     return {};
 }
 

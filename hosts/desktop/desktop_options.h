@@ -11,15 +11,15 @@ struct DesktopOptions {
     int windowWidth = 1024;
     int windowHeight = 768;
     bool fullscreen = false;
-    std::string dataDir;      // empty: the XDG data folder
-    std::string assetsDir;    // empty: the build's asset pack
+    std::string dataDir;   // empty: the XDG data folder
+    std::string assetsDir; // empty: the build's asset pack
     std::optional<std::uint32_t> seed;
     bool autoplay = false;
     bool headless = false;
     std::string screenshotsDir; // headless only; empty: <data>/screenshots
     long long frames = -1;      // stop after this many frames; -1 runs until closed
     bool printSceneEvents = false;
-    bool unpaced = false;       // run frames back to back (timings)
+    bool unpaced = false; // run frames back to back (timings)
 };
 
 struct ParsedOptions {

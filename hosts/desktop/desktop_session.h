@@ -82,7 +82,8 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     std::unique_ptr<JsonlAnalytics> analytics;
     DesktopHandoff handoff;
     headless::HostMethodTable host;
-    DialogOverlay dialogs{[](const std::string& id, int code) { platform::native::alertDidDismiss(id, code); }};
+    DialogOverlay dialogs{
+        [](const std::string& id, int code) { platform::native::alertDidDismiss(id, code); }};
     MouseTouch mouse{[](engine::TouchPhase phase, int id, engine::Vec2 p) {
         engine::Director::instance().queueTouch(phase, id, p);
     }};

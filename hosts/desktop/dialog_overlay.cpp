@@ -9,11 +9,14 @@
 namespace desktop {
 namespace {
 
-const Dialog* newestOf(const std::vector<Dialog>& dialogs) { return dialogs.empty() ? nullptr : &dialogs.back(); }
+const Dialog* newestOf(const std::vector<Dialog>& dialogs) {
+    return dialogs.empty() ? nullptr : &dialogs.back();
+}
 
 int buttonAt(const std::vector<DialogOverlay::Button>& buttons, engine::Vec2 p) {
     for (const auto& b : buttons)
-        if (b.box.contains(p)) return b.code;
+        if (b.box.contains(p))
+            return b.code;
     return 0;
 }
 
@@ -27,12 +30,14 @@ std::string DialogOverlay::open(Dialog dialog) {
 }
 
 bool DialogOverlay::dismissNewest(int code) {
-    if (dialogs_.empty()) return false;
+    if (dialogs_.empty())
+        return false;
     std::string id = dialogs_.back().id;
     // Gone before the game hears of it: its answer may open the next dialog.
     dialogs_.pop_back();
     pressed_ = 0;
-    if (dismiss_) dismiss_(id, code);
+    if (dismiss_)
+        dismiss_(id, code);
     return true;
 }
 
@@ -44,8 +49,10 @@ void DialogOverlay::mouseDown(engine::Vec2 pixels, engine::Size window) {
 void DialogOverlay::mouseUp(engine::Vec2 pixels, engine::Size window) {
     const Dialog* d = newestOf(dialogs_);
     const int down = std::exchange(pressed_, 0);
-    if (!d || down == 0) return;
-    if (buttonAt(buttons(*d, window), pixels) == down) dismissNewest(down);
+    if (!d || down == 0)
+        return;
+    if (buttonAt(buttons(*d, window), pixels) == down)
+        dismissNewest(down);
 }
 
 engine::Rect DialogOverlay::panelRect(engine::Size window) {
@@ -60,8 +67,10 @@ std::vector<DialogOverlay::Button> DialogOverlay::buttons(const Dialog& dialog, 
     std::vector<Button> out;
     for (auto [title, code] : {std::pair{dialog.cancel, kCancelButton}, std::pair{dialog.other, kOtherButton},
                                std::pair{dialog.returnButton, kReturnButton}})
-        if (!title.empty()) out.push_back({title, code, {}});
-    if (out.empty()) return out;
+        if (!title.empty())
+            out.push_back({title, code, {}});
+    if (out.empty())
+        return out;
     const engine::Rect panel = panelRect(window);
     const float u = OverlayPainter::unit(window);
     const float gap = 24 * u;
@@ -78,24 +87,32 @@ std::vector<DialogOverlay::Button> DialogOverlay::buttons(const Dialog& dialog, 
 
 void DialogOverlay::draw(OverlayPainter& painter, engine::DrawList& out, engine::Size window) const {
     const Dialog* d = newestOf(dialogs_);
-    if (!d) return;
+    if (!d)
+        return;
     const float u = OverlayPainter::unit(window);
     painter.rect(out, {0, 0, window.width, window.height}, {0, 0, 0, 150});
     const engine::Rect panel = panelRect(window);
     const float edge = 4 * u;
     painter.rect(out, panel, {255, 196, 40, 255});
-    painter.rect(out, {panel.minX() + edge, panel.minY() + edge, panel.size.width - 2 * edge, panel.size.height - 2 * edge},
-                 {255, 250, 235, 255});
+    painter.rect(
+        out,
+        {panel.minX() + edge, panel.minY() + edge, panel.size.width - 2 * edge, panel.size.height - 2 * edge},
+        {255, 250, 235, 255});
     const float textWidth = panel.size.width - 40 * u;
     painter.text(out, d->title, 40 * u, {panel.midX(), panel.maxY() - 50 * u}, {200, 60, 30, 255}, textWidth);
-    painter.text(out, d->message, 26 * u, {panel.midX(), panel.maxY() - 125 * u}, {40, 40, 60, 255}, textWidth);
+    painter.text(out, d->message, 26 * u, {panel.midX(), panel.maxY() - 125 * u}, {40, 40, 60, 255},
+                 textWidth);
     for (const auto& b : buttons(*d, window)) {
         const bool down = pressed_ == b.code;
-        const engine::Color4 fill = b.code == kReturnButton ? engine::Color4{60, 170, 70, 255}
+        const engine::Color4 fill = b.code == kReturnButton   ? engine::Color4{60, 170, 70, 255}
                                     : b.code == kCancelButton ? engine::Color4{210, 70, 60, 255}
                                                               : engine::Color4{90, 110, 200, 255};
-        painter.rect(out, b.box, down ? engine::Color4{std::uint8_t(fill.r / 2), std::uint8_t(fill.g / 2), std::uint8_t(fill.b / 2), 255} : fill);
-        painter.text(out, b.title, 30 * u, {b.box.midX(), b.box.midY()}, {255, 255, 255, 255}, b.box.size.width - 8 * u);
+        painter.rect(out, b.box,
+                     down ? engine::Color4{std::uint8_t(fill.r / 2), std::uint8_t(fill.g / 2),
+                                           std::uint8_t(fill.b / 2), 255}
+                          : fill);
+        painter.text(out, b.title, 30 * u, {b.box.midX(), b.box.midY()}, {255, 255, 255, 255},
+                     b.box.size.width - 8 * u);
     }
 }
 

@@ -49,7 +49,10 @@ public:
     void mouseDown(engine::Vec2 pixels, engine::Size window);
     void mouseUp(engine::Vec2 pixels, engine::Size window);
     void escape() { dismissNewest(kOtherButton); }
-    void enter() { if (isOpen() && !dialogs_.back().returnButton.empty()) dismissNewest(kReturnButton); }
+    void enter() {
+        if (isOpen() && !dialogs_.back().returnButton.empty())
+            dismissNewest(kReturnButton);
+    }
 
     void draw(OverlayPainter& painter, engine::DrawList& out, engine::Size window) const;
 

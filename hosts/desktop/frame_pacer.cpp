@@ -1,7 +1,6 @@
 #include "hosts/desktop/frame_pacer.h"
 
 #include <SDL.h>
-
 #include <cmath>
 
 namespace desktop {
@@ -13,16 +12,21 @@ constexpr double kMaxLagFrames = 4;
 FramePacer::FramePacer(double interval)
     : FramePacer(
           interval,
-          [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); },
+          [] {
+              return static_cast<double>(SDL_GetPerformanceCounter()) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+          },
           [](double seconds) {
-              if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+              if (seconds > 0)
+                  SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
           }) {}
 
 FramePacer::FramePacer(double interval, Clock now, Sleep sleep)
     : interval_(interval > 0 ? interval : 1.0 / 60.0), now_(std::move(now)), sleep_(std::move(sleep)) {}
 
 void FramePacer::setInterval(double interval) {
-    if (interval > 0) interval_ = interval;
+    if (interval > 0)
+        interval_ = interval;
 }
 
 void FramePacer::wait() {
@@ -34,7 +38,8 @@ void FramePacer::wait() {
     }
     // Whole milliseconds only: the schedule, not the sleep, carries the fraction.
     const double left = std::floor((next_ - now_()) * 1000.0) / 1000.0;
-    if (left > 0) sleep_(left);
+    if (left > 0)
+        sleep_(left);
 }
 
 } // namespace desktop

@@ -8,8 +8,8 @@ namespace desktop {
 
 class FramePacer {
 public:
-    using Clock = std::function<double()>;       // seconds, monotonic
-    using Sleep = std::function<void(double)>;   // seconds
+    using Clock = std::function<double()>;     // seconds, monotonic
+    using Sleep = std::function<void(double)>; // seconds
 
     // The SDL clock and SDL_Delay.
     explicit FramePacer(double interval);

@@ -13,7 +13,8 @@ std::string JsonlAnalytics::line(const std::string& name, const platform::Analyt
     std::string out = "{\"event\":" + headless::jsonString(name) + ",\"params\":{";
     bool first = true;
     for (const auto& [key, value] : params) {
-        if (!first) out += ',';
+        if (!first)
+            out += ',';
         first = false;
         out += headless::jsonString(key) + ":" + headless::jsonString(value);
     }

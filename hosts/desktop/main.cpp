@@ -1,6 +1,6 @@
 // glimmoto: the car-care game on the desktop.
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     // A reader of --print-scene-events that goes away must not take the game with it.
     std::signal(SIGPIPE, SIG_IGN);
-    const desktop::ParsedOptions parsed = desktop::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const desktop::ParsedOptions parsed =
+        desktop::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "glimmoto: %s\n%s", parsed.error.c_str(), desktop::usageText().c_str());
         return desktop::kExitBadSetup;

@@ -2,9 +2,9 @@
 // Draws the host's own overlays (dialogs, simulated ads) in window pixels, origin lower-left:
 // flat colour rectangles and text through the engine's labels.
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
-#include <cstdint>
 #include <tuple>
 
 #include "engine/base/ref.h"

@@ -6,7 +6,9 @@
 
 namespace desktop {
 
-ProcessMeter::ProcessMeter() { restart(0); }
+ProcessMeter::ProcessMeter() {
+    restart(0);
+}
 
 void ProcessMeter::restart(long long frames) {
     wall_ = std::chrono::steady_clock::now();
@@ -21,19 +23,22 @@ std::string ProcessMeter::stretchJson(long long frames) const {
     const double fps = seconds > 0 ? double(n) / seconds : 0;
     const double cpuMs = n > 0 ? cpu * 1000.0 / double(n) : 0;
     return "{\"frames\":" + std::to_string(n) + ",\"seconds\":" + headless::jsonNumber(seconds) +
-           ",\"fps\":" + headless::jsonNumber(fps) + ",\"cpuMsPerFrame\":" + headless::jsonNumber(cpuMs) + "}";
+           ",\"fps\":" + headless::jsonNumber(fps) + ",\"cpuMsPerFrame\":" + headless::jsonNumber(cpuMs) +
+           "}";
 }
 
 double ProcessMeter::cpuSeconds() {
     rusage u{};
-    if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+    if (getrusage(RUSAGE_SELF, &u) != 0)
+        return 0;
     auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return s(u.ru_utime) + s(u.ru_stime);
 }
 
 long ProcessMeter::peakRssKib() {
     rusage u{};
-    if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+    if (getrusage(RUSAGE_SELF, &u) != 0)
+        return 0;
     return u.ru_maxrss; // KiB on Linux
 }
 

@@ -18,12 +18,15 @@ std::string ScreenshotPlan::nextName(const std::string& why) {
 
 std::optional<std::string> ScreenshotPlan::due(double t) {
     const bool now = settledShot_ ? t >= lastShot_ + kEvery : t >= sceneAt_ + kSettle;
-    if (!now) return std::nullopt;
+    if (!now)
+        return std::nullopt;
     settledShot_ = true;
     lastShot_ = t;
     return nextName("");
 }
 
-std::string ScreenshotPlan::finalName() { return nextName("-end"); }
+std::string ScreenshotPlan::finalName() {
+    return nextName("-end");
+}
 
 } // namespace desktop

@@ -14,8 +14,8 @@ public:
     // The name for a last picture at the end of the run.
     std::string finalName();
 
-    static constexpr double kSettle = 1.0;  // after a scene change
-    static constexpr double kEvery = 6.0;   // otherwise
+    static constexpr double kSettle = 1.0; // after a scene change
+    static constexpr double kEvery = 6.0;  // otherwise
 
 private:
     std::string nextName(const std::string& why);

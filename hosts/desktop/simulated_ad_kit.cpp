@@ -31,31 +31,39 @@ SimulatedAdKit::State SimulatedAdKit::state(const std::string& name) const {
 
 const SimulatedAdKit::Placements::value_type* SimulatedAdKit::showing() const {
     for (const auto& entry : placements_)
-        if (covers(entry.second)) return &entry;
+        if (covers(entry.second))
+            return &entry;
     return nullptr;
 }
 
-bool SimulatedAdKit::covering() const { return showing() != nullptr; }
+bool SimulatedAdKit::covering() const {
+    return showing() != nullptr;
+}
 
-void SimulatedAdKit::post(std::function<void(platform::AdKitListener&)> call) { pending_.push_back(std::move(call)); }
+void SimulatedAdKit::post(std::function<void(platform::AdKitListener&)> call) {
+    pending_.push_back(std::move(call));
+}
 
 void SimulatedAdKit::cache(const std::string& name) {
     Placement* p = find(name);
-    if (!p || p->state != State::Idle) return; // loading, loaded or on screen already
+    if (!p || p->state != State::Idle)
+        return; // loading, loaded or on screen already
     p->state = State::Loading;
     p->clock = p->loadSeconds;
 }
 
 bool SimulatedAdKit::isAvailable(const std::string& name) {
     Placement* p = find(name);
-    if (!p) return false;
+    if (!p)
+        return false;
     // A banner on screen is still the loaded banner; a full-window ad is used up once shown.
     return p->state == State::Ready || (p->kind == Kind::Banner && p->state == State::Showing);
 }
 
 void SimulatedAdKit::show(const std::string& name) {
     Placement* p = find(name);
-    if (!p) return;
+    if (!p)
+        return;
     if (p->kind == Kind::Banner) {
         if (p->state == State::Ready || p->state == State::Showing) {
             p->state = State::Showing;
@@ -76,9 +84,11 @@ void SimulatedAdKit::show(const std::string& name) {
 
 void SimulatedAdKit::hide(const std::string& name) {
     Placement* p = find(name);
-    if (!p) return;
+    if (!p)
+        return;
     if (p->kind == Kind::Banner) {
-        if (p->state == State::Showing) p->state = State::Ready;
+        if (p->state == State::Showing)
+            p->state = State::Ready;
         bannerVisible_ = false;
     } else if (p->state == State::Showing) {
         close(name);
@@ -87,13 +97,15 @@ void SimulatedAdKit::hide(const std::string& name) {
 
 int SimulatedAdKit::bannerHeightInPixels(const std::string& name) {
     const bool onScreen = name.empty() ? bannerVisible_ : (name == "home" && isAvailable("home"));
-    if (!onScreen) return 0;
+    if (!onScreen)
+        return 0;
     return static_cast<int>(std::lround(kBannerHeight * window_.height / 768.0f));
 }
 
 void SimulatedAdKit::close(const std::string& name) {
     Placement* p = find(name);
-    if (!p || p->state != State::Showing) return;
+    if (!p || p->state != State::Showing)
+        return;
     // The kit fetches the next one by itself, so a later request finds an ad.
     p->state = State::Loading;
     p->clock = p->loadSeconds;
@@ -102,7 +114,8 @@ void SimulatedAdKit::close(const std::string& name) {
 }
 
 void SimulatedAdKit::tick(double dt) {
-    if (!(dt > 0)) dt = 0;
+    if (!(dt > 0))
+        dt = 0;
     std::vector<std::string> toClose;
     for (auto& [name, p] : placements_) {
         if (p.state == State::Loading) {
@@ -118,15 +131,19 @@ void SimulatedAdKit::tick(double dt) {
                 post([n = name](platform::AdKitListener& l) { l.reward(n, "coins", 1); });
             }
             const double watch = p.kind == Kind::Rewarded ? kRewardSeconds + 0.5 : 2.0;
-            if (autoClose_ && p.clock >= watch) toClose.push_back(name);
+            if (autoClose_ && p.clock >= watch)
+                toClose.push_back(name);
         }
     }
-    for (const auto& name : toClose) close(name);
+    for (const auto& name : toClose)
+        close(name);
     // Callbacks may cache or show again; those land in the next tick.
     auto due = std::move(pending_);
     pending_.clear();
-    if (!listener_) return;
-    for (auto& call : due) call(*listener_);
+    if (!listener_)
+        return;
+    for (auto& call : due)
+        call(*listener_);
 }
 
 engine::Rect SimulatedAdKit::closeButton() const {
@@ -135,15 +152,19 @@ engine::Rect SimulatedAdKit::closeButton() const {
     return {window_.width - s - 16 * u, window_.height - s - 16 * u, s, s};
 }
 
-void SimulatedAdKit::mouseDown(engine::Vec2 pixels) { closePressed_ = covering() && closeButton().contains(pixels); }
+void SimulatedAdKit::mouseDown(engine::Vec2 pixels) {
+    closePressed_ = covering() && closeButton().contains(pixels);
+}
 
 void SimulatedAdKit::mouseUp(engine::Vec2 pixels) {
     const bool pressed = std::exchange(closePressed_, false);
-    if (pressed && closeButton().contains(pixels)) escape();
+    if (pressed && closeButton().contains(pixels))
+        escape();
 }
 
 void SimulatedAdKit::escape() {
-    if (const auto* ad = showing()) close(ad->first);
+    if (const auto* ad = showing())
+        close(ad->first);
 }
 
 void SimulatedAdKit::draw(OverlayPainter& painter, engine::DrawList& out) {
@@ -156,21 +177,25 @@ void SimulatedAdKit::draw(OverlayPainter& painter, engine::DrawList& out) {
         painter.text(out, "Ad  -  Glimmoto's pretend banner", h * 0.5f, {window_.width / 2, h / 2},
                      {255, 255, 255, 255}, window_.width - 16);
     }
-    if (!full) return;
+    if (!full)
+        return;
     const bool rewarded = full->kind == Kind::Rewarded;
-    painter.rect(out, {0, 0, window_.width, window_.height}, rewarded ? engine::Color4{90, 40, 140, 255}
-                                                                      : engine::Color4{20, 110, 120, 255});
+    painter.rect(out, {0, 0, window_.width, window_.height},
+                 rewarded ? engine::Color4{90, 40, 140, 255} : engine::Color4{20, 110, 120, 255});
     const engine::Vec2 centre{window_.width / 2, window_.height / 2};
-    painter.text(out, rewarded ? "Pretend video ad" : "Pretend full-screen ad", 64 * u, {centre.x, centre.y + 60 * u},
-                 {255, 255, 255, 255}, window_.width - 32 * u);
+    painter.text(out, rewarded ? "Pretend video ad" : "Pretend full-screen ad", 64 * u,
+                 {centre.x, centre.y + 60 * u}, {255, 255, 255, 255}, window_.width - 32 * u);
     std::string line = "Close it with the X or Escape";
     if (rewarded) {
         const int left = static_cast<int>(std::ceil(kRewardSeconds - full->clock));
-        line = full->rewarded ? "Reward earned! Close it with the X" : "Reward in " + std::to_string(left) + " s";
+        line = full->rewarded ? "Reward earned! Close it with the X"
+                              : "Reward in " + std::to_string(left) + " s";
     }
-    painter.text(out, line, 32 * u, {centre.x, centre.y - 30 * u}, {255, 240, 200, 255}, window_.width - 32 * u);
+    painter.text(out, line, 32 * u, {centre.x, centre.y - 30 * u}, {255, 240, 200, 255},
+                 window_.width - 32 * u);
     const engine::Rect x = closeButton();
-    painter.rect(out, x, closePressed_ ? engine::Color4{120, 120, 120, 255} : engine::Color4{240, 240, 240, 255});
+    painter.rect(out, x,
+                 closePressed_ ? engine::Color4{120, 120, 120, 255} : engine::Color4{240, 240, 240, 255});
     painter.text(out, "X", x.size.height * 0.7f, {x.midX(), x.midY()}, {30, 30, 30, 255});
 }
 

@@ -1,7 +1,12 @@
 #include "hosts/headless/headless_game.h"
 
-#include "bridge/native_alert.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
+#include "bridge/native_alert.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/director/director.h"
@@ -19,12 +24,6 @@
 #include "hosts/headless/recording_analytics.h"
 #include "hosts/headless/recording_app_services.h"
 #include "hosts/headless/recording_store.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 namespace fs = std::filesystem;
 

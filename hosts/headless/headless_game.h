@@ -4,14 +4,6 @@
 //
 // Only one HeadlessGame may live at a time (the director is process-wide); constructing a new
 // one after the last is destroyed gives a clean world.
-#include "engine/math/vec2.h"
-#include "engine/settings/settings_store.h"
-#include "hosts/headless/host_method_table.h"
-#include "hosts/headless/json_line.h"
-#include "hosts/headless/recording_audio.h"
-#include "hosts/headless/scripted_ad_kit.h"
-#include "hosts/headless/trace_event.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +11,14 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/math/vec2.h"
+#include "engine/settings/settings_store.h"
+#include "hosts/headless/host_method_table.h"
+#include "hosts/headless/json_line.h"
+#include "hosts/headless/recording_audio.h"
+#include "hosts/headless/scripted_ad_kit.h"
+#include "hosts/headless/trace_event.h"
 
 namespace engine {
 class Node;

@@ -1,14 +1,14 @@
 #pragma once
 // The host activity's static methods as a table keyed by class path, name and JNI signature.
 // A call whose lookup fails is skipped and returns nullopt without any report, as on the device.
-#include "engine/platform/host_activity.h"
-
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "engine/platform/host_activity.h"
 
 namespace headless {
 

@@ -31,8 +31,7 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
 }
 
 // The shortest text that reads back as the same value (a float keeps its own precision).
-template <class F>
-std::string shortestNumber(F value) {
+template <class F> std::string shortestNumber(F value) {
     if (!std::isfinite(value))
         return "null";
     if (value == 0)

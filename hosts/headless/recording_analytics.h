@@ -1,9 +1,9 @@
 #pragma once
 // Analytics that records each event as {"ev":"analytics","event":..,"params":{..}}.
+#include <functional>
+
 #include "engine/platform/analytics_kit.h"
 #include "hosts/headless/json_line.h"
-
-#include <functional>
 
 namespace headless {
 

@@ -1,9 +1,9 @@
 #pragma once
 // App services that record each address the game opens as {"ev":"url","url":..}.
+#include <functional>
+
 #include "engine/platform/app_services.h"
 #include "hosts/headless/json_line.h"
-
-#include <functional>
 
 namespace headless {
 

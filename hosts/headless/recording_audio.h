@@ -1,12 +1,12 @@
 #pragma once
 // An audio engine that plays nothing and traces every call, keeping the state a test can read.
-#include "engine/audio/audio_engine.h"
-#include "hosts/headless/json_line.h"
-
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
+
+#include "engine/audio/audio_engine.h"
+#include "hosts/headless/json_line.h"
 
 namespace headless {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Wraps the real settings store and traces every write; reads pass straight through.
-#include "engine/settings/settings_store.h"
-#include "hosts/headless/json_line.h"
-
 #include <functional>
 #include <memory>
+
+#include "engine/settings/settings_store.h"
+#include "hosts/headless/json_line.h"
 
 namespace headless {
 

@@ -1,7 +1,5 @@
 #include "hosts/headless/script_runner.h"
 
-#include "engine/director/director.h"
-
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+
+#include "engine/director/director.h"
 
 namespace headless {
 namespace {
@@ -36,8 +36,7 @@ std::string restAfter(const std::string& line, std::size_t words) {
 }
 
 // The whole word as a T; a leading '+' is allowed.
-template <class T>
-std::optional<T> parseWhole(const std::string& s) {
+template <class T> std::optional<T> parseWhole(const std::string& s) {
     T v{};
     const char* first = s.data();
     if (!s.empty() && s[0] == '+')

@@ -1,12 +1,12 @@
 #pragma once
 // Runs glimmoto-sim script lines against a headless game. Every line either does what it says or
 // records an {"ev":"error"} event; nothing in a script can crash or hang the game.
-#include "hosts/headless/headless_game.h"
-
 #include <functional>
 #include <istream>
 #include <string>
 #include <vector>
+
+#include "hosts/headless/headless_game.h"
 
 namespace headless {
 

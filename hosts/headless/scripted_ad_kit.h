@@ -1,12 +1,12 @@
 #pragma once
 // An ad kit the script drives: nothing is available until the script loads it, the banner height
 // is what the script says, and a shown placement stays shown until the script dismisses it.
-#include "engine/platform/ad_kit.h"
-#include "hosts/headless/json_line.h"
-
 #include <functional>
 #include <set>
 #include <string>
+
+#include "engine/platform/ad_kit.h"
+#include "hosts/headless/json_line.h"
 
 namespace headless {
 

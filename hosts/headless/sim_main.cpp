@@ -1,8 +1,4 @@
 // glimmoto-sim: runs a script against the headless game and prints the trace as JSON Lines.
-#include "hosts/headless/autoplay.h"
-#include "hosts/headless/headless_game.h"
-#include "hosts/headless/script_runner.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "hosts/headless/autoplay.h"
+#include "hosts/headless/headless_game.h"
+#include "hosts/headless/script_runner.h"
 
 namespace {
 

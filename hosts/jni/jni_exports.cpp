@@ -17,8 +17,8 @@ extern "C" {
 // --- start-up and the frame loop --------------------------------------------------------------
 
 JNIEXPORT void JNICALL Java_org_glimmoto_host_AppActivity_nativeSetDirectories(JNIEnv* env, jclass,
-                                                                              jstring writableDir,
-                                                                              jstring assetDir) {
+                                                                               jstring writableDir,
+                                                                               jstring assetDir) {
     jnihost::setDirectories(jnihost::toUtf8(env, writableDir), jnihost::toUtf8(env, assetDir));
 }
 
@@ -29,7 +29,7 @@ JNIEXPORT void JNICALL Java_org_glimmoto_host_AppActivity_nativeStartup(JNIEnv*,
 }
 
 JNIEXPORT jboolean JNICALL Java_org_glimmoto_host_AppActivity_nativeLaunch(JNIEnv*, jclass, jint widthPx,
-                                                                          jint heightPx) {
+                                                                           jint heightPx) {
     if (widthPx > 0 && heightPx > 0)
         engine::Director::instance().setWindowSizeInPixels(
             {static_cast<float>(widthPx), static_cast<float>(heightPx)});
@@ -45,7 +45,8 @@ JNIEXPORT void JNICALL Java_org_glimmoto_host_AppActivity_nativeResume(JNIEnv*, 
 }
 
 JNIEXPORT void JNICALL Java_org_glimmoto_host_AppActivity_nativeRunFrames(JNIEnv*, jclass, jint count) {
-    for (jint i = 0; i < count; ++i) engine::Director::instance().mainLoop();
+    for (jint i = 0; i < count; ++i)
+        engine::Director::instance().mainLoop();
 }
 
 JNIEXPORT void JNICALL Java_org_glimmoto_host_AppActivity_nativeKeyBack(JNIEnv*, jclass) {
@@ -56,10 +57,11 @@ JNIEXPORT void JNICALL Java_org_glimmoto_host_AppActivity_nativeKeyBack(JNIEnv*,
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; window pixels, origin lower-left.
 JNIEXPORT void JNICALL Java_org_glimmoto_host_AppActivity_nativeTouch(JNIEnv*, jclass, jint phase, jint id,
-                                                                     jfloat x, jfloat y) {
+                                                                      jfloat x, jfloat y) {
     constexpr engine::TouchPhase phases[] = {engine::TouchPhase::Began, engine::TouchPhase::Moved,
                                              engine::TouchPhase::Ended, engine::TouchPhase::Cancelled};
-    if (phase < 0 || phase > 3) return;
+    if (phase < 0 || phase > 3)
+        return;
     engine::Director::instance().queueTouch(phases[phase], id, {x, y});
 }
 
@@ -78,12 +80,12 @@ JNIEXPORT void JNICALL Java_org_glimmoto_host_AppActivity_callCheckFullScreenAdS
 }
 
 JNIEXPORT void JNICALL Java_org_glimmoto_host_AppActivity_callSetRewardedVideoClosed(JNIEnv*, jclass,
-                                                                                    jboolean closed) {
+                                                                                     jboolean closed) {
     native::callSetRewardedVideoClosed(closed != JNI_FALSE);
 }
 
 JNIEXPORT void JNICALL Java_org_glimmoto_host_AppActivity_callSetRewardedVideoCompleted(JNIEnv*, jclass,
-                                                                                       jboolean completed) {
+                                                                                        jboolean completed) {
     native::callSetRewardedVideoCompleted(completed != JNI_FALSE);
 }
 
@@ -91,8 +93,8 @@ JNIEXPORT void JNICALL Java_org_glimmoto_host_AppActivity_callBackOnKeyBack(JNIE
     native::callBackOnKeyBack();
 }
 
-JNIEXPORT void JNICALL Java_org_glimmoto_host_AlertHelper_alertDidDismiss(JNIEnv* env, jclass, jstring alertId,
-                                                                         jint button) {
+JNIEXPORT void JNICALL Java_org_glimmoto_host_AlertHelper_alertDidDismiss(JNIEnv* env, jclass,
+                                                                          jstring alertId, jint button) {
     native::alertDidDismiss(jnihost::toUtf8(env, alertId), button);
 }
 

@@ -29,14 +29,25 @@ struct Signature {
 JavaType readType(const std::string& sig, std::size_t& i) {
     const char c = sig[i++];
     switch (c) {
-    case 'V': return JavaType::Void;
-    case 'Z': return JavaType::Bool;
-    case 'I': return JavaType::Int;
-    case 'F': return JavaType::Float;
-    case 'B': case 'C': case 'S': case 'J': case 'D': return JavaType::Unsupported;
+    case 'V':
+        return JavaType::Void;
+    case 'Z':
+        return JavaType::Bool;
+    case 'I':
+        return JavaType::Int;
+    case 'F':
+        return JavaType::Float;
+    case 'B':
+    case 'C':
+    case 'S':
+    case 'J':
+    case 'D':
+        return JavaType::Unsupported;
     case '[': {
-        while (i < sig.size() && sig[i] == '[') ++i;
-        if (i >= sig.size()) return JavaType::Unsupported;
+        while (i < sig.size() && sig[i] == '[')
+            ++i;
+        if (i >= sig.size())
+            return JavaType::Unsupported;
         readType(sig, i);
         return JavaType::Object;
     }
@@ -50,18 +61,23 @@ JavaType readType(const std::string& sig, std::size_t& i) {
         i = end + 1;
         return isString ? JavaType::String : JavaType::Object;
     }
-    default: return JavaType::Unsupported;
+    default:
+        return JavaType::Unsupported;
     }
 }
 
 Signature parseSignature(const std::string& sig) {
     Signature out;
-    if (sig.size() < 3 || sig[0] != '(') return out;
+    if (sig.size() < 3 || sig[0] != '(')
+        return out;
     std::size_t i = 1;
-    while (i < sig.size() && sig[i] != ')') out.params.push_back(readType(sig, i));
-    if (i >= sig.size()) return out;
+    while (i < sig.size() && sig[i] != ')')
+        out.params.push_back(readType(sig, i));
+    if (i >= sig.size())
+        return out;
     ++i;
-    if (i >= sig.size()) return out;
+    if (i >= sig.size())
+        return out;
     out.result = readType(sig, i);
     out.valid = i == sig.size();
     return out;
@@ -70,15 +86,18 @@ Signature parseSignature(const std::string& sig) {
 // Class paths, names and signatures are plain ASCII; anything else would be handed to the JVM
 // as broken modified UTF-8.
 bool isPlainAscii(const std::string& text) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     for (const char c : text) {
-        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) return false;
+        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E)
+            return false;
     }
     return true;
 }
 
 void clearException(JNIEnv* env) {
-    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (env->ExceptionCheck())
+        env->ExceptionClear();
 }
 
 // Local references made for one call, deleted when it ends.
@@ -86,13 +105,14 @@ class LocalRefs {
 public:
     explicit LocalRefs(JNIEnv* env) : env_(env) {}
     ~LocalRefs() {
-        for (jobject ref : refs_) env_->DeleteLocalRef(ref);
+        for (jobject ref : refs_)
+            env_->DeleteLocalRef(ref);
     }
     LocalRefs(const LocalRefs&) = delete;
     LocalRefs& operator=(const LocalRefs&) = delete;
-    template <class T>
-    T keep(T ref) {
-        if (ref) refs_.push_back(ref);
+    template <class T> T keep(T ref) {
+        if (ref)
+            refs_.push_back(ref);
         return ref;
     }
 
@@ -105,22 +125,27 @@ private:
 bool toJValue(JNIEnv* env, LocalRefs& refs, JavaType type, const platform::HostArg& arg, jvalue& out) {
     switch (type) {
     case JavaType::Bool:
-        if (!std::holds_alternative<bool>(arg)) return false;
+        if (!std::holds_alternative<bool>(arg))
+            return false;
         out.z = std::get<bool>(arg) ? JNI_TRUE : JNI_FALSE;
         return true;
     case JavaType::Int:
-        if (!std::holds_alternative<int>(arg)) return false;
+        if (!std::holds_alternative<int>(arg))
+            return false;
         out.i = std::get<int>(arg);
         return true;
     case JavaType::Float:
-        if (!std::holds_alternative<float>(arg)) return false;
+        if (!std::holds_alternative<float>(arg))
+            return false;
         out.f = std::get<float>(arg);
         return true;
     case JavaType::String:
-        if (!std::holds_alternative<std::string>(arg)) return false;
+        if (!std::holds_alternative<std::string>(arg))
+            return false;
         out.l = refs.keep(toJava(env, std::get<std::string>(arg)));
         return out.l != nullptr;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -140,20 +165,23 @@ std::optional<std::string> invoke(JNIEnv* env, LocalRefs& refs, jclass cls, jmet
     case JavaType::String: {
         auto text = static_cast<jstring>(refs.keep(env->CallStaticObjectMethodA(cls, id, args)));
         // Nothing may touch the JVM while the call's exception is pending.
-        if (env->ExceptionCheck()) return std::nullopt;
+        if (env->ExceptionCheck())
+            return std::nullopt;
         return toUtf8(env, text);
     }
     case JavaType::Object:
         refs.keep(env->CallStaticObjectMethodA(cls, id, args));
         return std::string();
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
 } // namespace
 
 JNIEnv* currentEnv() {
-    if (!javaVm) return nullptr;
+    if (!javaVm)
+        return nullptr;
     void* env = nullptr;
     const jint status = javaVm->GetEnv(&env, JNI_VERSION_1_6);
     if (status == JNI_EDETACHED) {
@@ -166,33 +194,39 @@ JNIEnv* currentEnv() {
 }
 
 std::string toUtf8(JNIEnv* env, jstring text) {
-    if (!env || !text) return {};
+    if (!env || !text)
+        return {};
     const jsize length = env->GetStringLength(text);
     const jchar* chars = env->GetStringChars(text, nullptr);
     if (!chars) {
         clearException(env);
         return {};
     }
-    std::string out = utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(chars),
-                                                      static_cast<std::size_t>(length)));
+    std::string out = utf16ToUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(length)));
     env->ReleaseStringChars(text, chars);
     return out;
 }
 
 jstring toJava(JNIEnv* env, const std::string& text) {
     const std::u16string units = utf8ToUtf16(text);
-    jstring out = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
-    if (!out) clearException(env);
+    jstring out =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    if (!out)
+        clearException(env);
     return out;
 }
 
-std::optional<std::string> JniHostActivity::callStaticMethod(const std::string& classPath, const std::string& method,
+std::optional<std::string> JniHostActivity::callStaticMethod(const std::string& classPath,
+                                                             const std::string& method,
                                                              const std::string& signature,
                                                              const std::vector<platform::HostArg>& args) {
     JNIEnv* env = currentEnv();
-    if (!env || !isPlainAscii(classPath) || !isPlainAscii(method) || !isPlainAscii(signature)) return std::nullopt;
+    if (!env || !isPlainAscii(classPath) || !isPlainAscii(method) || !isPlainAscii(signature))
+        return std::nullopt;
     const Signature sig = parseSignature(signature);
-    if (!sig.valid || sig.params.size() != args.size()) return std::nullopt;
+    if (!sig.valid || sig.params.size() != args.size())
+        return std::nullopt;
 
     LocalRefs refs(env);
     auto cls = refs.keep(env->FindClass(classPath.c_str()));
@@ -207,7 +241,8 @@ std::optional<std::string> JniHostActivity::callStaticMethod(const std::string& 
     }
     std::vector<jvalue> values(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (!toJValue(env, refs, sig.params[i], args[i], values[i])) return std::nullopt;
+        if (!toJValue(env, refs, sig.params[i], args[i], values[i]))
+            return std::nullopt;
     }
     std::optional<std::string> result = invoke(env, refs, cls, id, sig.result, values.data());
     if (env->ExceptionCheck()) {
@@ -230,10 +265,13 @@ void installServices() {
     platform::install(services);
 
     auto& director = engine::Director::instance();
-    if (!assetDirectory.empty()) director.filePaths().setAssetRoots({assetDirectory});
-    if (writableDirectory.empty()) return; // the director's own store stays
+    if (!assetDirectory.empty())
+        director.filePaths().setAssetRoots({assetDirectory});
+    if (writableDirectory.empty())
+        return; // the director's own store stays
     director.filePaths().setWritableDirectory(writableDirectory);
-    auto store = engine::SqliteSettingsStore::open(director.filePaths().writableDirectory() + "settings.sqlite");
+    auto store =
+        engine::SqliteSettingsStore::open(director.filePaths().writableDirectory() + "settings.sqlite");
     if (store) {
         director.setSettings(std::move(store));
     } else {

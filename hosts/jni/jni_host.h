@@ -2,7 +2,6 @@
 // The JNI host: the JavaVM the library was loaded into, string conversion, and the host
 // activity that finds static Java methods by class, name and signature at each call.
 #include <jni.h>
-
 #include <optional>
 #include <string>
 #include <vector>

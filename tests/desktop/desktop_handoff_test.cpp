@@ -1,11 +1,10 @@
-#include "hosts/desktop/desktop_handoff.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <thread>
+
+#include "hosts/desktop/desktop_handoff.h"
 
 namespace desktop {
 namespace {
@@ -26,7 +25,8 @@ TEST(DesktopHandoff, OnlyWebAddressesOpen) {
         {"", false},
         {"example.org", false},
     };
-    for (auto [url, ok] : cases) EXPECT_EQ(isWebUrl(url), ok) << url;
+    for (auto [url, ok] : cases)
+        EXPECT_EQ(isWebUrl(url), ok) << url;
 }
 
 TEST(DesktopHandoff, TheAddressReachesTheProgramAsOneArgumentWithNoShell) {
@@ -43,7 +43,8 @@ TEST(DesktopHandoff, TheAddressReachesTheProgramAsOneArgumentWithNoShell) {
     fs::permissions(opener, fs::perms::owner_all);
     const std::string tricky = "https://a.org/?q=$(touch " + (dir / "pwned").string() + ");x=`id`&y='1'";
     ASSERT_TRUE(launchDetached(opener.string(), tricky));
-    for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !fs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(out);
     std::string line, all;

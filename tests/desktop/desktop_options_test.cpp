@@ -1,8 +1,7 @@
-#include "hosts/desktop/desktop_options.h"
-
+#include <cstdlib>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "hosts/desktop/desktop_options.h"
 
 namespace desktop {
 namespace {
@@ -18,9 +17,9 @@ TEST(DesktopOptions, DefaultsToA1024By768WindowWithNoBot) {
 }
 
 TEST(DesktopOptions, ReadsEveryOption) {
-    ParsedOptions p = parseOptions({"--window", "640x480", "--fullscreen", "--data", "/tmp/d", "--assets", "/tmp/a",
-                                    "--seed", "42", "--frames", "90", "--print-scene-events", "--screenshots",
-                                    "/tmp/s"});
+    ParsedOptions p =
+        parseOptions({"--window", "640x480", "--fullscreen", "--data", "/tmp/d", "--assets", "/tmp/a",
+                      "--seed", "42", "--frames", "90", "--print-scene-events", "--screenshots", "/tmp/s"});
     ASSERT_TRUE(p.error.empty()) << p.error;
     EXPECT_EQ(p.options.windowWidth, 640);
     EXPECT_EQ(p.options.windowHeight, 480);
@@ -42,19 +41,31 @@ TEST(DesktopOptions, HeadlessMeansTheBotPlays) {
 
 TEST(DesktopOptions, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--window", "1024"},   {"--window", "0x768"},    {"--window", "-5x10"}, {"--window", "20000x10"},
-        {"--window", "12x"},    {"--window"},             {"--seed", "abc"},     {"--seed", "-1"},
-        {"--seed", "99999999999"}, {"--frames", "-3"},    {"--frames", "1.5"},   {"--data"},
-        {"--bogus"},            {"play"},
+        {"--window", "1024"},
+        {"--window", "0x768"},
+        {"--window", "-5x10"},
+        {"--window", "20000x10"},
+        {"--window", "12x"},
+        {"--window"},
+        {"--seed", "abc"},
+        {"--seed", "-1"},
+        {"--seed", "99999999999"},
+        {"--frames", "-3"},
+        {"--frames", "1.5"},
+        {"--data"},
+        {"--bogus"},
+        {"play"},
     };
     for (const auto& args : bad) {
         ParsedOptions p = parseOptions(args);
-        EXPECT_FALSE(p.error.empty()) << "accepted: " << args.front() << (args.size() > 1 ? " " + args[1] : "");
+        EXPECT_FALSE(p.error.empty())
+            << "accepted: " << args.front() << (args.size() > 1 ? " " + args[1] : "");
     }
 }
 
 TEST(DesktopOptions, TinyAndPortraitWindowsAreAllowed) {
-    for (auto [text, w, h] : {std::tuple{"1x1", 1, 1}, std::tuple{"768x1024", 768, 1024}, std::tuple{"300X200", 300, 200}}) {
+    for (auto [text, w, h] :
+         {std::tuple{"1x1", 1, 1}, std::tuple{"768x1024", 768, 1024}, std::tuple{"300X200", 300, 200}}) {
         ParsedOptions p = parseOptions({"--window", text});
         ASSERT_TRUE(p.error.empty()) << text;
         EXPECT_EQ(p.options.windowWidth, w);
@@ -76,8 +87,10 @@ TEST(DesktopOptions, DataFolderFollowsXdgThenHome) {
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(defaultDataDir(), "/home/kid/.local/share/glimmoto");
 
-    if (savedXdg) ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    if (savedHome) ::setenv("HOME", home.c_str(), 1);
+    if (savedXdg)
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    if (savedHome)
+        ::setenv("HOME", home.c_str(), 1);
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // The glimmoto program as a player starts it: its answers to bad set-ups, and headless play.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "hosts/desktop/desktop_game.h"
 #include "program_runner.h"
@@ -61,14 +60,15 @@ TEST_F(DesktopProgram, BadOptionsEndWithCode2AndHelpWith0) {
     Finished help = glimmoto({"--help"});
     ASSERT_TRUE(help.exited);
     EXPECT_EQ(help.code, kExitOk);
-    for (const char* option : {"--window", "--fullscreen", "--data", "--assets", "--seed", "--autoplay", "--headless",
-                               "--frames", "--help"})
+    for (const char* option : {"--window", "--fullscreen", "--data", "--assets", "--seed", "--autoplay",
+                               "--headless", "--frames", "--help"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
 TEST_F(DesktopProgram, ADamagedSettingsFileStillStartsTheGame) {
     fs::create_directories(dir + "/data");
-    std::ofstream(dir + "/data/settings.sqlite", std::ios::binary) << std::string(3000, '\x5a') << "not a database";
+    std::ofstream(dir + "/data/settings.sqlite", std::ios::binary)
+        << std::string(3000, '\x5a') << "not a database";
     Finished f = glimmoto({"--headless", "--frames", "30", "--data", dir + "/data", "--print-scene-events"});
     ASSERT_TRUE(f.exited) << "ended by signal " << f.code << "\n" << f.err;
     EXPECT_EQ(f.code, kExitOk) << f.err;
@@ -83,13 +83,14 @@ TEST_F(DesktopProgram, ADamagedSettingsFileStillStartsTheGame) {
 
 TEST_F(DesktopProgram, HeadlessPlayWritesPicturesWhereItSays) {
     const std::string shots = dir + "/shots";
-    Finished f = glimmoto({"--headless", "--frames", "200", "--seed", "7", "--data", dir + "/data", "--screenshots",
-                           shots, "--print-scene-events"});
+    Finished f = glimmoto({"--headless", "--frames", "200", "--seed", "7", "--data", dir + "/data",
+                           "--screenshots", shots, "--print-scene-events"});
     ASSERT_TRUE(f.exited) << f.err;
     EXPECT_EQ(f.code, kExitOk) << "a run cut short by --frames is no failure\n" << f.err;
     std::vector<fs::path> pngs;
     for (const auto& e : fs::directory_iterator(shots))
-        if (e.path().extension() == ".png") pngs.push_back(e.path());
+        if (e.path().extension() == ".png")
+            pngs.push_back(e.path());
     ASSERT_GE(pngs.size(), 2u) << "one after the title settles, one at the end";
     for (const auto& p : pngs) {
         std::ifstream in(p, std::ios::binary);
@@ -103,7 +104,8 @@ TEST_F(DesktopProgram, HeadlessPlayWritesPicturesWhereItSays) {
 }
 
 TEST_F(DesktopProgram, TheHeadlessBotPlaysALevelAnswersTheDialogAndEndsOnLevelSelect) {
-    Finished f = glimmoto({"--headless", "--seed", "1", "--data", dir + "/data", "--print-scene-events"}, 240s);
+    Finished f =
+        glimmoto({"--headless", "--seed", "1", "--data", dir + "/data", "--print-scene-events"}, 240s);
     ASSERT_TRUE(f.exited) << f.err;
     EXPECT_EQ(f.code, kExitOk) << f.err;
     // The bot answers the exit dialog through the desktop's own dialog, which the level's

@@ -1,12 +1,11 @@
 // The game in a real window on a virtual X display, driven with the mouse and keys as a player
 // would. Skipped where Xvfb cannot start.
-#include <gtest/gtest.h>
-#include <signal.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <regex>
+#include <signal.h>
 #include <thread>
 
 #include "engine/texture/texture.h"
@@ -29,7 +28,8 @@ using testing::xtool;
 engine::Vec2 playButtonOnScreen(engine::Size window, bool bannerShown = true, float down = 0.4f) {
     engine::Image picture;
     float height = 120;
-    if (engine::loadImage(std::string(GLIMMOTO_TEST_ASSETS) + "/MS_play-button.png", picture)) height = float(picture.height);
+    if (engine::loadImage(std::string(GLIMMOTO_TEST_ASSETS) + "/MS_play-button.png", picture))
+        height = float(picture.height);
     const float bannerScale = bannerShown ? 1.0f - 50.0f / 768.0f : 1.0f;
     const float x = 512 + (563 - 512) * 0.8f;
     const float y = 318 - height * down; // inside the box whatever its pulse and tilt
@@ -41,20 +41,24 @@ class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         display = std::make_unique<VirtualDisplay>();
-        if (!display->ok()) GTEST_SKIP() << "no virtual display here (" << display->why() << ")";
+        if (!display->ok())
+            GTEST_SKIP() << "no virtual display here (" << display->why() << ")";
         dir = testing::makeTempDir("window");
     }
     void TearDown() override {
         game.reset();
         display.reset();
-        if (!dir.empty()) fs::remove_all(dir);
+        if (!dir.empty())
+            fs::remove_all(dir);
     }
 
     void start(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {GLIMMOTO_DESKTOP_BIN, "--data", dir, "--seed", "5", "--print-scene-events"};
+        std::vector<std::string> args = {GLIMMOTO_DESKTOP_BIN,  "--data", dir, "--seed", "5",
+                                         "--print-scene-events"};
         args.insert(args.end(), extra.begin(), extra.end());
-        game = std::make_unique<Running>(args, std::vector<std::string>{"DISPLAY=" + display->name(), "WAYLAND_DISPLAY=",
-                                                                         "SDL_AUDIODRIVER=dummy"});
+        game = std::make_unique<Running>(
+            args, std::vector<std::string>{"DISPLAY=" + display->name(),
+                                           "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
         ASSERT_TRUE(game->started());
         auto ready = game->waitForLine(R"("ev":"ready")", 30s);
         ASSERT_TRUE(ready) << "no window came up:\n" << game->seen();
@@ -68,8 +72,8 @@ protected:
     void settle(std::chrono::milliseconds after = 2500ms) { std::this_thread::sleep_until(readyAt + after); }
 
     void click(engine::Vec2 topLeft) {
-        ASSERT_TRUE(xtool(*display, {"xdotool", "mousemove", "--window", window, std::to_string(int(topLeft.x)),
-                                     std::to_string(int(topLeft.y))}));
+        ASSERT_TRUE(xtool(*display, {"xdotool", "mousemove", "--window", window,
+                                     std::to_string(int(topLeft.x)), std::to_string(int(topLeft.y))}));
         std::this_thread::sleep_for(100ms);
         ASSERT_TRUE(xtool(*display, {"xdotool", "mousedown", "1"}));
         std::this_thread::sleep_for(120ms);
@@ -79,10 +83,12 @@ protected:
 
     // Does something until the game reports the line, as a player tries again when a screen is
     // not listening yet (on a loaded machine game time runs behind the wall clock).
-    std::optional<std::string> untilLine(const std::function<void()>& act, const std::string& needle, int tries = 4) {
+    std::optional<std::string> untilLine(const std::function<void()>& act, const std::string& needle,
+                                         int tries = 4) {
         for (int i = 0; i < tries; ++i) {
             act();
-            if (auto line = game->waitForLine(needle, 2500ms)) return line;
+            if (auto line = game->waitForLine(needle, 2500ms))
+                return line;
         }
         return std::nullopt;
     }
@@ -108,14 +114,20 @@ TEST_F(DesktopWindow, PlayLeadsToLevelSelectDrawnThroughOpenGL) {
     start();
     EXPECT_NE(readyLine.find(R"("title":"DedodUdid")"), std::string::npos) << readyLine;
     EXPECT_NE(readyLine.find(R"("window":[1024,768])"), std::string::npos) << readyLine;
-    EXPECT_NE(readyLine.find(R"("renderer":"opengl")"), std::string::npos) << "never the software path: " << readyLine;
+    EXPECT_NE(readyLine.find(R"("renderer":"opengl")"), std::string::npos)
+        << "never the software path: " << readyLine;
     auto name = xtool(*display, {"xdotool", "getwindowname", window});
     ASSERT_TRUE(name);
     EXPECT_EQ(*name, "DedodUdid\n");
 
     settle();
-    ASSERT_TRUE(untilLine([&] { click(playButtonOnScreen({1024, 768})); }, R"("name":"LevelScreen")"))
-        << "play did not lead on:\n" << game->seen();
+    ASSERT_TRUE(untilLine(
+        [&] {
+            click(playButtonOnScreen({1024, 768}));
+        },
+        R"("name":"LevelScreen")"))
+        << "play did not lead on:\n"
+        << game->seen();
     std::this_thread::sleep_for(1500ms);
     auto screen = testing::grabScreen(*display);
     ASSERT_TRUE(screen) << "xwd could not read the display";
@@ -123,7 +135,8 @@ TEST_F(DesktopWindow, PlayLeadsToLevelSelectDrawnThroughOpenGL) {
     EXPECT_GT(screen->distinctColours(), 64u) << "level select looks blank";
     EXPECT_LT(screen->blackShare(), 0.85);
 
-    EXPECT_TRUE(untilLine([&] { key("Escape"); }, R"("name":"MainScreen")")) << "the back key did not return to the title";
+    EXPECT_TRUE(untilLine([&] { key("Escape"); }, R"("name":"MainScreen")"))
+        << "the back key did not return to the title";
     quitAndExpectCleanExit();
 }
 
@@ -144,10 +157,12 @@ TEST_F(DesktopWindow, TheExitDialogTakesTheMouseAndItsYesClosesTheGame) {
         std::regex re(std::string("\"") + key + "\":\"([^\"]*)\"");
         return std::regex_search(line, m, re) ? m[1].str() : std::string();
     };
-    Dialog shown{field("id"), field("title"), field("message"), field("cancel"), field("return"), field("other")};
+    Dialog shown{field("id"),     field("title"),  field("message"),
+                 field("cancel"), field("return"), field("other")};
     EXPECT_EQ(shown.returnButton, "Yes");
     for (const auto& b : DialogOverlay::buttons(shown, {1024, 768}))
-        if (b.code == kReturnButton) click({b.box.midX(), 768 - b.box.midY()});
+        if (b.code == kReturnButton)
+            click({b.box.midX(), 768 - b.box.midY()});
     auto done = game->wait(10s);
     ASSERT_TRUE(done) << "Yes did not close the game:\n" << game->seen();
     EXPECT_TRUE(done->exited) << done->err;

@@ -1,17 +1,17 @@
-#include "hosts/desktop/dialog_overlay.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "hosts/desktop/dialog_overlay.h"
 #include "hosts/desktop/overlay_painter.h"
 
 namespace desktop {
 namespace {
 
-Dialog exitDialog() { return {{}, "Glimmoto", "Are You Sure Do you Want To Exit ?", "No", "Yes", ""}; }
+Dialog exitDialog() {
+    return {{}, "Glimmoto", "Are You Sure Do you Want To Exit ?", "No", "Yes", ""};
+}
 
 class DialogOverlayTest : public ::testing::Test {
 protected:
@@ -21,7 +21,8 @@ protected:
 
     engine::Vec2 centreOf(const std::string& title) {
         for (const auto& b : DialogOverlay::buttons(overlay.dialogs().back(), window))
-            if (b.title == title) return {b.box.midX(), b.box.midY()};
+            if (b.title == title)
+                return {b.box.midX(), b.box.midY()};
         ADD_FAILURE() << "no button " << title;
         return {};
     }
@@ -32,7 +33,8 @@ protected:
 };
 
 TEST_F(DialogOverlayTest, EachButtonAnswersWithItsPlatformCode) {
-    for (auto [title, code] : {std::pair{"Yes", kReturnButton}, std::pair{"No", kCancelButton}, std::pair{"Later", kOtherButton}}) {
+    for (auto [title, code] : {std::pair{"Yes", kReturnButton}, std::pair{"No", kCancelButton},
+                               std::pair{"Later", kOtherButton}}) {
         Dialog d = exitDialog();
         d.other = "Later";
         std::string id = overlay.open(d);
@@ -66,7 +68,8 @@ TEST_F(DialogOverlayTest, ReleasingOffTheButtonOrOutsideDoesNothing) {
 TEST_F(DialogOverlayTest, AnAnswerThatOpensTheNextDialogKeepsIt) {
     DialogOverlay chained{[&](const std::string& id, int code) {
         dismissed.emplace_back(id, code);
-        if (dismissed.size() == 1) chained.open(exitDialog());
+        if (dismissed.size() == 1)
+            chained.open(exitDialog());
     }};
     chained.open(exitDialog());
     chained.escape();
@@ -76,7 +79,8 @@ TEST_F(DialogOverlayTest, AnAnswerThatOpensTheNextDialogKeepsIt) {
 
 TEST_F(DialogOverlayTest, ButtonsStayInsideThePanelForAnyWindow) {
     const Dialog d = exitDialog();
-    for (engine::Size w : {engine::Size{1024, 768}, engine::Size{768, 1024}, engine::Size{1, 1}, engine::Size{3000, 200}}) {
+    for (engine::Size w :
+         {engine::Size{1024, 768}, engine::Size{768, 1024}, engine::Size{1, 1}, engine::Size{3000, 200}}) {
         const engine::Rect panel = DialogOverlay::panelRect(w);
         EXPECT_LE(panel.size.width, w.width);
         EXPECT_LE(panel.size.height, w.height);

@@ -1,8 +1,7 @@
-#include "hosts/desktop/frame_pacer.h"
-
 #include <gtest/gtest.h>
-
 #include <vector>
+
+#include "hosts/desktop/frame_pacer.h"
 
 namespace desktop {
 namespace {
@@ -11,7 +10,8 @@ namespace {
 struct FakeTime {
     double now = 100;
     std::vector<double> sleeps;
-    FramePacer pacer{1.0 / 60.0, [this] { return now; }, [this](double s) {
+    FramePacer pacer{1.0 / 60.0, [this] { return now; },
+                     [this](double s) {
                          sleeps.push_back(s);
                          now += s;
                      }};
@@ -51,7 +51,8 @@ TEST(FramePacer, WorkLongerThanAFrameNeverSleeps) {
         t.pacer.wait();
     }
     // Behind all the time; it may sleep right after a reset but never more than one frame.
-    for (double s : t.sleeps) EXPECT_LE(s, 1.0 / 60.0);
+    for (double s : t.sleeps)
+        EXPECT_LE(s, 1.0 / 60.0);
 }
 
 } // namespace

@@ -1,12 +1,11 @@
-#include "hosts/desktop/jsonl_analytics.h"
-
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+#include "hosts/desktop/jsonl_analytics.h"
 
 namespace desktop {
 namespace {
@@ -14,15 +13,19 @@ namespace {
 std::vector<std::string> readLines(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
     return lines;
 }
 
 TEST(JsonlAnalytics, AppendsOneJsonLinePerEventAcrossRuns) {
     namespace fs = std::filesystem;
-    const std::string path = (fs::temp_directory_path() / ("glimmoto-analytics-" + std::to_string(::getpid()) + ".jsonl")).string();
+    const std::string path =
+        (fs::temp_directory_path() / ("glimmoto-analytics-" + std::to_string(::getpid()) + ".jsonl"))
+            .string();
     fs::remove(path);
-    JsonlAnalytics(path).logEvent("MainScreen", {{platform::kItemId, "LId5"}, {platform::kItemName, "MainScreen"}});
+    JsonlAnalytics(path).logEvent("MainScreen",
+                                  {{platform::kItemId, "LId5"}, {platform::kItemName, "MainScreen"}});
     JsonlAnalytics second(path); // a later run adds to the file
     second.logEvent("Level \"1\"\n", {});
     auto lines = readLines(path);

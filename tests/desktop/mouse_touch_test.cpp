@@ -1,8 +1,7 @@
-#include "hosts/desktop/mouse_touch.h"
-
 #include <gtest/gtest.h>
-
 #include <vector>
+
+#include "hosts/desktop/mouse_touch.h"
 
 namespace desktop {
 namespace {

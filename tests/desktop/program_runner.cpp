@@ -1,18 +1,17 @@
 #include "program_runner.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <unordered_set>
 
 extern char** environ;
@@ -24,7 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 std::vector<char*> argv(const std::vector<std::string>& args) {
     std::vector<char*> out;
-    for (const auto& a : args) out.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+        out.push_back(const_cast<char*>(a.c_str()));
     out.push_back(nullptr);
     return out;
 }
@@ -36,8 +36,10 @@ std::vector<std::string> mergedEnv(const std::vector<std::string>& extra) {
         std::string entry = *e;
         std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
-        for (const auto& x : extra) replaced = replaced || x.substr(0, x.find('=')) == name;
-        if (!replaced) env.push_back(entry);
+        for (const auto& x : extra)
+            replaced = replaced || x.substr(0, x.find('=')) == name;
+        if (!replaced)
+            env.push_back(entry);
     }
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
@@ -56,14 +58,18 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-    else posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     auto a = argv(args);
     auto envStrings = mergedEnv(env);
     auto e = argv(envStrings);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0) pid = -1;
+    if (posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -73,9 +79,12 @@ std::optional<Finished> reap(pid_t pid, std::chrono::milliseconds timeout) {
     int status = 0;
     while (true) {
         pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) break;
-        if (r < 0) return Finished{};
-        if (Clock::now() >= deadline) return std::nullopt;
+        if (r == pid)
+            break;
+        if (r < 0)
+            return Finished{};
+        if (Clock::now() >= deadline)
+            return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     Finished f;
@@ -87,30 +96,37 @@ std::optional<Finished> reap(pid_t pid, std::chrono::milliseconds timeout) {
 } // namespace
 
 std::string makeTempDir(const std::string& what) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("glimmoto-" + what + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) return {};
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("glimmoto-" + what + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        return {};
     return pattern;
 }
 
-Finished runToEnd(const std::vector<std::string>& args, std::chrono::seconds timeout, const std::vector<std::string>& env) {
+Finished runToEnd(const std::vector<std::string>& args, std::chrono::seconds timeout,
+                  const std::vector<std::string>& env) {
     Running child(args, env);
     Finished f;
-    if (!child.started()) return f;
+    if (!child.started())
+        return f;
     // Drain stdout while waiting so a chatty child never blocks on a full pipe.
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
-        if (auto done = child.wait(std::chrono::milliseconds(20))) return *done;
+        if (auto done = child.wait(std::chrono::milliseconds(20)))
+            return *done;
         child.waitForLine("\n", std::chrono::milliseconds(20));
     }
     child.signal(SIGKILL);
-    if (auto done = child.wait(std::chrono::seconds(5))) f = *done;
+    if (auto done = child.wait(std::chrono::seconds(5)))
+        f = *done;
     f.exited = false;
     return f;
 }
 
 Running::Running(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return;
     errPath_ = makeTempDir("stderr") + "/stderr.txt";
     pid_ = spawn(args, env, fds[1], errPath_);
     ::close(fds[1]);
@@ -122,14 +138,18 @@ Running::~Running() {
         ::kill(pid_, SIGKILL);
         reap(pid_, std::chrono::seconds(5));
     }
-    if (out_ >= 0) ::close(out_);
-    if (!errPath_.empty()) std::filesystem::remove_all(std::filesystem::path(errPath_).parent_path());
+    if (out_ >= 0)
+        ::close(out_);
+    if (!errPath_.empty())
+        std::filesystem::remove_all(std::filesystem::path(errPath_).parent_path());
 }
 
 bool Running::readSome(std::chrono::milliseconds timeout) {
-    if (out_ < 0) return false;
+    if (out_ < 0)
+        return false;
     pollfd p{out_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return false;
+    if (::poll(&p, 1, static_cast<int>(timeout.count())) <= 0)
+        return false;
     char chunk[4096];
     ssize_t n = ::read(out_, chunk, sizeof chunk);
     if (n <= 0) {
@@ -142,29 +162,35 @@ bool Running::readSome(std::chrono::milliseconds timeout) {
     return true;
 }
 
-std::optional<std::string> Running::waitForLine(const std::string& needle, std::chrono::milliseconds timeout) {
+std::optional<std::string> Running::waitForLine(const std::string& needle,
+                                                std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (true) {
         std::size_t nl;
         while ((nl = buffer_.find('\n')) != std::string::npos) {
             std::string line = buffer_.substr(0, nl);
             buffer_.erase(0, nl + 1);
-            if (needle == "\n" || line.find(needle) != std::string::npos) return line;
+            if (needle == "\n" || line.find(needle) != std::string::npos)
+                return line;
         }
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || out_ < 0) return std::nullopt;
+        if (left.count() <= 0 || out_ < 0)
+            return std::nullopt;
         readSome(left);
     }
 }
 
 void Running::signal(int sig) {
-    if (pid_ > 0 && !ended_) ::kill(pid_, sig);
+    if (pid_ > 0 && !ended_)
+        ::kill(pid_, sig);
 }
 
 std::optional<Finished> Running::wait(std::chrono::milliseconds timeout) {
-    if (pid_ <= 0) return Finished{};
+    if (pid_ <= 0)
+        return Finished{};
     auto f = reap(pid_, timeout);
-    if (!f) return std::nullopt;
+    if (!f)
+        return std::nullopt;
     ended_ = true;
     while (readSome(std::chrono::milliseconds(0))) {
     }
@@ -182,8 +208,8 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
         return;
     }
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, {}, -1,
-                 "/dev/null");
+    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+                 {}, -1, "/dev/null");
     ::close(fds[1]);
     if (pid_ <= 0) {
         ::close(fds[0]);
@@ -194,10 +220,12 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
     pollfd p{fds[0], POLLIN, 0};
     const auto deadline = Clock::now() + std::chrono::seconds(15);
     while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
-        if (::poll(&p, 1, 200) <= 0) continue;
+        if (::poll(&p, 1, 200) <= 0)
+            continue;
         char c[16];
         ssize_t n = ::read(fds[0], c, sizeof c);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         number.append(c, static_cast<std::size_t>(n));
     }
     ::close(fds[0]);
@@ -209,10 +237,13 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
     name_ = ":" + number.substr(0, number.find('\n'));
 }
 
-VirtualDisplay::~VirtualDisplay() { kill(); }
+VirtualDisplay::~VirtualDisplay() {
+    kill();
+}
 
 void VirtualDisplay::kill() {
-    if (pid_ <= 0) return;
+    if (pid_ <= 0)
+        return;
     ::kill(pid_, SIGTERM);
     if (!reap(pid_, std::chrono::seconds(5))) {
         ::kill(pid_, SIGKILL);
@@ -223,7 +254,8 @@ void VirtualDisplay::kill() {
 
 std::optional<std::string> xtool(const VirtualDisplay& display, const std::vector<std::string>& args) {
     Finished f = runToEnd(args, std::chrono::seconds(20), {"DISPLAY=" + display.name()});
-    if (!f.exited || f.code != 0) return std::nullopt;
+    if (!f.exited || f.code != 0)
+        return std::nullopt;
     return f.out;
 }
 
@@ -232,29 +264,35 @@ std::optional<std::string> xtool(const VirtualDisplay& display, const std::vecto
 std::optional<Screen> grabScreen(const VirtualDisplay& display) {
     std::string dir = makeTempDir("xwd");
     std::string file = dir + "/screen.xwd";
-    Finished f = runToEnd({"xwd", "-root", "-silent", "-out", file}, std::chrono::seconds(20), {"DISPLAY=" + display.name()});
+    Finished f = runToEnd({"xwd", "-root", "-silent", "-out", file}, std::chrono::seconds(20),
+                          {"DISPLAY=" + display.name()});
     std::string data = slurp(file);
     std::filesystem::remove_all(dir);
-    if (!f.exited || f.code != 0 || data.size() < 100) return std::nullopt;
+    if (!f.exited || f.code != 0 || data.size() < 100)
+        return std::nullopt;
     auto u32 = [&](std::size_t at) {
         const auto* b = reinterpret_cast<const unsigned char*>(data.data()) + at;
         return unsigned(b[0]) << 24 | unsigned(b[1]) << 16 | unsigned(b[2]) << 8 | unsigned(b[3]);
     };
     // The XWD header: big-endian 32-bit fields, then the window name, then the colour map.
-    const unsigned headerSize = u32(0), format = u32(8), width = u32(16), height = u32(20), byteOrder = u32(28),
-                   bitsPerPixel = u32(44), bytesPerLine = u32(48), colours = u32(76);
-    if (format != 2 || bitsPerPixel != 32) return std::nullopt;
+    const unsigned headerSize = u32(0), format = u32(8), width = u32(16), height = u32(20),
+                   byteOrder = u32(28), bitsPerPixel = u32(44), bytesPerLine = u32(48), colours = u32(76);
+    if (format != 2 || bitsPerPixel != 32)
+        return std::nullopt;
     const std::size_t start = headerSize + std::size_t(colours) * 12;
-    if (data.size() < start + std::size_t(bytesPerLine) * height) return std::nullopt;
+    if (data.size() < start + std::size_t(bytesPerLine) * height)
+        return std::nullopt;
     Screen s;
     s.width = int(width);
     s.height = int(height);
     s.pixels.reserve(std::size_t(width) * height);
     for (unsigned y = 0; y < height; ++y)
         for (unsigned x = 0; x < width; ++x) {
-            const auto* b = reinterpret_cast<const unsigned char*>(data.data()) + start + std::size_t(y) * bytesPerLine + x * 4;
-            unsigned v = byteOrder == 0 ? (unsigned(b[3]) << 24 | unsigned(b[2]) << 16 | unsigned(b[1]) << 8 | b[0])
-                                        : (unsigned(b[0]) << 24 | unsigned(b[1]) << 16 | unsigned(b[2]) << 8 | b[3]);
+            const auto* b = reinterpret_cast<const unsigned char*>(data.data()) + start +
+                            std::size_t(y) * bytesPerLine + x * 4;
+            unsigned v = byteOrder == 0
+                             ? (unsigned(b[3]) << 24 | unsigned(b[2]) << 16 | unsigned(b[1]) << 8 | b[0])
+                             : (unsigned(b[0]) << 24 | unsigned(b[1]) << 16 | unsigned(b[2]) << 8 | b[3]);
             s.pixels.push_back(v & 0xffffff);
         }
     return s;
@@ -265,9 +303,11 @@ std::size_t Screen::distinctColours() const {
 }
 
 double Screen::blackShare() const {
-    if (pixels.empty()) return 1;
+    if (pixels.empty())
+        return 1;
     std::size_t black = 0;
-    for (unsigned p : pixels) black += p == 0;
+    for (unsigned p : pixels)
+        black += p == 0;
     return double(black) / double(pixels.size());
 }
 

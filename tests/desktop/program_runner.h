@@ -1,10 +1,9 @@
 #pragma once
 // Runs the real glimmoto program (and X tools) as child processes for the whole-program tests.
-#include <sys/types.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace desktop::testing {

@@ -1,10 +1,9 @@
-#include "hosts/desktop/simulated_ad_kit.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+#include "hosts/desktop/simulated_ad_kit.h"
 
 namespace desktop {
 namespace {
@@ -27,7 +26,8 @@ class SimulatedAdKitTest : public ::testing::Test {
 protected:
     void SetUp() override { kit.setListener(&listener); }
     void run(double seconds) {
-        for (double t = 0; t < seconds; t += 1.0 / 60.0) kit.tick(1.0 / 60.0);
+        for (double t = 0; t < seconds; t += 1.0 / 60.0)
+            kit.tick(1.0 / 60.0);
     }
     void clickClose() {
         engine::Rect x = kit.closeButton();
@@ -105,8 +105,8 @@ TEST_F(SimulatedAdKitTest, RewardedPaysOnlyWhenWatchedToTheEnd) {
     run(5.1);
     clickClose();
     kit.tick(0);
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"present rewarded", "reward rewarded", "willDismiss rewarded",
-                                                        "dismiss rewarded"}));
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"present rewarded", "reward rewarded",
+                                                        "willDismiss rewarded", "dismiss rewarded"}));
 }
 
 TEST_F(SimulatedAdKitTest, AutoCloseEndsFullWindowAdsForTheBot) {

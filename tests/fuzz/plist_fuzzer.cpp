@@ -1,10 +1,10 @@
 // libFuzzer entry for the particle-file reader: any bytes must give either a config or a reason,
 // never a crash, a hang or a runaway allocation.
-#include "engine/particles/particle_system.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "engine/particles/particle_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string xml(reinterpret_cast<const char*>(data), size);

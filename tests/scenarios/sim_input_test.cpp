@@ -1,9 +1,9 @@
 // glimmoto-sim as a driver sees it: bad lines are reported and skipped, the output is always
 // valid JSON, and interactive input gets its answer before the next line is written.
-#include "sim_process.h"
-
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include "sim_process.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The launch as the trace shows it: the start-up order every host relies on, the first scene,
 // and the trace's own promises (a time on every line, a screenshot inside the data dir traced).
-#include "sim_process.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+
+#include "sim_process.h"
 
 namespace {
 

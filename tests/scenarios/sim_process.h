@@ -1,7 +1,5 @@
 #pragma once
 // Runs glimmoto-sim as a child process with pipes, for the scenario tests.
-#include "hosts/headless/trace_event.h"
-
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "hosts/headless/trace_event.h"
 
 extern char** environ;
 

@@ -1,11 +1,10 @@
 // The generated asset pack against its manifests and against the names the game's code asks
 // for: a missing or mis-sized file is a packaging fault that shows up only as an empty sprite.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <set>
@@ -33,33 +32,42 @@ std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> out;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        if (i >= line.size()) break;
-        if (line[i] == '#' && (out.empty() || i + 1 == line.size() || line[i + 1] == ' ')) break;
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (i >= line.size())
+            break;
+        if (line[i] == '#' && (out.empty() || i + 1 == line.size() || line[i + 1] == ' '))
+            break;
         std::string field;
         bool quoted = false;
         for (; i < line.size() && (quoted || !std::isspace(static_cast<unsigned char>(line[i]))); ++i) {
-            if (line[i] == '"') quoted = !quoted;
-            else field += line[i];
+            if (line[i] == '"')
+                quoted = !quoted;
+            else
+                field += line[i];
         }
         out.push_back(field);
     }
     return out;
 }
 
-std::string readText(const fs::path& path) { return engine::fixtures::readFile(path.string()); }
+std::string readText(const fs::path& path) {
+    return engine::fixtures::readFile(path.string());
+}
 
 std::vector<std::string> linesOf(const fs::path& path) {
     std::vector<std::string> lines;
     std::istringstream in(readText(path));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
 std::vector<Listed> readManifests() {
     std::vector<fs::path> files;
     for (const auto& item : fs::directory_iterator(kSource / "assets" / "manifest"))
-        if (item.path().extension() == ".txt") files.push_back(item.path());
+        if (item.path().extension() == ".txt")
+            files.push_back(item.path());
     std::sort(files.begin(), files.end());
     std::vector<Listed> entries;
     for (const auto& path : files) {
@@ -67,7 +75,8 @@ std::vector<Listed> readManifests() {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const int number = int(i) + 1;
             auto f = split(lines[i]);
-            if (f.size() < 2) continue;
+            if (f.size() < 2)
+                continue;
             entries.push_back({f[0], f[1], path.filename().string() + ":" + std::to_string(number),
                                std::vector<std::string>(f.begin() + 2, f.end())});
         }
@@ -107,7 +116,8 @@ bool fillsTheBox(const std::string& shape) {
 
 TEST_F(AssetPack, PicturesAreRgbaPngsOfTheListedSize) {
     for (const auto& e : entries()) {
-        if (e.type != "picture") continue;
+        if (e.type != "picture")
+            continue;
         SCOPED_TRACE(e.where + " " + e.file);
         engine::Image image;
         ASSERT_TRUE(engine::loadImage((kPack / e.file).string(), image));
@@ -120,14 +130,16 @@ TEST_F(AssetPack, PicturesAreRgbaPngsOfTheListedSize) {
             EXPECT_EQ(image.rgba[3], 0) << "corner not transparent";
         }
         bool anyInk = false;
-        for (std::size_t i = 3; i < image.rgba.size() && !anyInk; i += 4) anyInk = image.rgba[i] > 0;
+        for (std::size_t i = 3; i < image.rgba.size() && !anyInk; i += 4)
+            anyInk = image.rgba[i] > 0;
         EXPECT_TRUE(anyInk || e.fields.at(3).size() == 9) << "picture is empty";
     }
 }
 
 TEST_F(AssetPack, SoundsArePcmWavOfTheListedLength) {
     for (const auto& e : entries()) {
-        if (e.type != "sound") continue;
+        if (e.type != "sound")
+            continue;
         SCOPED_TRACE(e.where + " " + e.file);
         const std::string b = readText(kPack / e.file);
         ASSERT_GE(b.size(), 44u);
@@ -150,7 +162,8 @@ TEST_F(AssetPack, SoundsArePcmWavOfTheListedLength) {
             auto sample = [&](std::size_t i) { return int(std::int16_t(le16(b, 44 + 2 * i))); };
             const std::size_t n = bytes / 2;
             int largest = 0;
-            for (std::size_t i = 1; i < n; ++i) largest = std::max(largest, std::abs(sample(i) - sample(i - 1)));
+            for (std::size_t i = 1; i < n; ++i)
+                largest = std::max(largest, std::abs(sample(i) - sample(i - 1)));
             EXPECT_LE(std::abs(sample(0) - sample(n - 1)), largest) << "loop seam jumps";
         }
     }
@@ -159,7 +172,8 @@ TEST_F(AssetPack, SoundsArePcmWavOfTheListedLength) {
 TEST_F(AssetPack, ParticleFilesLoadWithTheirTexture) {
     bool embedded = false;
     for (const auto& e : entries()) {
-        if (e.type != "particle") continue;
+        if (e.type != "particle")
+            continue;
         SCOPED_TRACE(e.where + " " + e.file);
         engine::ParticleConfig config;
         std::string why;
@@ -181,7 +195,8 @@ TEST_F(AssetPack, ParticleFilesLoadWithTheirTexture) {
 
 TEST_F(AssetPack, FontsAreCopiesOfTheirSource) {
     for (const auto& e : entries()) {
-        if (e.type != "font") continue;
+        if (e.type != "font")
+            continue;
         SCOPED_TRACE(e.where + " " + e.file);
         EXPECT_EQ(readText(kPack / e.file), readText(e.fields.at(0)));
     }
@@ -191,7 +206,8 @@ TEST_F(AssetPack, SizesFileListsEveryFileWithItsSize) {
     std::map<std::string, std::vector<std::string>> listed;
     for (const auto& line : linesOf(kPack / "manifest-sizes.txt")) {
         auto f = split(line);
-        if (f.size() >= 2) listed[f[0]] = std::vector<std::string>(f.begin() + 1, f.end());
+        if (f.size() >= 2)
+            listed[f[0]] = std::vector<std::string>(f.begin() + 1, f.end());
     }
     EXPECT_EQ(listed.size(), entries().size());
     for (const auto& e : entries()) {
@@ -214,7 +230,8 @@ TEST_F(AssetPack, SizesFileListsEveryFileWithItsSize) {
 TEST_F(AssetPack, StaysSmall) {
     std::uintmax_t total = 0;
     for (const auto& item : fs::directory_iterator(kPack))
-        if (item.is_regular_file()) total += item.file_size();
+        if (item.is_regular_file())
+            total += item.file_size();
     EXPECT_LT(total, 15u * 1024 * 1024);
 }
 
@@ -245,12 +262,15 @@ const std::vector<Format>& knownFormats() {
 }
 
 // Makeover categories 6 and 7 have eight items, the others nine.
-int itemsOf(int category) { return category == 6 || category == 7 ? 8 : 9; }
+int itemsOf(int category) {
+    return category == 6 || category == 7 ? 8 : 9;
+}
 
 std::string expand(const std::string& format, int a, int b) {
     std::string out = format;
     out.replace(out.find("%d"), 2, std::to_string(a));
-    if (auto at = out.find("%d"); at != std::string::npos) out.replace(at, 2, std::to_string(b));
+    if (auto at = out.find("%d"); at != std::string::npos)
+        out.replace(at, 2, std::to_string(b));
     return out;
 }
 
@@ -261,7 +281,8 @@ std::vector<std::string> expansions(const Format& f) {
             names.push_back(expand(f.text, a, 0));
             continue;
         }
-        for (int b = 1; b <= std::min(f.secondTo, itemsOf(a)); ++b) names.push_back(expand(f.text, a, b));
+        for (int b = 1; b <= std::min(f.secondTo, itemsOf(a)); ++b)
+            names.push_back(expand(f.text, a, b));
     }
     return names;
 }
@@ -278,11 +299,13 @@ std::set<std::string> namesInGameCode() {
     static const std::regex literal(R"re("([^"\\\n]*\.(png|mp3|plist|ttf))")re");
     std::set<std::string> names;
     for (const auto& item : fs::recursive_directory_iterator(kSource / "game")) {
-        if (item.path().extension() != ".cpp") continue;
+        if (item.path().extension() != ".cpp")
+            continue;
         const std::string text = readText(item.path());
         for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
             const std::string name = (*it)[1].str();
-            if (name.find(": ") == std::string::npos) names.insert(name); // not a log line
+            if (name.find(": ") == std::string::npos)
+                names.insert(name); // not a log line
         }
     }
     return names;
@@ -290,9 +313,11 @@ std::set<std::string> namesInGameCode() {
 
 TEST_F(AssetPack, EveryFileTheGameNamesIsInThePack) {
     std::set<std::string> packed;
-    for (const auto& item : fs::directory_iterator(kPack)) packed.insert(item.path().filename().string());
+    for (const auto& item : fs::directory_iterator(kPack))
+        packed.insert(item.path().filename().string());
     for (const auto& name : namesInGameCode()) {
-        if (name.find("HomeScreen.png") != std::string::npos) continue; // the title's screenshot, written at run time
+        if (name.find("HomeScreen.png") != std::string::npos)
+            continue; // the title's screenshot, written at run time
         SCOPED_TRACE(name);
         if (name.find('%') == std::string::npos) {
             EXPECT_TRUE(packed.count(name)) << "named in game code but not in the pack";
@@ -306,8 +331,9 @@ TEST_F(AssetPack, EveryFileTheGameNamesIsInThePack) {
             continue;
         }
         // A format of unknown range: at least one file of its shape must exist.
-        EXPECT_TRUE(std::any_of(packed.begin(), packed.end(), [&](const std::string& f) { return fitsFormat(f, name); }))
-            << "no file in the pack fits this format";
+        EXPECT_TRUE(std::any_of(packed.begin(), packed.end(), [&](const std::string& f) {
+            return fitsFormat(f, name);
+        })) << "no file in the pack fits this format";
     }
 }
 
@@ -326,11 +352,12 @@ TEST(AssetNames, FormatsExpandOverTheirWholeRange) {
         bool fits;
     };
     const Case cases[] = {
-        {"Foo_12.png", "Foo_%d.png", true},   {"Foo_07.png", "Foo_%02d.png", true},
-        {"Foo_.png", "Foo_%d.png", false},    {"FooX1.png", "Foo.%d.png", false},
-        {"A_1_2.png", "A_%d_%d.png", true},   {"A_1_2.mp3", "A_%d_%d.png", false},
+        {"Foo_12.png", "Foo_%d.png", true}, {"Foo_07.png", "Foo_%02d.png", true},
+        {"Foo_.png", "Foo_%d.png", false},  {"FooX1.png", "Foo.%d.png", false},
+        {"A_1_2.png", "A_%d_%d.png", true}, {"A_1_2.mp3", "A_%d_%d.png", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(fitsFormat(c.file, c.format), c.fits) << c.file << " / " << c.format;
+    for (const auto& c : cases)
+        EXPECT_EQ(fitsFormat(c.file, c.format), c.fits) << c.file << " / " << c.format;
 }
 
 } // namespace

@@ -1,15 +1,14 @@
 // glimmoto-assetgen as the build runs it: a good manifest folder gives the same pack every
 // time; a bad line stops the build with "manifest FILE:LINE: why".
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/render/test_assets.h"
 
@@ -20,25 +19,31 @@ namespace {
 const std::string kGenerator = std::string(GLIMMOTO_BINARY_DIR) + "/assets/glimmoto-assetgen";
 const std::string kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-std::string readText(const fs::path& path) { return engine::fixtures::readFile(path.string()); }
+std::string readText(const fs::path& path) {
+    return engine::fixtures::readFile(path.string());
+}
 
 class AssetGenerator : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kGenerator)) << kGenerator;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("glimmoto-assetgen-" + std::to_string(getpid()) + "-" + info->name());
+        dir_ = fs::temp_directory_path() /
+               ("glimmoto-assetgen-" + std::to_string(getpid()) + "-" + info->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "manifest");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / "manifest" / name) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / "manifest" / name) << text;
+    }
 
     // Runs the generator; returns its exit status and leaves its error output in errors.
     int run(const std::string& out) {
-        const std::string command = kGenerator + " --manifest-dir " + (dir_ / "manifest").string() + " --font " + kFont +
-                                    " --out " + (dir_ / out).string() + " >/dev/null 2>" + (dir_ / "errors").string();
+        const std::string command = kGenerator + " --manifest-dir " + (dir_ / "manifest").string() +
+                                    " --font " + kFont + " --out " + (dir_ / out).string() +
+                                    " >/dev/null 2>" + (dir_ / "errors").string();
         const int status = std::system(command.c_str());
         errors = readText(dir_ / "errors");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -56,7 +61,8 @@ TEST_F(AssetGenerator, WritesTheSamePackEveryTime) {
                    "sound \"Towel Rub.mp3\" rub 0.3\n");
     write("b.txt", "particle spark.plist sparks glow.png embed\n"
                    "particle plain.plist burst glow.png\n"
-                   "font \"Marker Felt.ttf\" " + kFont + "\n");
+                   "font \"Marker Felt.ttf\" " +
+                       kFont + "\n");
     ASSERT_EQ(run("one"), 0) << errors;
     ASSERT_EQ(run("two"), 0) << errors;
     for (const char* name : {"more apps.png", "glow.png", "Towel Rub.mp3", "spark.plist", "plain.plist",
@@ -106,7 +112,8 @@ TEST_F(AssetGenerator, RejectsAFileNamedInTwoManifests) {
     write("a.txt", "picture x.png 10 10 rect #ffffff\n");
     write("b.txt", "\nsound x.png tap 0.1\n");
     EXPECT_EQ(run("out"), 1);
-    EXPECT_NE(errors.find("manifest b.txt:2: x.png is already named at manifest a.txt:1"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("manifest b.txt:2: x.png is already named at manifest a.txt:1"), std::string::npos)
+        << errors;
     EXPECT_FALSE(fs::exists(dir_ / "out" / "manifest-sizes.txt"));
 }
 

@@ -1,13 +1,13 @@
-#include "engine/audio/sdl_mixer_audio.h"
-#include "engine/director/director.h"
-#include "engine/render/test_assets.h"
-
 #include <SDL.h>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
+
+#include "engine/audio/sdl_mixer_audio.h"
+#include "engine/director/director.h"
+#include "engine/render/test_assets.h"
 
 namespace engine::fixtures {
 namespace {

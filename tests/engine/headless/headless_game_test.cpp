@@ -1,5 +1,9 @@
 // The fixture itself: a clean world per game, input that reaches the scene where it was aimed,
 // dialogs and host calls recorded, services traced.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/events/listeners.h"
@@ -10,10 +14,6 @@
 #include "engine/platform/platform.h"
 #include "hosts/headless/headless_game.h"
 #include "hosts/headless/node_dump.h"
-
-#include <filesystem>
-#include <gtest/gtest.h>
-#include <map>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The scripted ad kit: nothing is there until the script loads it, and a shown placement stays
 // shown until the script dismisses it; every call the game makes is traced.
+#include <gtest/gtest.h>
+
 #include "hosts/headless/scripted_ad_kit.h"
 #include "hosts/headless/trace_event.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Trace lines are valid JSON whatever goes into them, and the reader gets the values back.
-#include "hosts/headless/json_line.h"
-#include "hosts/headless/trace_event.h"
-
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+
+#include "hosts/headless/json_line.h"
+#include "hosts/headless/trace_event.h"
 
 namespace {
 

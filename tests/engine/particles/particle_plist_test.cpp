@@ -1,8 +1,8 @@
-#include "engine/particles/particle_system.h"
-#include "engine/render/test_assets.h"
-
 #include <cstring>
 #include <gtest/gtest.h>
+
+#include "engine/particles/particle_system.h"
+#include "engine/render/test_assets.h"
 
 namespace engine::fixtures {
 namespace {

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include "engine/base/random.h"
 #include "engine/engine_fixture.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/test_assets.h"
-
-#include <gtest/gtest.h>
 
 namespace engine::fixtures {
 namespace {

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+
 #include "engine/engine_fixture.h"
 #include "engine/node/layer.h"
 #include "engine/node/sprite.h"
@@ -8,9 +11,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/scroll_view.h"
-
-#include <filesystem>
-#include <gtest/gtest.h>
 
 namespace engine::fixtures {
 namespace {

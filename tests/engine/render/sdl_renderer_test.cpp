@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "engine/engine_fixture.h"
 #include "engine/node/sprite.h"
@@ -73,7 +72,8 @@ struct LargePictureCase {
 
 // What a line across the frame must show at pixel t: its border within `band` of either edge of
 // [lo, hi], clear elsewhere. Pixels within `slack` of an edge may go either way.
-int wrongPixels(const std::function<Color4(int)>& at, int length, float lo, float hi, float band, float slack) {
+int wrongPixels(const std::function<Color4(int)>& at, int length, float lo, float hi, float band,
+                float slack) {
     int wrong = 0;
     for (int t = 0; t < length; ++t) {
         const float c = t + 0.5f;
@@ -109,7 +109,8 @@ TEST_P(SdlLargePicture, ShowsOnlyItsBorder) {
     const float px = c.width / 1024.0f, py = c.height / 768.0f;
     const float w = (turned ? 768 * c.scaleY : 1024 * c.scaleX) * px;
     const float h = (turned ? 1024 * c.scaleX : 768 * c.scaleY) * py;
-    const float bandW = 32 * (turned ? c.scaleY : c.scaleX) * px, bandH = 32 * (turned ? c.scaleX : c.scaleY) * py;
+    const float bandW = 32 * (turned ? c.scaleY : c.scaleX) * px,
+                bandH = 32 * (turned ? c.scaleX : c.scaleY) * py;
     const float x0 = (c.width - w) / 2, y0 = (c.height - h) / 2;
 
     // SDL's software sampling is good to about a texel, which a larger output blows up.
@@ -130,22 +131,25 @@ TEST_P(SdlLargePicture, ShowsOnlyItsBorder) {
 
     int gaps = 0; // along the middle of each side, where a seam between pieces would show
     for (int y = int(y0) + 2; y < int(y0 + h) - 2; ++y)
-        gaps += (pixel(img, int(x0 + bandW / 2), y) != kFrame) + (pixel(img, int(x0 + w - bandW / 2), y) != kFrame);
+        gaps += (pixel(img, int(x0 + bandW / 2), y) != kFrame) +
+                (pixel(img, int(x0 + w - bandW / 2), y) != kFrame);
     for (int x = int(x0) + 2; x < int(x0 + w) - 2; ++x)
-        gaps += (pixel(img, x, int(y0 + bandH / 2)) != kFrame) + (pixel(img, x, int(y0 + h - bandH / 2)) != kFrame);
+        gaps += (pixel(img, x, int(y0 + bandH / 2)) != kFrame) +
+                (pixel(img, x, int(y0 + h - bandH / 2)) != kFrame);
     EXPECT_EQ(gaps, 0) << "border pixels missing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, SdlLargePicture,
-    ::testing::Values(LargePictureCase{"ShrunkAcross", 1024, 768, 0.8f, 1, 0},
-                      LargePictureCase{"FullSize", 1024, 768, 1, 1, 0},
-                      LargePictureCase{"UpsideDown", 1024, 768, 0.8f, 1, 180},
-                      LargePictureCase{"QuarterTurn", 1024, 768, 0.75f, 0.75f, 90},
-                      LargePictureCase{"SmallQuarterTurn", 1024, 768, 0.25f, 0.25f, 270},
-                      LargePictureCase{"TwiceThePixels", 2048, 1536, 0.8f, 1, 0},
-                      LargePictureCase{"SmallTarget", 512, 384, 0.8f, 1, 0}),
-    [](const ::testing::TestParamInfo<LargePictureCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, SdlLargePicture,
+                         ::testing::Values(LargePictureCase{"ShrunkAcross", 1024, 768, 0.8f, 1, 0},
+                                           LargePictureCase{"FullSize", 1024, 768, 1, 1, 0},
+                                           LargePictureCase{"UpsideDown", 1024, 768, 0.8f, 1, 180},
+                                           LargePictureCase{"QuarterTurn", 1024, 768, 0.75f, 0.75f, 90},
+                                           LargePictureCase{"SmallQuarterTurn", 1024, 768, 0.25f, 0.25f, 270},
+                                           LargePictureCase{"TwiceThePixels", 2048, 1536, 0.8f, 1, 0},
+                                           LargePictureCase{"SmallTarget", 512, 384, 0.8f, 1, 0}),
+                         [](const ::testing::TestParamInfo<LargePictureCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Triangles this large once made SDL read far outside the picture and crash.
 TEST(SdlRenderer, APictureBlownUpFarPastTheScreenDrawsWithoutStrayPixels) {

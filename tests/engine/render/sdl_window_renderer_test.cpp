@@ -1,10 +1,9 @@
-#include "engine/render/sdl_renderer.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "engine/node/sprite.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/test_assets.h"
 
 namespace engine::fixtures {

@@ -1,10 +1,6 @@
 #pragma once
 // Small assets made inside a test (pictures, byte helpers) and a log catcher, so the engine's
 // service tests need no generated asset pack.
-#include "engine/base/log.h"
-#include "engine/math/color.h"
-#include "engine/texture/texture.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
@@ -17,6 +13,10 @@
 #include <string_view>
 #include <vector>
 #include <zlib.h>
+
+#include "engine/base/log.h"
+#include "engine/math/color.h"
+#include "engine/texture/texture.h"
 
 namespace engine::fixtures {
 
@@ -46,7 +46,8 @@ inline void writeFile(const std::string& path, std::string_view bytes) {
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
+    if (!in)
+        return {};
     std::string bytes(std::size_t(in.tellg()), '\0');
     in.seekg(0);
     in.read(bytes.data(), std::streamsize(bytes.size()));

@@ -1,7 +1,3 @@
-#include "engine/base/log.h"
-#include "engine/render/test_assets.h"
-#include "engine/settings/sqlite_settings_store.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "engine/base/log.h"
+#include "engine/render/test_assets.h"
+#include "engine/settings/sqlite_settings_store.h"
 
 namespace fs = std::filesystem;
 using engine::SqliteSettingsStore;

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "engine/engine_fixture.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/test_assets.h"
 #include "engine/ui/progress_timer.h"
-
-#include <gtest/gtest.h>
 
 namespace engine::fixtures {
 namespace {

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include "engine/engine_fixture.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/node/layer.h"
 #include "engine/node/sprite.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/scroll_view.h"
-
-#include <gtest/gtest.h>
 
 namespace engine::fixtures {
 namespace {

@@ -1,11 +1,9 @@
-#include "app/game_app.h"
-
 #include <array>
 #include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include "app/app_holder.h"
+#include "app/game_app.h"
 #include "app/globals.h"
 #include "bridge/native_bridge.h"
 #include "engine/director/director.h"
@@ -29,28 +27,22 @@ TEST_F(GameAppTest, LaunchRunsItsStepsInOrder) {
     ASSERT_TRUE(game.launch());
 
     const Expect steps[] = {
-        {"log", "channel", "android"},
-        {"director", "op", "view"},
-        {"director", "op", "interval"},
-        {"director", "op", "designSize"},
-        {"store", "key", "AdScale"},
-        {"audio", "op", "musicVolume"},
-        {"audio", "op", "music"},
-        {"ad", "op", "init"},
-        {"ad", "op", "listener"},
-        {"ad", "op", "collection"},
-        {"ad", "name", "gameover"},
-        {"ad", "name", "home"},
+        {"log", "channel", "android"},  {"director", "op", "view"},
+        {"director", "op", "interval"}, {"director", "op", "designSize"},
+        {"store", "key", "AdScale"},    {"audio", "op", "musicVolume"},
+        {"audio", "op", "music"},       {"ad", "op", "init"},
+        {"ad", "op", "listener"},       {"ad", "op", "collection"},
+        {"ad", "name", "gameover"},     {"ad", "name", "home"},
         {"ad", "op", "available"}, // the first banner request, before the title screen runs
-        {"director", "op", "runScene"},
-        {"scene", "name", "MainScreen"},
+        {"director", "op", "runScene"}, {"scene", "name", "MainScreen"},
         {"director", "op", "stats"},
     };
     int at = 0;
     for (const auto& step : steps) {
         const int found = shelltest::find(game.trace(), step, at);
         ASSERT_GE(found, 0) << "missing or out of order: " << step.ev << " " << step.key << "=" << step.value
-                            << "\n" << shelltest::lines(game.trace());
+                            << "\n"
+                            << shelltest::lines(game.trace());
         at = found + 1;
     }
 
@@ -107,11 +99,8 @@ struct WindowCase {
 // The window is read before the design size is set; square counts as portrait.
 TEST_F(GameAppTest, DesignResolutionFollowsTheWindowsShape) {
     const WindowCase cases[] = {
-        {{1024, 768}, {1024, 768}},
-        {{1920, 1080}, {1024, 768}},
-        {{768, 1024}, {768, 1024}},
-        {{1080, 1920}, {768, 1024}},
-        {{800, 800}, {768, 1024}},
+        {{1024, 768}, {1024, 768}},  {{1920, 1080}, {1024, 768}}, {{768, 1024}, {768, 1024}},
+        {{1080, 1920}, {768, 1024}}, {{800, 800}, {768, 1024}},
     };
     for (const auto& c : cases) {
         HeadlessGame::Options options;
@@ -120,7 +109,8 @@ TEST_F(GameAppTest, DesignResolutionFollowsTheWindowsShape) {
         isIphone5 = false;
         game.launch();
         EXPECT_EQ(CurscreenSize, c.window) << c.window.width << "x" << c.window.height;
-        EXPECT_EQ(engine::Director::instance().winSize(), c.design) << c.window.width << "x" << c.window.height;
+        EXPECT_EQ(engine::Director::instance().winSize(), c.design)
+            << c.window.width << "x" << c.window.height;
         EXPECT_TRUE(isIphone5);
     }
 }

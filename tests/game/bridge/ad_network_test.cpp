@@ -1,8 +1,7 @@
-#include "bridge/ad_network.h"
-
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
+#include "bridge/ad_network.h"
 #include "engine/director/director.h"
 #include "engine/platform/platform.h"
 #include "game/bridge/shell_test_support.h"
@@ -23,7 +22,8 @@ protected:
     int count(const Expect& x) const { return shelltest::count(game.trace(), x); }
     int adOps(const std::string& op, const std::string& name) const {
         int n = 0;
-        for (const auto& e : game.events("ad")) n += (e.str("op") == op && e.str("name") == name) ? 1 : 0;
+        for (const auto& e : game.events("ad"))
+            n += (e.str("op") == op && e.str("name") == name) ? 1 : 0;
         return n;
     }
 
@@ -208,7 +208,8 @@ TEST_F(AdNetworkTest, StartUpInitialisesTheAdKitThenAnalytics) {
     ads->initAdkit();
     const int adInit = shelltest::find(game.trace(), {"ad", "op", "init"});
     ASSERT_GE(adInit, 0) << shelltest::lines(game.trace());
-    EXPECT_GT(shelltest::find(game.trace(), {"analyticsInit", "", ""}), adInit) << shelltest::lines(game.trace());
+    EXPECT_GT(shelltest::find(game.trace(), {"analyticsInit", "", ""}), adInit)
+        << shelltest::lines(game.trace());
     platform::install({&game.ads(), nullptr, &game.host(), nullptr}); // nothing may reach the stand-in now
 }
 

@@ -1,10 +1,8 @@
-#include "bridge/bridge_class.h"
-
 #include <cmath>
-
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
+#include "bridge/bridge_class.h"
 #include "bridge/native_bridge.h"
 #include "engine/director/director.h"
 #include "engine/platform/native_callbacks.h"
@@ -14,7 +12,9 @@ namespace {
 
 using headless::HeadlessGame;
 
-engine::Scene* scene() { return engine::Director::instance().runningScene(); }
+engine::Scene* scene() {
+    return engine::Director::instance().runningScene();
+}
 
 // Reads a bool that must be stored: both fallbacks give the same answer only for a stored key.
 bool storedTrue(engine::SettingsStore& store, const std::string& key) {
@@ -82,12 +82,15 @@ struct FlagCase {
 
 TEST(HostCallbacks, StoreTheirFlags) {
     const FlagCase cases[] = {
-        {"full-screen status", [](HeadlessGame& g) { g.checkFullScreenAdStatus(); }, "FullScreenAdStatus", true},
+        {"full-screen status", [](HeadlessGame& g) { g.checkFullScreenAdStatus(); }, "FullScreenAdStatus",
+         true},
         {"video closed", [](HeadlessGame& g) { g.setRewardedVideoClosed(true); }, "isVideoClosed", true},
-        {"video not closed", [](HeadlessGame& g) { g.setRewardedVideoClosed(false); }, "isVideoClosed", false},
-        {"video completed", [](HeadlessGame& g) { g.setRewardedVideoCompleted(true); }, "isVideoCompleted", true},
-        {"video not completed", [](HeadlessGame& g) { g.setRewardedVideoCompleted(false); }, "isVideoCompleted",
+        {"video not closed", [](HeadlessGame& g) { g.setRewardedVideoClosed(false); }, "isVideoClosed",
          false},
+        {"video completed", [](HeadlessGame& g) { g.setRewardedVideoCompleted(true); }, "isVideoCompleted",
+         true},
+        {"video not completed", [](HeadlessGame& g) { g.setRewardedVideoCompleted(false); },
+         "isVideoCompleted", false},
     };
     for (const auto& c : cases) {
         HeadlessGame game;

@@ -1,20 +1,18 @@
-#include "bridge/native_alert.h"
-
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "app/globals.h"
+#include "bridge/native_alert.h"
 #include "game/bridge/shell_test_support.h"
 
 namespace {
 
 using headless::HeadlessGame;
 
-const char* const kShowSignature =
-    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;";
+const char* const kShowSignature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+                                   "String;Ljava/lang/String;)Ljava/lang/String;";
 
 class NativeAlertTest : public ::testing::Test {
 protected:
@@ -62,8 +60,8 @@ TEST_F(NativeAlertTest, HostCodesBecomeButtonTypes) {
         ASSERT_EQ(answers.size(), 1u) << c.hostCode;
         EXPECT_EQ(answers[0].first, 7);
         EXPECT_EQ(answers[0].second, c.expected) << c.hostCode;
-        const std::string line = "nativeAlert alertDidDismiss 7 (" + id + ") with " +
-                                 std::to_string(static_cast<int>(c.expected));
+        const std::string line =
+            "nativeAlert alertDidDismiss 7 (" + id + ") with " + std::to_string(static_cast<int>(c.expected));
         EXPECT_EQ(shelltest::logCount(game, line), 1) << line;
         EXPECT_EQ(NativeAlert::pendingCount(), 0u);
     }
@@ -85,7 +83,8 @@ TEST_F(NativeAlertTest, TwoOpenDialogsReachTheirOwnCallbacks) {
 }
 
 TEST_F(NativeAlertTest, CallbackThatOpensANewDialogKeepsIt) {
-    NativeAlert::showWithCallback("Glimmoto", "first", "No", "Yes", "", 1, [this](int, ButtonType) { show(2); });
+    NativeAlert::showWithCallback("Glimmoto", "first", "No", "Yes", "", 1,
+                                  [this](int, ButtonType) { show(2); });
     NativeAlert::alertDidDismiss(newestId(), -1);
     EXPECT_EQ(NativeAlert::pendingCount(), 1u);
     NativeAlert::alertDidDismiss(newestId(), -1);
@@ -97,7 +96,8 @@ TEST_F(NativeAlertTest, CallbackThatOpensANewDialogKeepsIt) {
 TEST_F(NativeAlertTest, ReusedIdentifierOpenedFromTheCallbackIsKept) {
     game.host().add(AlertHelperClassName, "showNativeAlert", kShowSignature,
                     [](const std::vector<platform::HostArg>&) { return std::optional<std::string>("exit"); });
-    NativeAlert::showWithCallback("Glimmoto", "first", "No", "Yes", "", 1, [this](int, ButtonType) { show(2); });
+    NativeAlert::showWithCallback("Glimmoto", "first", "No", "Yes", "", 1,
+                                  [this](int, ButtonType) { show(2); });
     NativeAlert::alertDidDismiss("exit", -1);
     EXPECT_EQ(NativeAlert::pendingCount(), 1u);
     NativeAlert::alertDidDismiss("exit", -2);
@@ -115,7 +115,8 @@ TEST_F(NativeAlertTest, EachDialogIsAnsweredAtMostOnce) {
 
 TEST_F(NativeAlertTest, UnknownIdentifiersAreIgnored) {
     show();
-    for (const char* id : {"", "999", "1 ", "\xFF\xFE", "no such dialog"}) NativeAlert::alertDidDismiss(id, -1);
+    for (const char* id : {"", "999", "1 ", "\xFF\xFE", "no such dialog"})
+        NativeAlert::alertDidDismiss(id, -1);
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(NativeAlert::pendingCount(), 1u);
 }

@@ -1,7 +1,6 @@
-#include "bridge/native_bridge.h"
-
 #include <gtest/gtest.h>
 
+#include "bridge/native_bridge.h"
 #include "engine/director/director.h"
 #include "engine/node/scene.h"
 #include "game/bridge/shell_test_support.h"

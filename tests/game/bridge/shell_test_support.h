@@ -16,29 +16,34 @@ struct Expect {
 };
 
 inline bool matches(const headless::TraceEvent& e, const Expect& x) {
-    if (e.ev() != x.ev) return false;
-    if (x.key.empty()) return true;
+    if (e.ev() != x.ev)
+        return false;
+    if (x.key.empty())
+        return true;
     return e.str(x.key) == x.value || e.raw(x.key) == x.value;
 }
 
 // Index of the first event at or after `from` that matches; -1 when none.
 inline int find(const std::vector<headless::TraceEvent>& trace, const Expect& x, int from = 0) {
     for (int i = from; i < static_cast<int>(trace.size()); ++i) {
-        if (matches(trace[static_cast<std::size_t>(i)], x)) return i;
+        if (matches(trace[static_cast<std::size_t>(i)], x))
+            return i;
     }
     return -1;
 }
 
 inline int count(const std::vector<headless::TraceEvent>& trace, const Expect& x) {
     int n = 0;
-    for (const auto& e : trace) n += matches(e, x) ? 1 : 0;
+    for (const auto& e : trace)
+        n += matches(e, x) ? 1 : 0;
     return n;
 }
 
 // The whole trace, one line per event, for failure messages.
 inline std::string lines(const std::vector<headless::TraceEvent>& trace) {
     std::string out;
-    for (const auto& e : trace) out += e.line() + "\n";
+    for (const auto& e : trace)
+        out += e.line() + "\n";
     return out;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // The fixture the menu and toolkit tests share: a launched headless game and a few ways to look at
 // its scene and trace.
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/globals.h"
 #include "engine/director/director.h"

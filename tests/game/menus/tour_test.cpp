@@ -1,9 +1,8 @@
 // The menus end to end, as a glimmoto-sim script drives them.
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "game/menus/menus_fixture.h"
 #include "hosts/headless/script_runner.h"

@@ -1,15 +1,14 @@
 // The wide layout in both orientations: every screen shrinks to 0.8 on the window's long axis and
 // pushes its corner buttons out by 130.
 #include <functional>
-#include <string>
-
 #include <gtest/gtest.h>
+#include <string>
 
 #include "engine/node/layer.h"
 #include "game/menus/menus_fixture.h"
 #include "game/toolkit/probe_level.h"
-#include "menus/LevelScreen.h"
-#include "menus/MainScreen.h"
+#include "menus/level_screen.h"
+#include "menus/main_screen.h"
 #include "toolkit/loading_screen.h"
 
 namespace {

@@ -1,9 +1,8 @@
-#include "toolkit/level_frame.h"
-
 #include <gtest/gtest.h>
 
 #include "game/menus/menus_fixture.h"
 #include "game/toolkit/probe_level.h"
+#include "toolkit/level_frame.h"
 #include "toolkit/loading_screen.h"
 #include "toolkit/setting_panel.h"
 

@@ -1,8 +1,7 @@
-#include "toolkit/loading_screen.h"
-
 #include <gtest/gtest.h>
 
 #include "game/menus/menus_fixture.h"
+#include "toolkit/loading_screen.h"
 
 namespace {
 

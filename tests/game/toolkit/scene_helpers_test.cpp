@@ -1,10 +1,7 @@
-#include "toolkit/scene_helpers.h"
-
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/globals.h"
 #include "engine/director/director.h"
@@ -12,6 +9,7 @@
 #include "engine/node/scene.h"
 #include "engine/particles/particle_system.h"
 #include "game/bridge/shell_test_support.h"
+#include "toolkit/scene_helpers.h"
 
 namespace {
 
@@ -33,7 +31,8 @@ protected:
     std::vector<headless::TraceEvent> effects() const {
         std::vector<headless::TraceEvent> out;
         for (const auto& e : game.events("audio"))
-            if (e.str("op") == "effect") out.push_back(e);
+            if (e.str("op") == "effect")
+                out.push_back(e);
         return out;
     }
 
@@ -134,18 +133,25 @@ struct RangeCase {
 // Many draws: every allowed file shows up and nothing outside the range ever does.
 TEST_F(SceneHelpersTest, RandomVoicesAndSparklesStayInTheirRanges) {
     std::set<std::string> praise;
-    for (int n = 2; n <= 14; ++n) praise.insert("Appreciation" + std::to_string(n) + ".mp3");
+    for (int n = 2; n <= 14; ++n)
+        praise.insert("Appreciation" + std::to_string(n) + ".mp3");
     const RangeCase cases[] = {
         {"Appreciation", [](engine::Node*) { Appreciation(); }, praise},
-        {"setParticle", [](engine::Node* p) { setParticle(p, {10, 20}, false); },
+        {"setParticle",
+         [](engine::Node* p) {
+             setParticle(p, {10, 20}, false);
+         },
          {"Sparkle_2.mp3", "Sparkle_3.mp3", "Sparkle_4.mp3"}},
     };
     for (const auto& c : cases) {
         game.clearTrace();
-        for (int i = 0; i < 1500; ++i) c.fire(root);
+        for (int i = 0; i < 1500; ++i)
+            c.fire(root);
         std::map<std::string, int> seen;
-        for (const auto& e : effects()) ++seen[*e.str("file")];
-        for (const auto& [file, times] : seen) EXPECT_TRUE(c.allowed.count(file)) << c.name << " played " << file;
+        for (const auto& e : effects())
+            ++seen[*e.str("file")];
+        for (const auto& [file, times] : seen)
+            EXPECT_TRUE(c.allowed.count(file)) << c.name << " played " << file;
         EXPECT_EQ(seen.size(), c.allowed.size()) << c.name;
         root->removeAllChildren();
     }

@@ -1,11 +1,10 @@
-#include "toolkit/setting_panel.h"
-
 #include <gtest/gtest.h>
 
 #include "game/menus/menus_fixture.h"
 #include "game/toolkit/probe_level.h"
-#include "menus/LevelScreen.h"
+#include "menus/level_screen.h"
 #include "toolkit/loading_screen.h"
+#include "toolkit/setting_panel.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/scroll_view.h"
 #include "hosts/headless/headless_game.h"
-#include "levels/tyre/TyreRepair.h"
+#include "levels/tyre/tyre_repair.h"
 
 namespace tyre_test {
 

@@ -2,7 +2,7 @@
 // back, and the end of a wheel and of the level.
 #include "engine/actions/actions.h"
 #include "engine/director/director.h"
-#include "levels/tyre/TyreRepair.h"
+#include "levels/tyre/tyre_repair.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;

@@ -1,14 +1,12 @@
-#include "menus/MainScreen.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <string>
-
 #include <gtest/gtest.h>
+#include <string>
 
 #include "engine/platform/platform.h"
 #include "game/menus/menus_fixture.h"
+#include "menus/main_screen.h"
 
 namespace {
 

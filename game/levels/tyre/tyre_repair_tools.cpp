@@ -1,7 +1,7 @@
 // The six tool steps on a hole: the hit rule, each tool's work and its completion.
 #include "engine/actions/actions.h"
 #include "engine/director/director.h"
-#include "levels/tyre/TyreRepair.h"
+#include "levels/tyre/tyre_repair.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;

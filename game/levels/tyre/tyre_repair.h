@@ -34,14 +34,14 @@ private:
     // Where pictures not in use wait, far off screen.
     static constexpr engine::Vec2 kParked{100000, 100000};
 
-    // Touch flow (TyreRepairFlow.cpp).
+    // Touch flow (tyre_repair_flow.cpp).
     void pickUpTool();
     void tapWheel(int n);
     void showCloseUpHint(int n);
     void lockScrollWhenDown();
     void finishWheel();
 
-    // Tool steps (TyreRepairTools.cpp).
+    // Tool steps (tyre_repair_tools.cpp).
     void useToolOnHoles();
     engine::Node* hitPointSprite(int tool, int k) const;
     bool holeNeedsTool(int tool, int k) const;

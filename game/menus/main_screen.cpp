@@ -1,4 +1,4 @@
-#include "menus/MainScreen.h"
+#include "menus/main_screen.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_texture.h"
-#include "menus/LevelScreen.h"
+#include "menus/level_screen.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;

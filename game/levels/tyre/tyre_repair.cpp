@@ -1,4 +1,4 @@
-#include "levels/tyre/TyreRepair.h"
+#include "levels/tyre/tyre_repair.h"
 
 #include "engine/actions/actions.h"
 #include "engine/director/director.h"

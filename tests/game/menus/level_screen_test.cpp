@@ -1,10 +1,8 @@
-#include "menus/LevelScreen.h"
-
 #include <cmath>
-
 #include <gtest/gtest.h>
 
 #include "game/menus/menus_fixture.h"
+#include "menus/level_screen.h"
 #include "toolkit/loading_screen.h"
 
 namespace {

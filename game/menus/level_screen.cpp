@@ -1,4 +1,4 @@
-#include "menus/LevelScreen.h"
+#include "menus/level_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
-#include "menus/MainScreen.h"
+#include "menus/main_screen.h"
 #include "toolkit/loading_screen.h"
 #include "toolkit/scene_helpers.h"
 
