@@ -18,8 +18,8 @@
 #include "engine/platform/platform.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/settings/sqlite_settings_store.h"
+#include "hosts/common/json_line.h"
 #include "hosts/desktop/desktop_session.h"
-#include "hosts/headless/json_line.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 
 #include "engine/base/log.h"
 #include "engine/platform/native_callbacks.h"
+#include "hosts/common/json_line.h"
 #include "hosts/desktop/desktop_session.h"
-#include "hosts/headless/json_line.h"
 
 namespace desktop {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/base/log.h"
-#include "hosts/headless/json_line.h"
+#include "hosts/common/json_line.h"
 
 namespace desktop {
 

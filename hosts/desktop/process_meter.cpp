@@ -2,7 +2,7 @@
 
 #include <sys/resource.h>
 
-#include "hosts/headless/json_line.h"
+#include "hosts/common/json_line.h"
 
 namespace desktop {
 

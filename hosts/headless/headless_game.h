@@ -14,8 +14,8 @@
 
 #include "engine/math/vec2.h"
 #include "engine/settings/settings_store.h"
-#include "hosts/headless/host_method_table.h"
-#include "hosts/headless/json_line.h"
+#include "hosts/common/host_method_table.h"
+#include "hosts/common/json_line.h"
 #include "hosts/headless/recording_audio.h"
 #include "hosts/headless/scripted_ad_kit.h"
 #include "hosts/headless/trace_event.h"

@@ -5,7 +5,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_timer.h"
-#include "hosts/headless/json_line.h"
+#include "hosts/common/json_line.h"
 
 namespace headless {
 namespace {

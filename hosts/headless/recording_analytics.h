@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/platform/analytics_kit.h"
-#include "hosts/headless/json_line.h"
+#include "hosts/common/json_line.h"
 
 namespace headless {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/platform/app_services.h"
-#include "hosts/headless/json_line.h"
+#include "hosts/common/json_line.h"
 
 namespace headless {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/settings/settings_store.h"
-#include "hosts/headless/json_line.h"
+#include "hosts/common/json_line.h"
 
 namespace headless {
 

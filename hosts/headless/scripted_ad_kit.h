@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/platform/ad_kit.h"
-#include "hosts/headless/json_line.h"
+#include "hosts/common/json_line.h"
 
 namespace headless {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "hosts/headless/json_line.h"
+#include "hosts/common/json_line.h"
 #include "hosts/headless/trace_event.h"
 
 namespace {

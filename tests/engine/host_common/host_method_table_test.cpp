@@ -1,7 +1,7 @@
 // A host call either finds exactly its (class, name, signature) or is skipped without a trace.
 #include <gtest/gtest.h>
 
-#include "hosts/headless/host_method_table.h"
+#include "hosts/common/host_method_table.h"
 
 namespace {
 

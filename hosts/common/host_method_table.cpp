@@ -1,9 +1,9 @@
-#include "hosts/headless/host_method_table.h"
+#include "hosts/common/host_method_table.h"
 
 #include <cmath>
 #include <type_traits>
 
-#include "hosts/headless/json_line.h"
+#include "hosts/common/json_line.h"
 
 namespace headless {
 

@@ -1,4 +1,4 @@
-#include "hosts/headless/json_line.h"
+#include "hosts/common/json_line.h"
 
 #include <charconv>
 #include <cmath>
