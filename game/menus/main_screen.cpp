@@ -98,12 +98,11 @@ void MainScreen::buildButtons() {
 void MainScreen::wobble(engine::Node* button) {
     if (!button)
         return;
-    // Drawn once, in this order, from the C library's generator: seconds and degrees in [0, 1).
-    const auto draw = [] { return static_cast<float>(std::rand() * 0x1p-31); };
-    const float d1 = draw();
-    const float a1 = draw();
-    const float d2 = draw();
-    const float a2 = draw();
+    // Drawn once, in this order: seconds and degrees in [0, 1).
+    const float d1 = randomSeconds();
+    const float a1 = randomSeconds();
+    const float d2 = randomSeconds();
+    const float a2 = randomSeconds();
     button->runAction(repeatForever(sequence({rotateTo(d1, a1), rotateTo(d2, -a2), rotateTo(1.0f, 0)})));
 }
 

@@ -40,13 +40,19 @@ bool LevelFrame::init() {
     engine::Vec2 nextAt{win.width - 60 + wideOffset,
                         win.height - (levelValues.settingOnLeft ? 50.0f : 150.0f)};
     if (levelValues.nextParked)
-        nextAt = {100000, 100000};
+        nextAt = kParkingPoint;
     nextButton = createSprite(this, "setting_next.png", nextAt, 100, 1.0f, 1.0f);
     if (nextButton)
         nextButton->setScale(0);
 
     scheduleOnce([this] { registerTouch(); }, 2.0f, "registerTouch");
     return true;
+}
+
+void LevelFrame::onExit() {
+    // Leaving mid-step (back key, then "Yes") skips the completion that would stop the loop.
+    loopSound.stop();
+    Layer::onExit();
 }
 
 void LevelFrame::attachControlPanel() {
@@ -143,47 +149,4 @@ void LevelFrame::goNext() {
     const int target = levelValues.nextGoesToLevelSelect ? 10 : whichLevel + 1;
     engine::Director::instance().replaceScene(
         LoadingScreen::createScene(target, !levelValues.nextGoesToLevelSelect));
-}
-
-// --- popups ---------------------------------------------------------------------------------------
-
-bool PopupFrame::init() {
-    if (!Layer::init())
-        return false;
-    const engine::Size win = winSize();
-
-    engine::Ref<engine::LayerColor> shade = engine::LayerColor::create(engine::Color4{0, 0, 0, 255});
-    if (shade) {
-        shade->setScale(2.0f);
-        shade->setOpacity(0);
-        addChild(shade);
-        shade->runAction(fadeTo(2.0f, 150)); // the level behind darkens
-        dimmer = shade.get();
-    }
-
-    board = createSprite(this, "EV_Popup.png", {win.width * 0.5f, win.height * -2.0f}, 0, 1.0f, 1.0f);
-    if (board)
-        board->runAction(elasticOut(moveTo(1.0f, winCenter()), 1.0f));
-
-    buildContent();
-
-    touchListener = engine::TouchListener::create();
-    touchListener->setSwallowTouches(true);
-    // Every touch is claimed, so nothing under the popup hears it.
-    touchListener->onBegan = [this](const engine::Touch& t) {
-        touchPoint = convertToNodeSpace(t.location);
-        popupTouchBegan(t);
-        return true;
-    };
-    touchListener->onMoved = [this](const engine::Touch& t) {
-        touchPoint = convertToNodeSpace(t.location);
-        popupTouchMoved(t);
-    };
-    touchListener->onEnded = [this](const engine::Touch& t) {
-        touchPoint = convertToNodeSpace(t.location);
-        popupTouchEnded(t);
-    };
-    touchListener->onCancelled = touchListener->onEnded;
-    engine::Director::instance().eventDispatcher().addListener(touchListener, this);
-    return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/events/listeners.h"
 #include "engine/node/layer.h"
 #include "engine/node/sprite.h"
+#include "toolkit/loop_sound.h"
 
 class setting_panel;
 
@@ -26,6 +27,8 @@ public:
     };
 
     bool init() override;
+    // Leaving the stage (the scene replaced) silences the level's loop.
+    void onExit() override;
 
     void registerTouch();
     void EnableTouch();
@@ -55,6 +58,8 @@ protected:
     engine::Ref<engine::TouchListener> touchListener;
     engine::Ref<engine::KeyboardListener> keyListener;
     engine::Vec2 touchPoint;
+    // The looping effect of the tool in the hand.
+    LoopSound loopSound;
 
 private:
     bool onTouchBegan(const engine::Touch& touch);
@@ -66,23 +71,4 @@ private:
     void goNext();
 
     Values levelValues;
-};
-
-// The frame of the engine level's popups: darkened backdrop, the board sliding up, and a swallowing
-// touch listener registered at once.
-class PopupFrame : public engine::Layer {
-public:
-    bool init() override;
-
-protected:
-    virtual void buildContent() = 0;
-    // The frame claims every touch whatever this returns: nothing under a popup hears it.
-    virtual bool popupTouchBegan(const engine::Touch& touch) = 0;
-    virtual void popupTouchMoved(const engine::Touch& /*touch*/) {}
-    virtual void popupTouchEnded(const engine::Touch& /*touch*/) {}
-
-    engine::LayerColor* dimmer = nullptr; // the darkened backdrop; it runs its fade for 2.0 s
-    engine::Sprite* board = nullptr;
-    engine::Ref<engine::TouchListener> touchListener;
-    engine::Vec2 touchPoint;
 };

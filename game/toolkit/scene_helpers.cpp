@@ -1,5 +1,7 @@
 #include "toolkit/scene_helpers.h"
 
+#include <cstdlib>
+
 #include "app/globals.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
@@ -36,7 +38,7 @@ void logScreenEvent(const std::string& event, const std::string& itemId) {
 }
 
 engine::Sprite* createSprite(engine::Node* parent, const std::string& picture, engine::Vec2 position,
-                             unsigned int zOrder, float scaleX, float scaleY) {
+                             int zOrder, float scaleX, float scaleY) {
     if (!parent) {
         engine::log("createSprite: no parent for %s", picture.c_str());
         return nullptr;
@@ -44,7 +46,7 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& picture, e
     engine::Ref<engine::Sprite> sprite = engine::Sprite::create(picture);
     if (!sprite)
         return nullptr;
-    parent->addChild(sprite, static_cast<int>(zOrder));
+    parent->addChild(sprite, zOrder);
     sprite->setPosition(position);
     sprite->setScaleX(scaleX);
     sprite->setScaleY(scaleY);
@@ -116,6 +118,10 @@ void setParticle(engine::Node* parent, engine::Vec2 position, bool phaseComplete
 
 void Appreciation() {
     playSFX(engine::formatString("Appreciation%d.mp3", engine::randomInt(2, 14)));
+}
+
+float randomSeconds() {
+    return static_cast<float>(std::rand() * 0x1p-31);
 }
 
 float applyWideScreenLayout(engine::Node* layer) {

@@ -6,8 +6,12 @@
 #include "engine/node/scene.h"
 #include "engine/node/sprite.h"
 
+// Where a picture not in use waits, far off screen, instead of being hidden.
+inline constexpr engine::Vec2 kParkingPoint{100000, 100000};
+
+// A negative z-order puts the sprite behind its parent's own picture.
 engine::Sprite* createSprite(engine::Node* parent, const std::string& picture, engine::Vec2 position,
-                             unsigned int zOrder, float scaleX, float scaleY);
+                             int zOrder, float scaleX, float scaleY);
 void AddBlackPartAtBottom(engine::Node* parent);
 void TapEffect(engine::Node* node);
 void TapItem();
@@ -17,6 +21,8 @@ void playSFX(const std::string& file);
 void StopSFX();
 void setParticle(engine::Node* parent, engine::Vec2 position, bool phaseComplete);
 void Appreciation();
+// A random time in [0, 1) seconds from the C library's generator: rand() / 2^31.
+float randomSeconds();
 
 // The window (design) size and its centre.
 engine::Size winSize();

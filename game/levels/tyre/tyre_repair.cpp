@@ -51,19 +51,11 @@ LevelFrame::Values TyreRepair::frameValues() const {
 }
 
 void TyreRepair::buildContent() {
-    selectedTool = -1;
     createCar();
     CreateTyreScroll();
     wheelArrows[0]->setPosition(317, 354);
     wheelArrows[1]->setPosition(842, 354);
     setTag(0); // finished wheels
-}
-
-void TyreRepair::onExit() {
-    // Leaving mid-finish (back key, then "Yes") skips the completion that stops the loop.
-    if (engine::Director* director = engine::Director::live())
-        director->audio().stopEffect(loopSoundId);
-    LevelFrame::onExit();
 }
 
 void TyreRepair::createCar() {
@@ -75,32 +67,31 @@ void TyreRepair::createCar() {
     wheelSprites[1]->setPosition(861, 233);
     createSprite(this, "CW_Dirt.png", carPos, 0, 1.0f, 1.0f);
     for (auto& arrow : wheelArrows) {
-        arrow = createSprite(this, "ArrowIndication.png", kParked, 0, 1.0f, 1.0f);
+        arrow = createSprite(this, "ArrowIndication.png", kParkingPoint, 0, 1.0f, 1.0f);
         jumpForever(arrow);
     }
 
     const float h = winSize().height;
-    slotPositions = {{{208, h / 2},
-                      {208, h / 2},
-                      {208, h / 2},
-                      {208, h / 2},
-                      {208, h / 2},
-                      {166, 427},
-                      {237, 436},
-                      {259, 373},
-                      {210, 325},
-                      {156, 365},
-                      {208, h / 2}}};
+    const std::array<engine::Vec2, 11> slotPositions{{{208, h / 2},
+                                                      {208, h / 2},
+                                                      {208, h / 2},
+                                                      {208, h / 2},
+                                                      {208, h / 2},
+                                                      {166, 427},
+                                                      {237, 436},
+                                                      {259, 373},
+                                                      {210, 325},
+                                                      {156, 365},
+                                                      {208, h / 2}}};
     extraPositions = {{{208, h / 2}, {208, h / 2}}};
     const std::array<const char*, 2> extras{"TR_WaterBowl.png", "TR_Tray.png"};
 
-    panelTools.clear();
-    useTools.clear();
+    tools.clear();
     panelExtras.clear();
     for (std::size_t i = 0; i < kTools.size(); ++i) {
         const engine::Vec2 home = slotPositions[i];
-        panelTools.emplace_back(createSprite(this, kTools[i].panel, {home.x - 1000, home.y}, 8, 1.0f, 1.0f));
-        useTools.emplace_back(createSprite(this, kTools[i].hand, kParked, 10, 1.0f, 1.0f));
+        tools.add(createSprite(this, kTools[i].panel, {home.x - 1000, home.y}, 8, 1.0f, 1.0f),
+                  createSprite(this, kTools[i].hand, kParkingPoint, 10, 1.0f, 1.0f), home);
         if (i < extras.size()) {
             const engine::Vec2 extraHome = extraPositions[i];
             panelExtras.emplace_back(
@@ -108,7 +99,7 @@ void TyreRepair::createCar() {
         }
     }
 
-    engine::Sprite* tube = useTools[3];
+    engine::Sprite* tube = tools.useTool(3);
     tube->setRotation(180);
     const engine::Size tubeSize = tube->contentSize();
     tubeCap = createSprite(tube, "TR_Cap.png", {tubeSize.width / 2, tubeSize.height / 2}, 0, 1.0f, 1.0f);
@@ -136,7 +127,7 @@ void TyreRepair::CreateTyreScroll() {
         screwSprites[k] = createSprite(container, "TR_ScrewAnimation1.png", {}, 0, 1.0f, 1.0f);
         creamSprites[k] = createSprite(container, "TR_Cream1.png", {}, 0, 1.0f, 1.0f);
         plugSprites[k] = createSprite(container, "TR_PanelTool5.png", {}, 0, 1.0f, 1.0f);
-        holeArrows[k] = createSprite(container, "ArrowIndication.png", kParked, 1, 1.0f, 1.0f);
+        holeArrows[k] = createSprite(container, "ArrowIndication.png", kParkingPoint, 1, 1.0f, 1.0f);
         jumpForever(holeArrows[k]);
         engine::Ref<engine::ProgressTimer> bar =
             engine::ProgressTimer::create(engine::Sprite::create("TR_waterPart.png"));
@@ -185,14 +176,10 @@ void TyreRepair::ResetTyreLayer() {
         screwSprites[k]->setOpacity(255);
         screwSprites[k]->setPosition(holeSprites[k]->position() + engine::Vec2{-30, -12});
     }
-    // Icons wait 1000 points left of their slots until their step slides them in.
-    const auto parkIcons = [](const std::vector<engine::Ref<engine::Sprite>>& icons, const auto& slots) {
-        for (std::size_t i = 0; i < icons.size(); ++i) {
-            icons[i]->stopAllActions();
-            icons[i]->setOpacity(255);
-            icons[i]->setPosition(slots[i].x - 1000, slots[i].y);
-        }
-    };
-    parkIcons(panelTools, slotPositions);
-    parkIcons(panelExtras, extraPositions);
+    tools.resetIcons({-1000, 0});
+    for (std::size_t i = 0; i < panelExtras.size(); ++i) {
+        panelExtras[i]->stopAllActions();
+        panelExtras[i]->setOpacity(255);
+        panelExtras[i]->setPosition(extraPositions[i] + engine::Vec2{-1000, 0});
+    }
 }

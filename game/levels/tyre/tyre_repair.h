@@ -11,6 +11,7 @@
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/scroll_view.h"
 #include "toolkit/level_frame.h"
+#include "toolkit/tool_panel.h"
 
 class TyreRepair : public LevelFrame {
 public:
@@ -21,7 +22,6 @@ public:
     void ResetTyreLayer();
     void showIndicationOnBegin();
     void toolTouchEnd();
-    void onExit() override;
 
 protected:
     Values frameValues() const override;
@@ -31,11 +31,8 @@ protected:
     void levelTouchEnded(const engine::Touch& touch) override;
 
 private:
-    // Where pictures not in use wait, far off screen.
-    static constexpr engine::Vec2 kParked{100000, 100000};
-
     // Touch flow (tyre_repair_flow.cpp).
-    void pickUpTool();
+    void pickUpTool(const engine::Touch& touch);
     void tapWheel(int n);
     void showCloseUpHint(int n);
     void lockScrollWhenDown();
@@ -61,7 +58,6 @@ private:
     static void slide(engine::Node* node, float dx, float seconds);
     engine::Vec2 centreInLevel(const engine::Node* node) const;
 
-    std::uint32_t loopSoundId = 0;
     engine::Layer* tyreLayer = nullptr;
     engine::ScrollView* tyreScroll = nullptr;
     engine::Layer* container = nullptr;
@@ -77,13 +73,11 @@ private:
     std::array<engine::Sprite*, 2> creamSprites{};
     std::array<engine::Sprite*, 2> plugSprites{};
     std::array<engine::Sprite*, 2> wheelSprites{};
-    // The tool lists keep one reference on each sprite for the level's lifetime.
-    std::vector<engine::Ref<engine::Sprite>> panelTools;
-    std::vector<engine::Ref<engine::Sprite>> useTools;
+    // Icons wait 1000 points left of their slots until their step slides them in.
+    ToolPanel tools{{.flyBack = 0.2f, .iconDelay = 0.29f}};
+    // The water bowl and the tray: panel pictures that are not tools.
     std::vector<engine::Ref<engine::Sprite>> panelExtras;
-    std::array<engine::Vec2, 11> slotPositions{};
     std::array<engine::Vec2, 2> extraPositions{};
     std::array<engine::ProgressTimer*, 2> waterBars{};
     std::int32_t activeWheel = 1;
-    std::int32_t selectedTool = -1;
 };

@@ -12,28 +12,21 @@ void TyreRepair::levelTouchBegan(const engine::Touch& touch) {
     // A close-up asked to open this very frame has not scaled yet, but it is already on its way.
     const bool closeUpShown = tyreLayer->scaleX() != 0 || tyreLayer->numberOfRunningActions() > 0;
     if (closeUpShown) {
-        if (tyreLayer->scaleX() != 1 || selectedTool != -1)
+        if (tyreLayer->scaleX() != 1 || tools.holding())
             return;
-        pickUpTool();
+        pickUpTool(touch);
         return;
     }
     tapWheel(1);
     tapWheel(2);
 }
 
-void TyreRepair::pickUpTool() {
-    for (std::size_t i = 0; i < panelTools.size(); ++i) {
-        engine::Sprite* icon = panelTools[i];
-        if (!icon->boundingBox().contains(touchPoint) || icon->opacity() != 255)
-            continue;
-        TapItem();
-        icon->setOpacity(0);
-        useTools[i]->setPosition(touchPoint);
-        useTools[i]->setLocalZOrder(10);
-        selectedTool = static_cast<std::int32_t>(i);
-        showIndicationOnBegin();
+void TyreRepair::pickUpTool(const engine::Touch& touch) {
+    const int i = tools.usableIconAt(touch.location);
+    if (i < 0)
         return;
-    }
+    tools.pick(static_cast<std::size_t>(i), touchPoint);
+    showIndicationOnBegin();
 }
 
 void TyreRepair::tapWheel(int n) {
@@ -57,18 +50,16 @@ void TyreRepair::showCloseUpHint(int n) {
     arrow->setPosition(654, 492);
     arrow->setOpacity(255);
     // The arrow points at the window while the screw puller slides in, then goes away.
-    panelTools[0]->runAction(
+    tools.panelTool(0)->runAction(
         sequence({moveBy(1.0f, {1000, 0}), delay(1.0f), call([arrow] { arrow->setOpacity(0); })}));
 }
 
 void TyreRepair::levelTouchMoved(const engine::Touch& touch) {
     storeTouchPoint(touch);
     lockScrollWhenDown();
-    if (selectedTool < 0)
+    if (!tools.holding())
         return;
-    engine::Sprite* tool = useTools[static_cast<std::size_t>(selectedTool)];
-    tool->setPosition(touchPoint.x, touchPoint.y + 100);
-    tool->setLocalZOrder(10);
+    tools.moveHand(touchPoint + engine::Vec2{0, 100});
     useToolOnHoles();
 }
 
@@ -87,25 +78,17 @@ void TyreRepair::levelTouchEnded(const engine::Touch& touch) {
 }
 
 void TyreRepair::toolTouchEnd() {
-    engine::Director::instance().audio().stopEffect(loopSoundId);
+    loopSound.stop();
     for (auto* arrow : holeArrows)
         arrow->setOpacity(0);
     StopSFX();
     playSFX("");
-    if (selectedTool < 0)
-        return;
-    const auto i = static_cast<std::size_t>(selectedTool);
-    engine::Sprite* icon = panelTools[i];
-    engine::Sprite* tool = useTools[i];
-    tool->stopAllActions();
-    icon->runAction(sequence({delay(0.29f), call([icon] { icon->setOpacity(255); })}));
-    tool->runAction(sequence({moveTo(0.2f, slotPositions[i]), place(kParked)}));
-    selectedTool = -1;
+    tools.giveBack();
 }
 
 void TyreRepair::showIndicationOnBegin() {
     for (int k = 0; k < 2; ++k)
-        if (holeNeedsTool(selectedTool, k))
+        if (holeNeedsTool(tools.selectedTool(), k))
             holeArrows[k]->setOpacity(255);
 }
 
@@ -113,7 +96,7 @@ void TyreRepair::finishWheel() {
     if (creamSprites[0]->scaleX() != 0 || creamSprites[1]->scaleX() != 0)
         return;
     wheelSprites[static_cast<std::size_t>(activeWheel - 1)]->setTexture("CW_Tyre.png");
-    slide(panelTools[10], -1000, 0.2f);
+    slide(tools.panelTool(10), -1000, 0.2f);
     tyreLayer->runAction(scaleTo(0.2f, 0));
     ResetTyreLayer();
     setTag(tag() + 1);

@@ -60,8 +60,8 @@ engine::Vec2 TyreRepair::hitPoint(int tool, int k) const {
 }
 
 void TyreRepair::useToolOnHoles() {
-    const int tool = selectedTool;
-    engine::Sprite* hand = useTools[static_cast<std::size_t>(tool)];
+    const int tool = tools.selectedTool();
+    engine::Sprite* hand = tools.inHand();
     if (tool == 1 || tool == 2)
         hand->setRotation(0);
     // Only a finger inside the window works on the tyre.
@@ -100,7 +100,7 @@ void TyreRepair::useToolOnHoles() {
 void TyreRepair::pullScrew(int k, engine::Vec2 p) {
     playSFX("screw pull from tyre.mp3");
     screwSprites[k]->setTag(2);
-    engine::Sprite* tool = useTools[0];
+    engine::Sprite* tool = tools.useTool(0);
     tool->setPosition(p + engine::Vec2{-60, -120});
     tool->runAction(sequence({animate({"TR_UseTool1_2.png", "TR_UseTool1.png"}, 0.1f, 2),
                               moveBy(0.2f, {-20, 0}), call([this, k] { completeScrew(k); })}));
@@ -111,7 +111,7 @@ void TyreRepair::pullScrew(int k, engine::Vec2 p) {
 }
 
 void TyreRepair::pourWater(int k, engine::Vec2 p) {
-    engine::Sprite* tool = useTools[1];
+    engine::Sprite* tool = tools.useTool(1);
     tool->setPosition(p + engine::Vec2{50, 0});
     tool->runAction(sequence({rotateTo(0.1f, -90), call([] { playSFX("painting sound.mp3"); }),
                               moveBy(1.0f, {60, 0}), rotateTo(0.1f, 0)}));
@@ -120,7 +120,7 @@ void TyreRepair::pourWater(int k, engine::Vec2 p) {
 }
 
 void TyreRepair::wipeWater(int k, engine::Vec2 p) {
-    engine::Sprite* tool = useTools[2];
+    engine::Sprite* tool = tools.useTool(2);
     tool->setPosition(p + engine::Vec2{0, -30});
     std::vector<engine::Ref<engine::Action>> rub{rotateTo(0.1f, -15), call([] { playSFX("Towel Rub.mp3"); })};
     for (const float dy : {-40.0f, 0.0f, 40.0f, -40.0f, 0.0f, 40.0f})
@@ -137,7 +137,7 @@ void TyreRepair::applyCream(int k, engine::Vec2 p) {
                                call([cream] { cream->setTexture("TR_Cream2.png"); })}));
     tubeCream->runAction(sequence({delay(0.2f), scaleTo(0.2f, 1.0f), delay(0.2f), scaleTo(0.05f, 0)}));
     tubeCap->runAction(moveBy(0.3f, {100, 0}));
-    engine::Sprite* tool = useTools[3];
+    engine::Sprite* tool = tools.useTool(3);
     tool->setPosition(p + engine::Vec2{120, 50});
     tool->runAction(
         sequence({rotateTo(0.1f, 0), call([] { playSFX("cream_tyre.mp3"); }), rotateTo(0.1f, 0)}));
@@ -146,28 +146,25 @@ void TyreRepair::applyCream(int k, engine::Vec2 p) {
 }
 
 void TyreRepair::putPlug(int k) {
-    engine::Sprite* tool = useTools[static_cast<std::size_t>(selectedTool)];
     playSFX("black part put on tyre.mp3");
     plugSprites[k]->setOpacity(255);
-    setParticle(this, tool->position(), false);
-    tool->setPosition(kParked);
+    setParticle(this, tools.inHand()->position(), false);
     // No toolTouchEnd: the icon stays transparent, the plug is used up.
-    selectedTool = -1;
+    tools.useUp();
     if (plugSprites[0]->opacity() != 255 || plugSprites[1]->opacity() != 255)
         return;
     for (std::size_t i = 4; i <= 9; ++i)
-        slide(panelTools[i], -1000, 1.0f);
+        slide(tools.panelTool(i), -1000, 1.0f);
     slide(panelExtras[1], -1000, 0.2f);
-    slide(panelTools[10], 1000, 1.0f);
+    slide(tools.panelTool(10), 1000, 1.0f);
 }
 
 void TyreRepair::finishHole(int k, engine::Vec2 p) {
     holeSprites[k]->setOpacity(0);
     creamSprites[k]->runAction(scaleTo(0.5f, 0));
-    engine::Sprite* tool = useTools[10];
+    engine::Sprite* tool = tools.useTool(10);
     tool->setPosition(p + engine::Vec2{0, -120});
-    loopSoundId =
-        engine::Director::instance().audio().playEffect("painting sound.mp3", true, 1.0f, 0.0f, 1.0f);
+    loopSound.start("painting sound.mp3");
     tool->runAction(animate({"TR_UseTool6_1.png", "TR_UseTool6.png"}, 0.2f, 5));
     plugSprites[k]->runAction(fadeOut(2.0f));
     auto rub = sequence({moveBy(0.3f, {0, -40}), moveBy(0.3f, {0, 0}), moveBy(0.3f, {0, 40})});
@@ -183,56 +180,51 @@ void TyreRepair::completeScrew(int k) {
     holeSprites[k]->setTexture("TR_HoleLight.png");
     toolTouchEnd();
     if (screwSprites[0]->tag() == 2 && screwSprites[1]->tag() == 2) {
-        slide(panelTools[0], -1000, 0.2f);
-        slide(panelTools[1], 1000, 0.2f);
+        slide(tools.panelTool(0), -1000, 0.2f);
+        slide(tools.panelTool(1), 1000, 0.2f);
         slide(panelExtras[0], 1000, 0.2f);
     }
-    selectedTool = -1;
 }
 
 void TyreRepair::completeWater(int k) {
     setParticle(this, centreInLevel(waterBars[k]), false);
     toolTouchEnd();
     if (isFull(waterBars[0]) && isFull(waterBars[1])) {
-        slide(panelTools[1], -1000, 0.2f);
-        slide(panelTools[2], 1000, 0.2f);
+        slide(tools.panelTool(1), -1000, 0.2f);
+        slide(tools.panelTool(2), 1000, 0.2f);
         slide(panelExtras[0], -1000, 0.2f);
     }
-    selectedTool = -1;
 }
 
 void TyreRepair::completeTowel(int k) {
     setParticle(this, centreInLevel(waterBars[k]), false);
     toolTouchEnd();
     if (waterBars[0]->opacity() == 0 && waterBars[1]->opacity() == 0) {
-        slide(panelTools[2], -1000, 0.2f);
-        slide(panelTools[3], 1000, 0.2f);
+        slide(tools.panelTool(2), -1000, 0.2f);
+        slide(tools.panelTool(3), 1000, 0.2f);
     }
-    selectedTool = -1;
 }
 
 void TyreRepair::completeCream(int k) {
-    useTools[3]->setRotation(180);
+    tools.useTool(3)->setRotation(180);
     tubeCap->runAction(moveBy(0.05f, {-100, 0}));
     tubeCream->setScale(0);
     setParticle(this, centreInLevel(waterBars[k]), false);
     toolTouchEnd();
     if (holeSprites[0]->opacity() == 0 && holeSprites[1]->opacity() == 0) {
-        slide(panelTools[3], -1000, 0.2f);
+        slide(tools.panelTool(3), -1000, 0.2f);
         for (std::size_t i = 4; i <= 9; ++i)
-            slide(panelTools[i], 1000, 1.0f);
+            slide(tools.panelTool(i), 1000, 1.0f);
         slide(panelExtras[1], 1000, 0.2f);
     }
-    selectedTool = -1;
 }
 
 void TyreRepair::completeFinish(int k) {
-    engine::Director::instance().audio().stopEffect(loopSoundId);
+    loopSound.stop();
     StopSFX();
     playSFX("");
     setParticle(this, centreInLevel(plugSprites[k]), false);
     toolTouchEnd();
-    selectedTool = -1;
     finishWheel();
     EnableTouch();
 }

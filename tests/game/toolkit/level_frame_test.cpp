@@ -235,28 +235,4 @@ TEST_F(LevelFrameTest, TouchesOutsideTheWindowAreHarmless) {
     EXPECT_EQ(setting()->opacity(), 255);
 }
 
-TEST_F(LevelFrameTest, PopupSlidesInAndKeepsEveryTouchFromTheLevel) {
-    openAndWait();
-    engine::Ref<ProbePopup> popup = ProbePopup::create();
-    ASSERT_NE(popup, nullptr);
-    level->addChild(popup, 150);
-    ASSERT_NE(popup->card(), nullptr);
-    EXPECT_EQ(popup->card()->pictureFile(), "EV_Popup.png");
-    EXPECT_EQ(popup->shade()->opacity(), 0);
-
-    tapPlayArea();
-    tapAt(centreOf(setting())); // not even the setting button is reachable
-    EXPECT_EQ(popup->began, 2);
-    EXPECT_EQ(popup->ended, 2);
-    EXPECT_EQ(level->began, 0);
-
-    game.advance(2.0);
-    EXPECT_EQ(popup->card()->position(), engine::Vec2(512, 384));
-    EXPECT_EQ(popup->shade()->opacity(), 150);
-
-    popup->removeFromParent();
-    tapPlayArea();
-    EXPECT_EQ(level->began, 1);
-}
-
 } // namespace

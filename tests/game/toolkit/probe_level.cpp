@@ -1,5 +1,7 @@
 #include "game/toolkit/probe_level.h"
 
+#include "toolkit/scene_helpers.h"
+
 namespace {
 // makeRef runs init() at once, so the values for the next probe wait here.
 LevelFrame::Values pendingValues;
@@ -28,10 +30,12 @@ LevelFrame::Values ProbeLevel::bodyLike() {
 
 engine::Ref<engine::Scene> ProbeLevel::createScene(const Values& values) {
     pendingValues = values;
-    engine::Ref<engine::Scene> scene = engine::Scene::create();
-    if (auto layer = engine::makeRef<ProbeLevel>())
-        scene->addChild(layer);
-    return scene;
+    return sceneHolding(engine::makeRef<ProbeLevel>());
+}
+
+engine::Ref<engine::Scene> ProbeHub::createScene(const Values& values) {
+    pendingValues = values;
+    return sceneHolding(engine::makeRef<ProbeHub>());
 }
 
 void ProbeLevel::showNextButton() {
@@ -60,9 +64,8 @@ engine::Ref<ProbePopup> ProbePopup::create() {
     return engine::makeRef<ProbePopup>();
 }
 
-bool ProbePopup::popupTouchBegan(const engine::Touch&) {
+void ProbePopup::popupTouchBegan(const engine::Touch&) {
     ++began;
-    return false; // the frame claims it all the same
 }
 
 void ProbePopup::popupTouchEnded(const engine::Touch&) {

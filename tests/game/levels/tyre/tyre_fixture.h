@@ -83,6 +83,8 @@ protected:
                 bars.push_back(bar);
         }
         ASSERT_EQ(icons.size(), 11u);
+        for (std::size_t i = 0; i < icons.size(); ++i)
+            rests[i] = icons[i]->position() + Vec2{1000, 0};
         ASSERT_EQ(hands.size(), 11u);
         ASSERT_EQ(extras.size(), 2u);
         ASSERT_EQ(wheels.size(), 2u);
@@ -138,21 +140,9 @@ protected:
         up(from - Vec2{0, 300});
     }
     Vec2 home(int tool) const { return centreInLevel(icons[tool]); }
-    // Where each icon rests while its tool is usable: five in the panel's middle, five plugs around.
-    static std::array<Vec2, 11> homes() {
-        const float h = engine::Director::instance().winSize().height;
-        return {{{208, h / 2},
-                 {208, h / 2},
-                 {208, h / 2},
-                 {208, h / 2},
-                 {208, h / 2},
-                 {166, 427},
-                 {237, 436},
-                 {259, 373},
-                 {210, 325},
-                 {156, 365},
-                 {208, h / 2}}};
-    }
+    // Where each icon rests while its tool is usable: a player sees every icon slide in by 1000
+    // from where it waited at the start.
+    std::array<Vec2, 11> homes() const { return rests; }
     // Picks a tool up from its icon and carries it so that it hangs over the point.
     void carry(int tool, Vec2 over, int id = 0) {
         const Vec2 start = home(tool);
@@ -224,6 +214,7 @@ protected:
     headless::HeadlessGame game;
     Node* level = nullptr;
     std::vector<Node*> icons, extras, hands, wheels, wheelArrows;
+    std::array<Vec2, 11> rests{};
     Node* setting = nullptr;
     Node* next = nullptr;
     Node* closeUp = nullptr;

@@ -8,7 +8,18 @@ using TyreLayout = TyreLevel;
 
 TEST_F(TyreLayout, EveryToolAndAccessoryWaitsOffScreenUntilAWheelIsTapped) {
     const float h = engine::Director::instance().winSize().height;
-    const std::array<Vec2, 11> at = homes();
+    // Five tools share the panel's middle; the six plugs sit around it.
+    const std::array<Vec2, 11> at{{{208, h / 2},
+                                   {208, h / 2},
+                                   {208, h / 2},
+                                   {208, h / 2},
+                                   {208, h / 2},
+                                   {166, 427},
+                                   {237, 436},
+                                   {259, 373},
+                                   {210, 325},
+                                   {156, 365},
+                                   {208, h / 2}}};
     for (std::size_t i = 0; i < icons.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(icons[i]->position(), (Vec2{at[i].x - 1000, at[i].y}));
