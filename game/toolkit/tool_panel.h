@@ -26,7 +26,7 @@ public:
     static constexpr std::uint8_t IconInHand = 0;
 
     struct Timing {
-        float flyBack = 0.2f;   // the hand's move back to its slot, before it parks
+        float flyBack = 0.2f;    // the hand's move back to its slot, before it parks
         float iconDelay = 0.29f; // after which the icon shows again
         float iconFade = 0.0f;   // 0: the icon shows at once
     };
