@@ -5,6 +5,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
+#include "levels/body/car_repair_level3.h"
 #include "levels/tyre/tyre_repair.h"
 #include "menus/level_screen.h"
 #include "menus/main_screen.h"
@@ -65,7 +66,7 @@ engine::Ref<engine::Scene> LoadingScreen::sceneFor(int sceneNumber) {
         return TyreRepair::createScene();
     // Each level's entry goes here as it lands:
     case 2:
-        return nullptr; // body repair, CarRepairLevel3::createScene()
+        return CarRepairLevel3::createScene();
     case 3:
         return nullptr; // engine repair, EngineView::createScene()
     case 4:

@@ -1,0 +1,151 @@
+#include "levels/body/car_repair_level3.h"
+
+#include <string>
+
+#include "engine/actions/actions.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/director/director.h"
+#include "toolkit/scene_helpers.h"
+
+using namespace engine::actions;
+
+namespace {
+
+void bobForever(engine::Node* arrow) {
+    if (arrow)
+        arrow->runAction(repeatForever(jumpBy(1.0f, {0, 0}, 25, 1)));
+}
+
+// A two-picture loop at 0.1 s a picture (the oil stream, the flame).
+void flicker(engine::Node* part, const char* first, const char* second) {
+    if (part)
+        part->runAction(repeatForever(animate({first, second}, 0.1f)));
+}
+
+} // namespace
+
+engine::Ref<engine::Scene> CarRepairLevel3::createScene() {
+    return sceneHolding(engine::makeRef<CarRepairLevel3>());
+}
+
+LevelFrame::Values CarRepairLevel3::frameValues() const {
+    Values s;
+    s.event = "CarRepairLevel3";
+    s.itemId = "LId2";
+    s.level = 1;
+    s.background = "TR_BG.png";
+    s.blackBg = true;
+    return s;
+}
+
+void CarRepairLevel3::buildContent() {
+    selectedTool = -1;
+    createAll();
+    createPanel();
+    panelTools[0]->setOpacity(255); // the pump comes first
+}
+
+void CarRepairLevel3::createAll() {
+    carSprite = createSprite(this, "CW_Car.png", {572, 358}, 0, 1.0f, 1.0f);
+    // The probe lies behind the background: only its box counts.
+    hitProbe = createSprite(this, "brush.png", {572, 358}, 0, 1.0f, 1.0f);
+    hitProbe->setLocalZOrder(-10);
+    hitProbe->setScale(2);
+
+    const std::array<engine::Vec2, 2> tyres{{{323, 237}, {851, 233}}};
+    for (std::size_t k = 0; k < tyreSprites.size(); ++k) {
+        tyreSprites[k] = createSprite(this, "CW_Tyre.png", {582, 358}, 0, 1.0f, 1.0f);
+        tyreSprites[k]->setPosition(tyres[k]);
+    }
+
+    const std::array<engine::Vec2, 3> dents{{{765, 352}, {630, 352}, {349, 355}}};
+    for (std::size_t k = 0; k < dentSprites.size(); ++k) {
+        dentSprites[k] = createSprite(this, "Level3_HammerInjury.png", dents[k], 0, 1.0f, 1.0f);
+        scratchSprites[k] = createSprite(this, "Level3_Scratch.png", dents[k], 0, 1.0f, 1.0f);
+        arrowSprites[k] = createSprite(this, "ArrowIndication.png", kParked, 3, 1.0f, 1.0f);
+        bobForever(arrowSprites[k]);
+    }
+    const std::array<engine::Vec2, 3> scratches{{{853, 347}, {588, 239}, {489, 357}}};
+    for (std::size_t k = 0; k < scratchSprites.size(); ++k)
+        scratchSprites[k]->setPosition(scratches[k]);
+
+    const std::array<engine::Vec2, 2> patches{{{699, 270}, {477, 327}}};
+    for (std::size_t k = 0; k < paintSpotSprites.size(); ++k)
+        paintSpotSprites[k] = createSprite(this, engine::formatString("Level3_ColorInjury%d.png", int(k) + 1),
+                                           patches[k], 0, 1.0f, 1.0f);
+
+    // The pressure gauge waits above the screen until a tyre is pumped.
+    engine::Ref<engine::Layer> gauge = engine::Layer::create();
+    addChild(gauge, 0);
+    clockLayer = gauge;
+    clockLayer->setPositionY(1000);
+    createSprite(clockLayer, "Level3_Clock.png", {570, 558}, 0, 1.0f, 1.0f);
+    clockPin = createSprite(clockLayer, "Level3_Clock-Pin.png", {568, 553}, 0, 1.0f, 1.0f);
+    clockPin->setAnchorPoint({0.5f, 0.1f});
+    clockPin->setRotation(-75);
+
+    pressureValue = engine::randomInt(7, 10);
+    engine::Ref<engine::Label> label = engine::Label::create(engine::formatString("%d", pressureValue),
+                                                             "Marker Felt.ttf", 60, engine::TextAlign::Left);
+    clockLayer->addChild(label, 0);
+    pressureLabel = label;
+    pressureLabel->setPosition(546, 480);
+    pressureLabel->setTextColor({0, 0, 0, 255});
+}
+
+void CarRepairLevel3::createPanel() {
+    engine::Ref<engine::Layer> panel = engine::Layer::create();
+    addChild(panel, 0);
+    panelLayer = panel;
+    panelBack = createSprite(panelLayer, "CW_Panel.png", {10 - wideOffset, winSize().height * 0.5f}, 0, 1.0f, 1.0f);
+    panelBack->setAnchorPoint({0, 0.5f});
+
+    for (std::size_t i = 0; i < slotPositions.size(); ++i)
+        slotPositions[i] = {73 - wideOffset, 635 - 100.0f * static_cast<float>(i)};
+
+    panelTools.clear();
+    useTools.clear();
+    for (std::size_t i = 0; i < slotPositions.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        createSprite(panelLayer, "CW_ToolBack.png", slotPositions[i], 0, 1.0f, 1.0f);
+        // The panel pictures really are "Leve3_...", one letter short.
+        panelTools.emplace_back(createSprite(panelLayer, engine::formatString("Leve3_PanelTool%d.png", n),
+                                             slotPositions[i], 8, 1.0f, 1.0f));
+        useTools.emplace_back(
+            createSprite(this, engine::formatString("Level3_UseTool%d.png", n), kParked, 8, 1.0f, 1.0f));
+        panelTools[i]->setOpacity(150);
+    }
+    // The hammer, the paint gun and the torch hang from the finger by their lower right corner.
+    for (std::size_t i : {1u, 3u, 4u})
+        useTools[i]->setAnchorPoint({1, 0});
+
+    pumpPipe = createSprite(useTools[0], "Level3_UseTool1Pipe.png", {148, 80}, 0, 1.0f, 1.0f);
+
+    engine::Sprite* can = useTools[2];
+    oilCap = createSprite(can, "Level3_Cap.png", {24, 144}, 0, 1.0f, 1.0f);
+    oilStream = createSprite(can, "Level3_OilAnim1.png", {4, 147}, 0, 1.0f, 1.0f);
+    oilStream->setScale(0);
+    oilStream->setRotation(60);
+    flicker(oilStream, "Level3_OilAnim2.png", "Level3_OilAnim1.png");
+    oilNozzle = createSprite(can, "Level3_Nadachu.png", {110, 102}, 0, 1.0f, 1.0f);
+
+    bonnetOpen = createSprite(this, "Level3_BonetOpen.png", {275, 421}, 0, 1.0f, 1.0f);
+    bonnetOpen->setVisible(false);
+    fillerNeck = createSprite(this, "Level3_Nadachu.png", {231, 405}, 0, 1.0f, 1.0f);
+    fillerNeck->setVisible(false);
+    oilGauge = createSprite(this, "Level3_OilMap.png", {1898, 417}, 0, 1.0f, 1.0f);
+
+    weldFlame = createSprite(useTools[4], "Level3_FlameAnimation1.png", {-49, 86}, 0, 1.0f, 1.0f);
+    flicker(weldFlame, "Level3_FlameAnimation2.png", "Level3_FlameAnimation1.png");
+
+    engine::Ref<engine::ProgressTimer> bar = engine::ProgressTimer::create(engine::Sprite::create("Level3_Oil.png"));
+    bar->setType(engine::ProgressTimer::Type::Bar);
+    bar->setMidpoint({0.5f, 0});
+    bar->setBarChangeRate({0, 1}); // fills upwards
+    oilGauge->addChild(bar, -1);
+    oilLevelBar = bar;
+    oilLevelBar->setPercentage(0);
+    const engine::Size gaugeSize = oilGauge->contentSize();
+    oilLevelBar->setPosition(gaugeSize.width / 2 - 20, gaugeSize.height / 2 + 5);
+}

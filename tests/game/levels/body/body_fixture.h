@@ -1,0 +1,226 @@
+#pragma once
+// A body repair level running in the headless host, the nodes a player sees, and a finger that
+// works in the level's own coordinates (the level layer is shrunk to 0.8 across on every screen).
+#include <array>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/random.h"
+#include "engine/director/director.h"
+#include "engine/node/sprite.h"
+#include "engine/ui/label.h"
+#include "engine/ui/progress_timer.h"
+#include "hosts/headless/headless_game.h"
+#include "levels/body/car_repair_level3.h"
+
+namespace body_test {
+
+using engine::Node;
+using engine::Vec2;
+
+// Tool indexes as the panel orders them.
+enum Tool { Pump = 0, Hammer = 1, OilCan = 2, PaintGun = 3, Torch = 4, Towel = 5 };
+
+inline std::string pictureOf(const Node* n) {
+    const auto* s = dynamic_cast<const engine::Sprite*>(n);
+    return s ? s->pictureFile() : "";
+}
+
+inline bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+// The nodes a player sees, found by their pictures.
+struct Nodes {
+    Node* car = nullptr;
+    Node* probe = nullptr;
+    std::vector<Node*> tyres, dents, scratches, patches, arrows, hands, icons, slotBacks;
+    Node* bonnet = nullptr;
+    Node* filler = nullptr;
+    Node* oilGauge = nullptr;
+    engine::ProgressTimer* oilBar = nullptr;
+    Node* clock = nullptr;
+    Node* pin = nullptr;
+    engine::Label* label = nullptr;
+    Node* panel = nullptr;
+    Node* panelBack = nullptr;
+    Node* setting = nullptr;
+    Node* next = nullptr;
+};
+
+class BodyLevel : public ::testing::Test, protected Nodes {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.launch());
+        game.advance(0.1);
+        enterLevel();
+    }
+
+    // A fresh level; with a seed, the shared random engine is seeded just before it is built.
+    void enterLevel(std::optional<std::uint32_t> seed = std::nullopt) {
+        if (seed)
+            engine::seedRandom(*seed);
+        engine::Director::instance().replaceScene(CarRepairLevel3::createScene());
+        game.frames(1);
+        auto levels = game.findByClass("CarRepairLevel3");
+        ASSERT_EQ(levels.size(), 1u);
+        level = levels.front();
+        collectNodes();
+        game.advance(2.1); // the level hears touches from 2.0 s on
+    }
+
+    // A seed whose first draw from 7 to 10 is the given start value.
+    static std::uint32_t seedForStartValue(int value) {
+        for (std::uint32_t seed = 1;; ++seed) {
+            engine::seedRandom(seed);
+            if (engine::randomInt(7, 10) == value)
+                return seed;
+        }
+    }
+
+    void collectNodes() {
+        static_cast<Nodes&>(*this) = Nodes{};
+        for (Node* child : level->children()) {
+            const std::string pic = pictureOf(child);
+            if (pic == "CW_Car.png")
+                car = child;
+            else if (pic == "brush.png")
+                probe = child;
+            else if (pic == "CW_Tyre.png")
+                tyres.push_back(child);
+            else if (pic == "Level3_HammerInjury.png")
+                dents.push_back(child);
+            else if (pic == "Level3_Scratch.png")
+                scratches.push_back(child);
+            else if (startsWith(pic, "Level3_ColorInjury"))
+                patches.push_back(child);
+            else if (pic == "ArrowIndication.png")
+                arrows.push_back(child);
+            else if (startsWith(pic, "Level3_UseTool"))
+                hands.push_back(child);
+            else if (pic == "Level3_BonetOpen.png")
+                bonnet = child;
+            else if (pic == "Level3_Nadachu.png")
+                filler = child;
+            else if (pic == "Level3_OilMap.png")
+                oilGauge = child;
+            else if (pic == "setting_Menu.png")
+                setting = child;
+            else if (pic == "setting_next.png")
+                next = child;
+            else if (dynamic_cast<engine::Layer*>(child))
+                collectLayer(child);
+        }
+        ASSERT_NE(clock, nullptr);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(oilGauge, nullptr);
+        for (Node* c : oilGauge->children())
+            if (auto* bar = dynamic_cast<engine::ProgressTimer*>(c))
+                oilBar = bar;
+        ASSERT_EQ(tyres.size(), 2u);
+        ASSERT_EQ(dents.size(), 3u);
+        ASSERT_EQ(scratches.size(), 3u);
+        ASSERT_EQ(patches.size(), 2u);
+        ASSERT_EQ(arrows.size(), 3u);
+        ASSERT_EQ(hands.size(), 6u);
+        ASSERT_EQ(icons.size(), 6u);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(pin, nullptr);
+        ASSERT_NE(oilBar, nullptr);
+    }
+
+    void collectLayer(Node* layer) {
+        for (Node* c : layer->children()) {
+            const std::string pic = pictureOf(c);
+            if (pic == "Level3_Clock.png")
+                clock = layer;
+            else if (pic == "Level3_Clock-Pin.png")
+                pin = c;
+            else if (auto* l = dynamic_cast<engine::Label*>(c))
+                label = l;
+            else if (pic == "CW_Panel.png")
+                panel = layer, panelBack = c;
+            else if (pic == "CW_ToolBack.png")
+                slotBacks.push_back(c);
+            else if (startsWith(pic, "Leve3_PanelTool"))
+                icons.push_back(c);
+        }
+    }
+
+    // --- where things are, in the level's space ------------------------------------------------
+    Vec2 centreInLevel(const Node* n) const {
+        const engine::Size s = n->contentSize();
+        return level->convertToNodeSpace(n->convertToWorldSpace({s.width / 2, s.height / 2}));
+    }
+    Vec2 pixels(Vec2 inLevel) const { return game.designToWindow(level->convertToWorldSpace(inLevel)); }
+    Vec2 home(int tool) const { return centreInLevel(icons[tool]); }
+
+    // Where the finger goes so that the tool's hit area sits on the target's centre.
+    Vec2 fingerFor(int tool, const Node* target) const {
+        const Vec2 t = centreInLevel(target);
+        switch (tool) {
+        case Pump: // the probe at (pump x + 170, pump y + 10), the pump 100 above the finger
+            return t - Vec2{170, 110};
+        case Torch: // the probe at (torch x - 150, torch y + 120), the torch at the finger
+            return t - Vec2{-150, 120};
+        case Hammer:
+        case PaintGun: // hung by the lower right corner: the finger just below right of the target
+            return t + Vec2{20, -20};
+        default: // centred 100 above the finger
+            return t - Vec2{0, 100};
+        }
+    }
+
+    // --- a finger ----------------------------------------------------------------------------------
+    void down(Vec2 p, int id = 0) {
+        ASSERT_TRUE(game.touchDown(id, pixels(p)));
+        game.frames(1);
+    }
+    void move(Vec2 p, int id = 0) {
+        ASSERT_TRUE(game.touchMove(id, pixels(p)));
+        game.frames(1);
+    }
+    void up(Vec2 p, int id = 0) {
+        ASSERT_TRUE(game.touchUp(id, pixels(p)));
+        game.frames(1);
+    }
+    void tap(Vec2 p, int id = 0) {
+        down(p, id);
+        up(p, id);
+    }
+    // Moves in small steps, as a finger would.
+    void slideTo(Vec2 from, Vec2 to, int id = 0, int steps = 12) {
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * (static_cast<float>(i) / steps), id);
+    }
+    Vec2 finger;
+    // Picks the tool up from its icon and carries it until it works on the target.
+    void carry(int tool, const Node* target, int id = 0) {
+        down(home(tool), id);
+        finger = fingerFor(tool, target);
+        slideTo(home(tool), finger, id);
+    }
+    // One tool on one target: carry, hold through the work, let go, wait for the icon.
+    void useTool(int tool, const Node* target, double hold) {
+        carry(tool, target);
+        game.advance(hold);
+        up(finger);
+        game.advance(0.6);
+    }
+
+    int effectsPlayed(const std::string& file) const {
+        int n = 0;
+        for (const auto& e : game.events("audio"))
+            if (e.str("op") == "effect" && e.str("file") == file)
+                ++n;
+        return n;
+    }
+    bool loopPlaying() { return !game.audio().loopingEffects().empty(); }
+
+    headless::HeadlessGame game;
+    Node* level = nullptr;
+};
+
+} // namespace body_test
