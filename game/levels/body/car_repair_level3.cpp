@@ -98,7 +98,8 @@ void CarRepairLevel3::createPanel() {
     engine::Ref<engine::Layer> panel = engine::Layer::create();
     addChild(panel, 0);
     panelLayer = panel;
-    panelBack = createSprite(panelLayer, "CW_Panel.png", {10 - wideOffset, winSize().height * 0.5f}, 0, 1.0f, 1.0f);
+    panelBack =
+        createSprite(panelLayer, "CW_Panel.png", {10 - wideOffset, winSize().height * 0.5f}, 0, 1.0f, 1.0f);
     panelBack->setAnchorPoint({0, 0.5f});
 
     for (std::size_t i = 0; i < slotPositions.size(); ++i)
@@ -139,7 +140,8 @@ void CarRepairLevel3::createPanel() {
     weldFlame = createSprite(useTools[4], "Level3_FlameAnimation1.png", {-49, 86}, 0, 1.0f, 1.0f);
     flicker(weldFlame, "Level3_FlameAnimation2.png", "Level3_FlameAnimation1.png");
 
-    engine::Ref<engine::ProgressTimer> bar = engine::ProgressTimer::create(engine::Sprite::create("Level3_Oil.png"));
+    engine::Ref<engine::ProgressTimer> bar =
+        engine::ProgressTimer::create(engine::Sprite::create("Level3_Oil.png"));
     bar->setType(engine::ProgressTimer::Type::Bar);
     bar->setMidpoint({0.5f, 0});
     bar->setBarChangeRate({0, 1}); // fills upwards
