@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "levels/body/car_repair_level3.h"
+#include "levels/makeover/car_makeover.h"
 #include "levels/tyre/tyre_repair.h"
 #include "menus/level_screen.h"
 #include "menus/main_screen.h"
@@ -72,7 +73,7 @@ engine::Ref<engine::Scene> LoadingScreen::sceneFor(int sceneNumber) {
     case 4:
         return nullptr; // car wash, CarWashLevel2::createScene()
     case 5:
-        return nullptr; // makeover, Car_Makeover::createScene()
+        return Car_Makeover::createScene();
     case 10:
         return LevelScreen::createScene();
     default:

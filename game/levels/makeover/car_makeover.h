@@ -1,0 +1,44 @@
+#pragma once
+// The makeover level: the player dresses up the car by choosing one item in each of eight
+// categories. No dragging: a category bar across the top, a two-page item panel on the left,
+// and a tap on a thumbnail puts its item on the car at once.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/node/scene.h"
+#include "engine/node/sprite.h"
+#include "toolkit/level_frame.h"
+
+class Car_Makeover : public LevelFrame {
+public:
+    static engine::Ref<engine::Scene> createScene();
+
+    void createPanel();
+    void createSubPanel();
+    void setPanel();
+
+protected:
+    Values frameValues() const override;
+    void buildContent() override;
+    void levelTouchBegan(const engine::Touch& touch) override;
+
+private:
+    void createCarItems();
+    // The three touch rules, tried in this order; each says whether it took the touch.
+    bool flipPageAt(engine::Vec2 world);
+    bool chooseCategoryAt(engine::Vec2 world);
+    bool chooseItemAt(engine::Vec2 world);
+    void putItemOnCar(int c, int j);
+
+    // One decoration per category; category 4 (the wheels) has a second sprite at index 8.
+    std::array<engine::Sprite*, 9> carItems{};
+    engine::Sprite* categoryPanel = nullptr;
+    std::array<engine::Sprite*, 8> categoryButtons{};
+    engine::Sprite* itemPanel = nullptr;
+    engine::Sprite* pageArrowDown = nullptr;
+    engine::Sprite* pageArrowUp = nullptr;
+    std::array<std::vector<engine::Sprite*>, 8> itemThumbs;
+    std::int32_t selectedCategory = 0;
+    std::array<std::int32_t, 8> categoryDone{};
+};

@@ -1,0 +1,152 @@
+#pragma once
+// A makeover level running in the headless host, the nodes a player sees, and a finger that taps
+// them where they are drawn.
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "engine/director/director.h"
+#include "engine/node/sprite.h"
+#include "hosts/headless/headless_game.h"
+#include "levels/makeover/car_makeover.h"
+
+namespace makeover_test {
+
+using engine::Node;
+using engine::Vec2;
+
+constexpr std::array<int, 8> kItemCounts{9, 9, 9, 9, 9, 8, 8, 9};
+constexpr engine::Color3 kWhite{255, 255, 255};
+constexpr engine::Color3 kGrey{150, 150, 150};
+
+inline std::string pictureOf(const Node* n) {
+    const auto* s = dynamic_cast<const engine::Sprite*>(n);
+    return s ? s->pictureFile() : "";
+}
+
+inline bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+class MakeoverLevel : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+
+    // Launches the game and puts a fresh makeover level on screen, touches not yet heard.
+    void start(headless::HeadlessGame::Options options = {}) {
+        game.reset(); // one game at a time
+        game = std::make_unique<headless::HeadlessGame>(std::move(options));
+        ASSERT_TRUE(game->launch());
+        game->advance(0.1);
+        engine::Director::instance().replaceScene(Car_Makeover::createScene());
+        game->frames(1);
+        auto levels = game->findByClass("Car_Makeover");
+        ASSERT_EQ(levels.size(), 1u);
+        level = levels.front();
+        collectNodes();
+        game->advance(2.1); // the level hears touches from 2.0 s on
+    }
+
+    void collectNodes() {
+        carItems.fill(nullptr);
+        thumbs = {};
+        buttons.clear();
+        bar = panel = arrowDown = arrowUp = setting = next = nullptr;
+        for (Node* child : level->children()) {
+            const std::string pic = pictureOf(child);
+            if (startsWith(pic, "CV_UseItem_")) {
+                const int c = pic[11] - '1';
+                // Category 5's second sprite is the rear wheel, at index 8.
+                carItems[c == 4 && carItems[4] ? 8 : c] = child;
+            } else if (pic == "Panel.png") {
+                bar = child;
+            } else if (pic == "CM_Panel.png") {
+                panel = child;
+            } else if (pic == "setting_Menu.png") {
+                setting = child;
+            } else if (pic == "setting_next.png") {
+                next = child;
+            }
+        }
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(panel, nullptr);
+        for (Node* b : bar->children())
+            buttons.push_back(b);
+        for (Node* t : panel->children()) {
+            const std::string pic = pictureOf(t);
+            if (pic == "CM_NextPrev.png")
+                (arrowDown ? arrowUp : arrowDown) = t;
+            else if (startsWith(pic, "CV_Thumb_"))
+                thumbs[pic[9] - '1'].push_back(t);
+        }
+        for (Node* item : carItems)
+            ASSERT_NE(item, nullptr);
+        ASSERT_EQ(buttons.size(), 8u);
+        ASSERT_NE(arrowUp, nullptr);
+    }
+
+    // --- a finger on what the player sees ---------------------------------------------------------
+    void tapWorld(Vec2 world) {
+        ASSERT_TRUE(game->tap(game->designToWindow(world)));
+    }
+    void tap(const Node* n) { const engine::Rect box = n->worldBoundingBox();
+        tapWorld({box.midX(), box.midY()}); }
+    // The thumbnail's row on screen, whichever page is shown: where a finger aims at item j.
+    Vec2 rowOf(int j) const {
+        const float y = panel->contentSize().height - 80 - 112.0f * static_cast<float>(j % 5);
+        return panel->convertToWorldSpace({panel->contentSize().width / 2, y});
+    }
+    void tapCategory(int c) { tap(buttons[c]); }
+    void flipPage(bool down = true) {
+        tap(down ? arrowDown : arrowUp);
+        game->advance(0.4);
+    }
+    bool onSecondPage(int c) const { return thumbs[c][0]->scaleX() == 0; }
+    // Chooses item j of category c as a player would: category, page, thumbnail.
+    void choose(int c, int j) {
+        if (buttons[c]->color() == kWhite)
+            tapCategory(c);
+        if ((j >= 5) != onSecondPage(c))
+            flipPage();
+        tapWorld(rowOf(j));
+    }
+    // An item other than the one the car starts with, in every category.
+    void chooseInEveryCategory(int j = 1) {
+        for (int c = 0; c < 8; ++c)
+            choose(c, j);
+    }
+
+    int effectsPlayed(const std::string& file) const {
+        int n = 0;
+        for (const auto& e : game->events("audio"))
+            if (e.str("op") == "effect" && e.str("file") == file)
+                ++n;
+        return n;
+    }
+    int sparklesPlayed() const {
+        return effectsPlayed("Sparkle_2.mp3") + effectsPlayed("Sparkle_3.mp3") + effectsPlayed("Sparkle_4.mp3");
+    }
+    // The level's own children showing the picture (or particle file).
+    std::vector<Node*> levelChildren(const std::string& picture) const {
+        std::vector<Node*> found;
+        for (Node* n : game->findByPicture(picture))
+            if (n->parent() == level)
+                found.push_back(n);
+        return found;
+    }
+
+    std::unique_ptr<headless::HeadlessGame> game;
+    Node* level = nullptr;
+    std::array<Node*, 9> carItems{};
+    Node* bar = nullptr;
+    std::vector<Node*> buttons;
+    Node* panel = nullptr;
+    Node* arrowDown = nullptr;
+    Node* arrowUp = nullptr;
+    std::array<std::vector<Node*>, 8> thumbs;
+    Node* setting = nullptr;
+    Node* next = nullptr;
+};
+
+} // namespace makeover_test
