@@ -9,14 +9,26 @@ cmake --preset release >/dev/null
 cmake --build --preset release --target glimmoto-desktop -j "$(nproc)"
 
 game=./build/release/bin/glimmoto
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  shots="${XDG_DATA_HOME:-$HOME/.local/share}/glimmoto/screenshots"
+
+play_headless() {
+  local shots="${XDG_DATA_HOME:-$HOME/.local/share}/glimmoto/screenshots"
   [[ "${XDG_DATA_HOME:-/}" == /* ]] || shots="$HOME/.local/share/glimmoto/screenshots"
-  echo "No display found (DISPLAY and WAYLAND_DISPLAY are empty): the bot plays headless, pictures go to $shots"
-  status=0
+  echo "$1: the bot plays headless, pictures go to $shots"
+  shift
+  local status=0
   # Ten minutes of game time at most, whatever the bot does.
   "$game" --headless --frames 36000 --screenshots "$shots" "$@" || status=$?
   echo "Screenshots of the run: $shots"
   exit $status
+}
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  play_headless "No display found (DISPLAY and WAYLAND_DISPLAY are empty)" "$@"
 fi
-exec "$game" "$@"
+status=0
+"$game" "$@" || status=$?
+# 1: no display the game could open a window on (a stale DISPLAY, say); it said why.
+if ((status == 1)); then
+  play_headless "No usable display" "$@"
+fi
+exit $status

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Glimmoto (release and sanitizer builds) and runs every test with ctest.
+# Builds Glimmoto (release and sanitizer builds), runs every test with ctest and a short fuzz run,
+# and ends with a summary of what passed and failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -7,22 +8,66 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 status=0
+summary=()
+passed_all=0
+failed_all=0
 
 echo "=== format"
-./scripts/check-format.sh || status=1
+if ./scripts/check-format.sh; then
+  summary+=("format: clean")
+else
+  summary+=("format: files need scripts/check-format.sh --fix")
+  status=1
+fi
+
 for preset in release asan; do
   echo "=== ${preset}: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs"; }; then
+    summary+=("${preset}: build failed, no tests run")
+    status=1
+    continue
+  fi
   echo "=== ${preset}: test"
-  if ! ctest --preset "$preset" -j "$jobs"; then
+  log="build/${preset}/ctest-summary.log"
+  ctest_status=0
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || ctest_status=$?
+  ((ctest_status == 0)) || status=1
+  # ctest's own closing line: "97% tests passed, 3 tests failed out of 100".
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed=${BASH_REMATCH[1]}
+    passed=$((BASH_REMATCH[2] - failed))
+    passed_all=$((passed_all + passed))
+    failed_all=$((failed_all + failed))
+    summary+=("${preset}: ${passed} passed, ${failed} failed")
+  else
+    summary+=("${preset}: ctest ended with status ${ctest_status} and no count")
     status=1
   fi
 done
 
 if [[ -x scripts/fuzz.sh ]]; then
   echo "=== fuzz (short run)"
-  ./scripts/fuzz.sh || status=1
+  mkdir -p build/fuzz/crashes
+  fuzz_log=build/fuzz/fuzz.log
+  crashes_before=$(find build/fuzz/crashes -type f | wc -l)
+  fuzz_status=0
+  # The fuzzer's running commentary goes to its log; only the outcome is shown.
+  ./scripts/fuzz.sh >"$fuzz_log" 2>&1 || fuzz_status=$?
+  crashes=$(($(find build/fuzz/crashes -type f | wc -l) - crashes_before))
+  runs=$(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$fuzz_log" | grep -Eo '[0-9]+$' | tail -n 1 || true)
+  if grep -q 'skipping' "$fuzz_log" && [[ -z $runs ]]; then
+    summary+=("fuzz: skipped ($(tail -n 1 "$fuzz_log"))")
+  else
+    summary+=("fuzz: ${runs:-0} executions, ${crashes} crashes (log: ${fuzz_log})")
+    if ((fuzz_status != 0 || crashes > 0)); then
+      status=1
+      tail -n 30 "$fuzz_log"
+    fi
+  fi
 fi
 
+echo "=== summary"
+printf '%s\n' "${summary[@]}"
+echo "${passed_all} passed, ${failed_all} failed"
 exit $status

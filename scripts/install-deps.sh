@@ -8,14 +8,15 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libtinyxml2-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core xdg-utils espeak-ng
   openjdk-17-jdk-headless
   xvfb xdotool x11-apps
   clang libclang-rt-14-dev clang-format
 )
 if [[ "${1:-}" == "--runtime-only" ]]; then
   packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-            libsdl2-mixer-dev libsqlite3-dev libtinyxml2-dev zlib1g-dev fonts-dejavu-core)
+            libsdl2-mixer-dev libsqlite3-dev libtinyxml2-dev zlib1g-dev fonts-dejavu-core xdg-utils
+            espeak-ng)
 fi
 
 missing=()

@@ -259,8 +259,10 @@ void SdlRenderer::drawList(const DrawList& list, Size designSize) {
     if (designSize.width <= 0 || designSize.height <= 0) {
         return;
     }
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // The viewport is the whole output unless a host letterboxes the picture inside it.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const int ow = viewport.w, oh = viewport.h;
     // Exact fit, each axis on its own; design y grows upwards, pixel rows downwards.
     const float sx = float(ow) / designSize.width, sy = float(oh) / designSize.height;
     std::vector<SDL_Rect> clips;
@@ -342,8 +344,10 @@ void SdlRenderer::drawInPieces(SDL_Texture* texture, int ow, int oh) {
 
 Image SdlRenderer::readPixels() const {
     Image image;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // What SDL reads back is the viewport: the whole output unless a host letterboxes.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const int w = viewport.w, h = viewport.h;
     if (w <= 0 || h <= 0) {
         return image;
     }

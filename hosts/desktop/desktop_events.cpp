@@ -5,12 +5,21 @@
 #include "engine/platform/native_callbacks.h"
 #include "hosts/common/json_line.h"
 #include "hosts/desktop/desktop_session.h"
+#include "hosts/desktop/game_area.h"
 
 namespace desktop {
 namespace {
 
 bool isBackKey(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE;
+}
+
+// A JSON array of numbers.
+std::string numbersJson(std::initializer_list<float> values) {
+    std::string out = "[";
+    for (float v : values)
+        out += (out.size() > 1 ? "," : "") + headless::jsonNumber(v);
+    return out + "]";
 }
 
 } // namespace
@@ -125,15 +134,23 @@ void DesktopGame::Impl::windowResized() {
     // A window squeezed to nothing keeps the last size that could be drawn.
     if (pw < 1 || ph < 1)
         return;
-    pixels = {float(pw), float(ph)};
+    // The game and its overlays draw inside the letterboxed area; the bars stay black.
+    const engine::Rect area = gameArea({float(pw), float(ph)});
+    const SDL_Rect viewport{int(area.origin.x), int(area.origin.y), int(area.size.width),
+                            int(area.size.height)};
+    SDL_RenderSetViewport(renderer->sdl(), &viewport);
+    pixels = area.size;
     engine::Director::instance().setWindowSizeInPixels(pixels);
-    mouse.setWindow(pixels, {float(ww), float(wh)});
+    mouse.setWindow({float(pw), float(ph)}, {float(ww), float(wh)}, area);
     ads.setWindowPixels(pixels);
-    printEvent(headless::JsonLine("window").raw("size", pixelsJson()));
+    printEvent(
+        headless::JsonLine("window")
+            .raw("size", numbersJson({float(pw), float(ph)}))
+            .raw("game", numbersJson({area.origin.x, area.origin.y, area.size.width, area.size.height})));
 }
 
 std::string DesktopGame::Impl::pixelsJson() const {
-    return "[" + headless::jsonNumber(pixels.width) + "," + headless::jsonNumber(pixels.height) + "]";
+    return numbersJson({pixels.width, pixels.height});
 }
 
 void DesktopGame::Impl::enterBackground() {

@@ -1,7 +1,9 @@
 #include "hosts/desktop/desktop_game.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <random>
@@ -75,6 +77,56 @@ void watchForLostDisplay() {
         set(displayWentAway);
 }
 
+// The title of the window, whatever the game calls its view.
+constexpr const char* kWindowTitle = "Glimmoto";
+// The file every generated asset pack holds.
+constexpr const char* kPackSignature = "manifest-sizes.txt";
+
+// The video drivers to try, from what the environment says is there: never SDL's off-screen
+// stand-ins, which would run the game in a window nobody sees. SDL_VIDEODRIVER, when set, wins.
+std::string displayDrivers() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("SDL_VIDEODRIVER"))
+        return std::getenv("SDL_VIDEODRIVER");
+    std::string drivers;
+    if (set("DISPLAY"))
+        drivers = "x11";
+    if (set("WAYLAND_DISPLAY"))
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own complaints on a machine without a sound card; the game says so itself in
+// one line. Loaded here first, so the copy SDL loads later is this one, handler and all.
+void quietAlsa() {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(ignoreAlsa);
+}
+
+// A headless run's pictures are numbered from 001 again: an older run's would mix with them.
+// Only names this program writes go ("NNN-Scene.png"); anything else in the folder stays.
+void clearOldShots(const std::string& dir) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool ours =
+            name.size() > 8 && name.ends_with(".png") && name[3] == '-' &&
+            std::all_of(name.begin(), name.begin() + 3, [](char c) { return c >= '0' && c <= '9'; });
+        if (ours && entry.is_regular_file(ec))
+            fs::remove(entry.path(), ec);
+    }
+}
+
 } // namespace
 
 DesktopGame::DesktopGame(DesktopOptions options, std::chrono::steady_clock::time_point started)
@@ -109,6 +161,12 @@ int DesktopGame::Impl::prepareFolders() {
         say("no asset folder at " + assetsDir + " (build the game, or point --assets at the asset pack)");
         return kExitBadSetup;
     }
+    // The generator signs every pack with its list of files.
+    if (!fs::is_regular_file(fs::path(assetsDir) / kPackSignature, ec)) {
+        say(assetsDir + " is not a Glimmoto asset pack (it has no " + kPackSignature +
+            "); point --assets at the pack the build makes");
+        return kExitBadSetup;
+    }
     const std::string data = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     if (data.empty()) {
         say("no folder for settings: set HOME or XDG_DATA_HOME, or pass --data DIR");
@@ -127,6 +185,7 @@ int DesktopGame::Impl::prepareFolders() {
             say("cannot create or write the screenshot folder " + shotsDir);
             return kExitBadSetup;
         }
+        clearOldShots(shotsDir);
     }
     return kExitOk;
 }
@@ -143,18 +202,38 @@ int DesktopGame::Impl::openDisplay() {
         pixels = {float(options.windowWidth), float(options.windowHeight)};
         return kExitOk;
     }
+    const std::string drivers = displayDrivers();
+    if (drivers.empty()) {
+        say("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are empty); try --headless");
+        return kExitNoDisplay;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         say(std::string("no display to open a window on (") + SDL_GetError() + "); try --headless");
         return kExitNoDisplay;
     }
     sdlStarted = true;
+    // A window nobody can see is no window: SDL_VIDEODRIVER may still name a stand-in.
+    if (const std::string driver = SDL_GetCurrentVideoDriver(); driver == "offscreen" || driver == "dummy") {
+        say("no display to open a window on (SDL offers only its " + driver + " driver); try --headless");
+        return kExitNoDisplay;
+    }
     // Pacing is ours (SDL_Delay); the frame rate must not hang on the screen's refresh.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL;
-    if (options.fullscreen)
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = options.windowWidth, height = options.windowHeight;
+    if (SDL_DisplayMode screen{}; options.fullscreen && SDL_GetDesktopDisplayMode(0, &screen) == 0) {
+        // Made at the screen's own size and corner: with no window manager to honour the
+        // full-screen request, the window must already cover the screen.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        x = y = 0;
+        width = screen.w;
+        height = screen.h;
+    } else if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("Glimmoto", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                              options.windowHeight, flags);
+    }
+    window = SDL_CreateWindow(kWindowTitle, x, y, width, height, flags);
     if (!window) {
         say(std::string("cannot open a window (") + SDL_GetError() + "); try --headless");
         return kExitNoDisplay;
@@ -177,6 +256,7 @@ void DesktopGame::Impl::installServices() {
     d.filePaths().setWritableDirectory(dataDir);
     engine::seedRandom(options.seed ? *options.seed : std::random_device{}());
 
+    quietAlsa();
     if (auto mixer = engine::SdlMixerAudioEngine::create()) {
         d.setAudio(std::move(mixer));
     } else {
@@ -208,8 +288,6 @@ void DesktopGame::Impl::launch() {
     platform::native::startup();
     platform::native::didFinishLaunching();
     auto& d = engine::Director::instance();
-    if (window)
-        SDL_SetWindowTitle(window, d.viewName().empty() ? "Glimmoto" : d.viewName().c_str());
     pacer.setInterval(d.animationInterval());
 }
 
@@ -228,6 +306,7 @@ int DesktopGame::Impl::loop() {
         if (dialogs.isOpen() || ads.covering())
             mouse.cancel();
         ads.tick(d.animationInterval());
+        handoff.reap();
         if (d.isAnimating()) {
             if (botPlaying && !bot->beforeFrame())
                 botFinished(tailFrames);
@@ -340,9 +419,8 @@ void DesktopGame::Impl::printReady() {
     readyPrinted = true;
     runMeter.restart(framesRun);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    auto& d = engine::Director::instance();
     printEvent(headless::JsonLine("ready")
-                   .str("title", d.viewName())
+                   .str("title", window ? SDL_GetWindowTitle(window) : kWindowTitle)
                    .raw("window", pixelsJson())
                    .num("startupSeconds", seconds)
                    .str("renderer", rendererName()));

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/base/log.h"
+
+extern char** environ;
 
 namespace desktop {
 namespace {
@@ -19,8 +22,6 @@ bool startsWithNoCase(const std::string& s, const std::string& prefix) {
         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     });
 }
-
-constexpr const char* kOpener = "xdg-open";
 
 } // namespace
 
@@ -40,29 +41,23 @@ bool isWebUrl(const std::string& url) {
     });
 }
 
-bool launchDetached(const std::string& program, const std::string& argument) {
-    // Fork twice so the opener is adopted by init: no zombie, and the game never waits on it.
-    pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        if (::fork() == 0) {
-            int null = ::open("/dev/null", O_RDWR);
-            if (null >= 0) {
-                ::dup2(null, STDIN_FILENO);
-                ::dup2(null, STDOUT_FILENO);
-                ::dup2(null, STDERR_FILENO);
-            }
-            const char* argv[] = {program.c_str(), argument.c_str(), nullptr};
-            ::execvp(program.c_str(), const_cast<char* const*>(argv));
-            ::_exit(127);
-        }
-        ::_exit(0);
+pid_t launch(const std::string& program, const std::string& argument, std::string& why) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {program.c_str(), argument.c_str(), nullptr};
+    pid_t pid = -1;
+    // glibc reports a program that cannot be run here, not in the child.
+    const int failed =
+        ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        why = std::strerror(failed);
+        return -1;
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return pid;
 }
 
 void DesktopHandoff::openUrl(const std::string& url) {
@@ -71,13 +66,41 @@ void DesktopHandoff::openUrl(const std::string& url) {
         return;
     }
     engine::log("open url %s", url.c_str());
-    if (enabled_ && !launchDetached(kOpener, url))
-        engine::log("open url: could not start %s", kOpener);
+    open("open url", url);
 }
 
 void DesktopHandoff::openFile(const std::string& path) {
-    if (enabled_ && !launchDetached(kOpener, path))
-        engine::log("share: could not start %s", kOpener);
+    open("share", path);
+}
+
+void DesktopHandoff::open(const std::string& what, const std::string& target) {
+    if (!enabled_)
+        return;
+    std::string why;
+    const pid_t pid = launch(opener_, target, why);
+    if (pid < 0) {
+        engine::log("%s: cannot start %s (%s)", what.c_str(), opener_.c_str(), why.c_str());
+        return;
+    }
+    children_.push_back({pid, what});
+}
+
+void DesktopHandoff::reap() {
+    std::erase_if(children_, [this](const Child& child) {
+        int status = 0;
+        const pid_t r = ::waitpid(child.pid, &status, WNOHANG);
+        if (r == 0)
+            return false; // still running
+        if (r < 0)
+            return true; // not ours to wait for any more
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            engine::log("%s: %s failed (exit status %d)", child.what.c_str(), opener_.c_str(),
+                        WEXITSTATUS(status));
+        else if (WIFSIGNALED(status))
+            engine::log("%s: %s was killed by signal %d", child.what.c_str(), opener_.c_str(),
+                        WTERMSIG(status));
+        return true;
+    });
 }
 
 } // namespace desktop

@@ -16,8 +16,9 @@ public:
     explicit MouseTouch(Sink sink) : sink_(std::move(sink)) {}
 
     // The drawable size in pixels and the window size in the mouse's units (they differ on
-    // high-density screens).
-    void setWindow(engine::Size pixels, engine::Size mouseUnits);
+    // high-density screens); area is where the game is drawn in the drawable, in pixels from
+    // its top-left corner (the whole drawable when left empty).
+    void setWindow(engine::Size pixels, engine::Size mouseUnits, engine::Rect area = {});
 
     // Mouse positions as SDL gives them: origin top-left, in the window's own units.
     void buttonDown(float x, float y);
@@ -27,13 +28,14 @@ public:
     void cancel();
 
     bool held() const { return held_; }
-    // Top-left mouse units to lower-left pixels.
+    // Top-left mouse units to lower-left pixels of the game's area.
     engine::Vec2 toWindowPixels(float x, float y) const;
 
 private:
     Sink sink_;
     engine::Size pixels_{1024, 768};
     engine::Size units_{1024, 768};
+    engine::Rect area_{0, 0, 1024, 768};
     bool held_ = false;
     engine::Vec2 last_;
 };

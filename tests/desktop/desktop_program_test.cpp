@@ -40,6 +40,37 @@ TEST_F(DesktopProgram, AMissingAssetFolderIsNamedAndEndsWithCode2) {
     EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << "one clear line: " << f.err;
 }
 
+TEST_F(DesktopProgram, AFolderThatIsNoAssetPackIsNamedAndEndsWithCode2) {
+    const std::string folder = dir + "/holiday-photos";
+    fs::create_directories(folder);
+    std::ofstream(folder + "/beach.png") << "not ours";
+    Finished f = glimmoto({"--headless", "--frames", "5", "--data", dir + "/data", "--assets", folder});
+    ASSERT_TRUE(f.exited) << "ended by signal " << f.code;
+    EXPECT_EQ(f.code, kExitBadSetup);
+    EXPECT_NE(f.err.find(folder + " is not a Glimmoto asset pack"), std::string::npos) << f.err;
+    EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << "one clear line: " << f.err;
+}
+
+TEST_F(DesktopProgram, WithNoUsableDisplayAWindowedRunEndsWithCode1AndOneLine) {
+    // SDL would fall back to drawing off screen; the game must not run where nobody sees it.
+    const std::vector<std::string> noDisplay[] = {
+        {"DISPLAY=", "WAYLAND_DISPLAY="},
+        {"DISPLAY=:97", "WAYLAND_DISPLAY="},       // a display nobody serves any more
+        {"SDL_VIDEODRIVER=offscreen", "DISPLAY="}, // asked for the stand-in outright
+    };
+    for (const auto& env : noDisplay) {
+        std::vector<std::string> all = env;
+        all.push_back("SDL_AUDIODRIVER=dummy");
+        Finished f = runToEnd({GLIMMOTO_DESKTOP_BIN, "--data", dir + "/data", "--frames", "600"}, 20s, all);
+        ASSERT_TRUE(f.exited) << env[0] << ": still running or crashed";
+        EXPECT_EQ(f.code, kExitNoDisplay) << env[0] << "\n" << f.err;
+        EXPECT_NE(f.err.find("glimmoto: no display"), std::string::npos) << env[0] << "\n" << f.err;
+        EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1)
+            << env[0] << ": one line, no library chatter\n"
+            << f.err;
+    }
+}
+
 TEST_F(DesktopProgram, AWritableFolderThatCannotBeMadeEndsWithCode2) {
     // Under a plain file no folder can ever be made, not even by root.
     const std::string file = dir + "/plain-file";
@@ -101,6 +132,19 @@ TEST_F(DesktopProgram, HeadlessPlayWritesPicturesWhereItSays) {
     }
     // Settings and analytics land in the data folder, not the working directory.
     EXPECT_TRUE(fs::exists(dir + "/data/settings.sqlite"));
+}
+
+TEST_F(DesktopProgram, AHeadlessRunClearsAnOlderRunsPicturesButNothingElse) {
+    const std::string shots = dir + "/shots";
+    fs::create_directories(shots);
+    std::ofstream(shots + "/042-TyreRepair-end.png") << "an older run";
+    std::ofstream(shots + "/holiday.png") << "the player's own";
+    Finished f = glimmoto({"--headless", "--frames", "90", "--data", dir + "/data", "--screenshots", shots});
+    ASSERT_TRUE(f.exited) << f.err;
+    EXPECT_EQ(f.code, kExitOk) << f.err;
+    EXPECT_FALSE(fs::exists(shots + "/042-TyreRepair-end.png"));
+    EXPECT_TRUE(fs::exists(shots + "/holiday.png"));
+    EXPECT_TRUE(fs::exists(shots + "/001-MainScreen.png")) << "this run's own pictures";
 }
 
 TEST_F(DesktopProgram, TheHeadlessBotPlaysALevelAnswersTheDialogAndEndsOnLevelSelect) {

@@ -1,5 +1,6 @@
 // The game in a real window on a virtual X display, driven with the mouse and keys as a player
 // would. Skipped where Xvfb cannot start.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -39,11 +40,15 @@ engine::Vec2 playButtonOnScreen(engine::Size window, bool bannerShown = true, fl
 
 class DesktopWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        display = std::make_unique<VirtualDisplay>();
+    void SetUp() override { useScreen("1024x768x24"); }
+    // A fresh X server with a screen of that size (WxHxDEPTH).
+    void useScreen(const std::string& screen) {
+        game.reset();
+        display = std::make_unique<VirtualDisplay>(screen);
         if (!display->ok())
             GTEST_SKIP() << "no virtual display here (" << display->why() << ")";
-        dir = testing::makeTempDir("window");
+        if (dir.empty())
+            dir = testing::makeTempDir("window");
     }
     void TearDown() override {
         game.reset();
@@ -64,8 +69,8 @@ protected:
         ASSERT_TRUE(ready) << "no window came up:\n" << game->seen();
         readyLine = *ready;
         readyAt = std::chrono::steady_clock::now();
-        auto id = xtool(*display, {"xdotool", "search", "--name", "DedodUdid"});
-        ASSERT_TRUE(id && !id->empty()) << "no window titled DedodUdid";
+        auto id = xtool(*display, {"xdotool", "search", "--name", "Glimmoto"});
+        ASSERT_TRUE(id && !id->empty()) << "no window titled Glimmoto";
         window = id->substr(0, id->find('\n'));
     }
     // The title screen listens 2 s after it appears.
@@ -112,13 +117,13 @@ protected:
 
 TEST_F(DesktopWindow, PlayLeadsToLevelSelectDrawnThroughOpenGL) {
     start();
-    EXPECT_NE(readyLine.find(R"("title":"DedodUdid")"), std::string::npos) << readyLine;
+    EXPECT_NE(readyLine.find(R"("title":"Glimmoto")"), std::string::npos) << readyLine;
     EXPECT_NE(readyLine.find(R"("window":[1024,768])"), std::string::npos) << readyLine;
     EXPECT_NE(readyLine.find(R"("renderer":"opengl")"), std::string::npos)
         << "never the software path: " << readyLine;
     auto name = xtool(*display, {"xdotool", "getwindowname", window});
     ASSERT_TRUE(name);
-    EXPECT_EQ(*name, "DedodUdid\n");
+    EXPECT_EQ(*name, "Glimmoto\n");
 
     settle();
     ASSERT_TRUE(untilLine(
@@ -179,6 +184,73 @@ TEST_F(DesktopWindow, SurvivesBeingSqueezedToOnePixelAndTurnedPortrait) {
         EXPECT_TRUE(game->waitForLine(R"("ev":"window","size":[)" + w + "," + h + "]", 3s)) << size;
         ASSERT_FALSE(game->wait(0ms)) << "ended at " << size;
     }
+    quitAndExpectCleanExit();
+}
+
+// The window's place on the screen, from xdotool's shell-style answer.
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::optional<Geometry> geometryOf(const VirtualDisplay& display, const std::string& window) {
+    auto text = xtool(display, {"xdotool", "getwindowgeometry", "--shell", window});
+    if (!text)
+        return std::nullopt;
+    Geometry g;
+    auto value = [&](const char* key) {
+        std::smatch m;
+        return std::regex_search(*text, m, std::regex(std::string(key) + "=(-?[0-9]+)")) ? std::stoi(m[1])
+                                                                                         : -1;
+    };
+    g.x = value("X");
+    g.y = value("Y");
+    g.width = value("WIDTH");
+    g.height = value("HEIGHT");
+    if (g.width <= 0 || g.height <= 0)
+        return std::nullopt;
+    return g;
+}
+
+TEST_F(DesktopWindow, FullScreenFillsAPlainXServerWithTheTitleScreen) {
+    // No window manager: the window itself must cover the screen, and the picture with it.
+    useScreen("1280x960x24");
+    start({"--fullscreen"});
+    EXPECT_NE(readyLine.find(R"("window":[1280,960])"), std::string::npos) << readyLine;
+    settle(1500ms);
+    auto screen = testing::grabScreen(*display);
+    ASSERT_TRUE(screen) << "xwd could not read the display";
+    ASSERT_EQ(screen->width, 1280);
+    ASSERT_EQ(screen->height, 960);
+    // Neither cut off at the top or the right nor pushed away from a corner.
+    const int w = screen->width, h = screen->height, band = 40;
+    const std::pair<const char*, std::array<int, 4>> edges[] = {{"top", {0, 0, w, band}},
+                                                                {"bottom", {0, h - band, w, band}},
+                                                                {"left", {0, 0, band, h}},
+                                                                {"right", {w - band, 0, band, h}}};
+    for (const auto& [edge, r] : edges)
+        EXPECT_LT(screen->blackShare(r[0], r[1], r[2], r[3]), 0.2) << "the " << edge << " edge is bare";
+    quitAndExpectCleanExit();
+}
+
+TEST_F(DesktopWindow, APortraitWindowShowsTheWholeTitleScreenWithBarsAboveAndBelow) {
+    useScreen("1024x1024x24");
+    start({"--window", "480x800"});
+    // The game is told of its 4:3 area, not of the tall window.
+    EXPECT_NE(readyLine.find(R"("window":[480,360])"), std::string::npos) << readyLine;
+    settle(1500ms);
+    auto where = geometryOf(*display, window);
+    ASSERT_TRUE(where);
+    ASSERT_EQ(where->width, 480);
+    ASSERT_EQ(where->height, 800);
+    auto screen = testing::grabScreen(*display);
+    ASSERT_TRUE(screen) << "xwd could not read the display";
+    const int x = where->x, y = where->y, bar = (800 - 360) / 2;
+    EXPECT_GT(screen->blackShare(x, y, 480, bar - 2), 0.99) << "a bar above";
+    EXPECT_GT(screen->blackShare(x, y + bar + 362, 480, bar - 2), 0.99) << "a bar below";
+    // Between them the title screen, edge to edge: background in every column and row band.
+    for (int band = 0; band < 4; ++band)
+        EXPECT_LT(screen->blackShare(x, y + bar + band * 90, 480, 90), 0.2) << "row band " << band;
+    EXPECT_LT(screen->blackShare(x, y + bar, 20, 360), 0.2) << "left edge";
+    EXPECT_LT(screen->blackShare(x + 460, y + bar, 20, 360), 0.2) << "right edge";
     quitAndExpectCleanExit();
 }
 

@@ -68,5 +68,21 @@ TEST_F(MouseTouchTest, ScalesMouseUnitsToPixelsOnDenseScreensAndResizes) {
     EXPECT_FLOAT_EQ(p.y, 1);
 }
 
+TEST_F(MouseTouchTest, ALetterboxedGameHearsThePointerInsideItsOwnArea) {
+    // A portrait window: the game's 600 x 450 area sits 225 down, bars above and below it.
+    mouse.setWindow({600, 900}, {600, 900}, {0, 225, 600, 450});
+    engine::Vec2 p = mouse.toWindowPixels(300, 225); // the area's top edge
+    EXPECT_FLOAT_EQ(p.x, 300);
+    EXPECT_FLOAT_EQ(p.y, 450);
+    p = mouse.toWindowPixels(0, 675); // its lower-left corner
+    EXPECT_FLOAT_EQ(p.x, 0);
+    EXPECT_FLOAT_EQ(p.y, 0);
+    // A wide one on a dense screen: bars at the sides, in drawable pixels.
+    mouse.setWindow({2400, 1200}, {1200, 600}, {400, 0, 1600, 1200});
+    p = mouse.toWindowPixels(600, 300);
+    EXPECT_FLOAT_EQ(p.x, 800);
+    EXPECT_FLOAT_EQ(p.y, 600);
+}
+
 } // namespace
 } // namespace desktop

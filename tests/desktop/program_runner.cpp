@@ -1,5 +1,6 @@
 #include "program_runner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -277,8 +278,10 @@ std::optional<Screen> grabScreen(const VirtualDisplay& display) {
     // The XWD header: big-endian 32-bit fields, then the window name, then the colour map.
     const unsigned headerSize = u32(0), format = u32(8), width = u32(16), height = u32(20),
                    byteOrder = u32(28), bitsPerPixel = u32(44), bytesPerLine = u32(48), colours = u32(76);
-    if (format != 2 || bitsPerPixel != 32)
+    // 32 bits a pixel, or 24 packed (rows still padded to bytesPerLine).
+    if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24))
         return std::nullopt;
+    const std::size_t bytesPerPixel = bitsPerPixel / 8;
     const std::size_t start = headerSize + std::size_t(colours) * 12;
     if (data.size() < start + std::size_t(bytesPerLine) * height)
         return std::nullopt;
@@ -289,11 +292,11 @@ std::optional<Screen> grabScreen(const VirtualDisplay& display) {
     for (unsigned y = 0; y < height; ++y)
         for (unsigned x = 0; x < width; ++x) {
             const auto* b = reinterpret_cast<const unsigned char*>(data.data()) + start +
-                            std::size_t(y) * bytesPerLine + x * 4;
-            unsigned v = byteOrder == 0
-                             ? (unsigned(b[3]) << 24 | unsigned(b[2]) << 16 | unsigned(b[1]) << 8 | b[0])
-                             : (unsigned(b[0]) << 24 | unsigned(b[1]) << 16 | unsigned(b[2]) << 8 | b[3]);
-            s.pixels.push_back(v & 0xffffff);
+                            std::size_t(y) * bytesPerLine + x * bytesPerPixel;
+            const unsigned char* rgb = byteOrder == 0 ? b : b + bytesPerPixel - 3;
+            unsigned v = byteOrder == 0 ? (unsigned(rgb[2]) << 16 | unsigned(rgb[1]) << 8 | rgb[0])
+                                        : (unsigned(rgb[0]) << 16 | unsigned(rgb[1]) << 8 | rgb[2]);
+            s.pixels.push_back(v);
         }
     return s;
 }
@@ -303,12 +306,17 @@ std::size_t Screen::distinctColours() const {
 }
 
 double Screen::blackShare() const {
-    if (pixels.empty())
-        return 1;
-    std::size_t black = 0;
-    for (unsigned p : pixels)
-        black += p == 0;
-    return double(black) / double(pixels.size());
+    return blackShare(0, 0, width, height);
+}
+
+double Screen::blackShare(int x, int y, int w, int h) const {
+    std::size_t black = 0, all = 0;
+    for (int row = std::max(0, y); row < std::min(height, y + h); ++row)
+        for (int col = std::max(0, x); col < std::min(width, x + w); ++col) {
+            black += pixels[std::size_t(row) * std::size_t(width) + std::size_t(col)] == 0;
+            ++all;
+        }
+    return all ? double(black) / double(all) : 1;
 }
 
 } // namespace desktop::testing

@@ -74,6 +74,8 @@ struct Screen {
     std::vector<unsigned> pixels;
     std::size_t distinctColours() const;
     double blackShare() const;
+    // Of the part of the screen from (x, y), top-left origin, w by h pixels.
+    double blackShare(int x, int y, int w, int h) const;
 };
 std::optional<Screen> grabScreen(const VirtualDisplay& display);
 
