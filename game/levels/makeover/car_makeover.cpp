@@ -118,8 +118,9 @@ void Car_Makeover::createSubPanel() {
         itemThumbs[c].clear();
         for (int j = 0; j < kItemCounts[c]; ++j) {
             const int row = j % 5;
-            engine::Sprite* thumb = createSprite(itemPanel, thumbPicture(c, j),
-                                                 {panel.width / 2, panel.height - 80 - 112.0f * row}, 0, 1.0f, 1.0f);
+            engine::Sprite* thumb =
+                createSprite(itemPanel, thumbPicture(c, j),
+                             {panel.width / 2, panel.height - 80 - 112.0f * row}, 0, 1.0f, 1.0f);
             itemThumbs[c].push_back(thumb);
             if (j >= 5)
                 thumb->setScale(0); // second page

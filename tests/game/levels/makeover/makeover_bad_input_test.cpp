@@ -21,8 +21,8 @@ protected:
         aims.insert(aims.end(), buttons.begin(), buttons.end());
         for (const auto& category : thumbs)
             aims.insert(aims.end(), category.begin(), category.end());
-        const engine::Rect box = aims[std::uniform_int_distribution<std::size_t>(0, aims.size() - 1)(rng)]
-                                     ->worldBoundingBox();
+        const engine::Rect box =
+            aims[std::uniform_int_distribution<std::size_t>(0, aims.size() - 1)(rng)]->worldBoundingBox();
         std::normal_distribution<float> jitter(0, 20);
         return Vec2{box.midX(), box.midY()} + Vec2{jitter(rng), jitter(rng)};
     }
@@ -93,7 +93,8 @@ TEST_P(MakeoverMonkey, RandomTapsLeaveTheLevelPlayableToItsEnd) {
             ++j;
         const int done = effectsPlayed("ViewDone.mp3");
         choose(c, j);
-        ASSERT_EQ(pictureOf(carItems[c]), "CV_UseItem_" + std::to_string(c + 1) + "_" + std::to_string(j + 1) + ".png");
+        ASSERT_EQ(pictureOf(carItems[c]),
+                  "CV_UseItem_" + std::to_string(c + 1) + "_" + std::to_string(j + 1) + ".png");
         if (c == 7) {
             EXPECT_EQ(effectsPlayed("ViewDone.mp3"), done + 1);
         }

@@ -87,11 +87,11 @@ protected:
     }
 
     // --- a finger on what the player sees ---------------------------------------------------------
-    void tapWorld(Vec2 world) {
-        ASSERT_TRUE(game->tap(game->designToWindow(world)));
+    void tapWorld(Vec2 world) { ASSERT_TRUE(game->tap(game->designToWindow(world))); }
+    void tap(const Node* n) {
+        const engine::Rect box = n->worldBoundingBox();
+        tapWorld({box.midX(), box.midY()});
     }
-    void tap(const Node* n) { const engine::Rect box = n->worldBoundingBox();
-        tapWorld({box.midX(), box.midY()}); }
     // The thumbnail's row on screen, whichever page is shown: where a finger aims at item j.
     Vec2 rowOf(int j) const {
         const float y = panel->contentSize().height - 80 - 112.0f * static_cast<float>(j % 5);
@@ -125,7 +125,8 @@ protected:
         return n;
     }
     int sparklesPlayed() const {
-        return effectsPlayed("Sparkle_2.mp3") + effectsPlayed("Sparkle_3.mp3") + effectsPlayed("Sparkle_4.mp3");
+        return effectsPlayed("Sparkle_2.mp3") + effectsPlayed("Sparkle_3.mp3") +
+               effectsPlayed("Sparkle_4.mp3");
     }
     // The level's own children showing the picture (or particle file).
     std::vector<Node*> levelChildren(const std::string& picture) const {

@@ -92,8 +92,10 @@ TEST_F(MakeoverLayout, ItemPanelShowsTheFirstPageOfCategoryZero) {
         for (int j = 0; j < kItemCounts[c]; ++j) {
             SCOPED_TRACE(j);
             const Node* t = thumbs[c][j];
-            EXPECT_EQ(pictureOf(t), "CV_Thumb_" + std::to_string(c + 1) + "_" + std::to_string(j + 1) + ".png");
-            EXPECT_EQ(t->position(), (Vec2{size.width / 2, size.height - 80 - 112.0f * static_cast<float>(j % 5)}));
+            EXPECT_EQ(pictureOf(t),
+                      "CV_Thumb_" + std::to_string(c + 1) + "_" + std::to_string(j + 1) + ".png");
+            EXPECT_EQ(t->position(),
+                      (Vec2{size.width / 2, size.height - 80 - 112.0f * static_cast<float>(j % 5)}));
             EXPECT_EQ(t->scaleX(), j < 5 ? 1 : 0);
             EXPECT_EQ(t->opacity(), c == 0 ? 255 : 0);
             const bool startsOnCar = j == 0 && c != 5 && c != 6;
