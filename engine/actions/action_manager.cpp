@@ -81,14 +81,20 @@ void ActionManager::sweep() {
     entries_.erase(keep, entries_.end());
 }
 
+void ActionManager::beginFrame() {
+    for (Entry& e : entries_) {
+        e.waiting = false;
+    }
+}
+
 void ActionManager::update(double dt) {
     const bool nested = updating_;
     updating_ = true;
-    const std::size_t count = entries_.size(); // actions added now start next frame
-    const unsigned generation = generation_;   // a call may clear everything (reset)
+    const std::size_t count = entries_.size();
+    const unsigned generation = generation_; // a call may clear everything (reset)
 
     for (std::size_t i = 0; i < count && generation_ == generation; ++i) {
-        if (entries_[i].dead) {
+        if (entries_[i].dead || entries_[i].waiting) {
             continue;
         }
         Node* target = entries_[i].target;

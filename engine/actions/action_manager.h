@@ -18,7 +18,11 @@ public:
     // Drops every action without callbacks (director reset).
     void clear();
 
-    // Removal from inside an action's own callback is safe.
+    // Starts a frame: actions added from now on count from this frame's time and take their
+    // first step in the next one.
+    void beginFrame();
+    // Steps every action added before the frame began. Removal from inside an action's own
+    // callback is safe.
     void update(double dt);
 
 private:
@@ -27,6 +31,7 @@ private:
         Node* target = nullptr;
         bool dead = false;
         bool started = false;
+        bool waiting = true; // added during the current frame
     };
     void sweep();
     std::vector<Entry> entries_;

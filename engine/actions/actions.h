@@ -41,6 +41,8 @@ Ref<Action> elasticIn(Ref<Action> inner, float period = 0.3f);
 // --- composite ----------------------------------------------------------------------------------------
 Ref<Action> sequence(std::vector<Ref<Action>> steps);
 Ref<Action> spawn(std::vector<Ref<Action>> together);
+// A repeat carries each round's leftover time into the next; it runs at most 100 rounds a step,
+// letting the rest of a step go when rounds are far shorter than a frame.
 Ref<Action> repeat(Ref<Action> inner, std::uint32_t times);
 Ref<Action> repeatForever(Ref<Action> inner);
 

@@ -125,6 +125,11 @@ private:
     std::vector<bool> done_;
 };
 
+// Rounds a repeat runs within one step. Ordinary rounds (longer than a hundredth of a frame) never
+// reach it, so their timing stays exact; far shorter ones (a random 1e-9 s) would otherwise loop
+// millions of times in a frame, so past it the rest of the step's time is let go.
+constexpr int kMaxRoundsPerStep = 100;
+
 // times 0: for ever.
 class Repeat : public Action {
 public:
@@ -137,7 +142,7 @@ public:
     }
     bool step(double dt, double& leftover) override {
         double remaining = dt;
-        for (;;) {
+        for (int rounds = 1;; ++rounds) {
             double unused = 0;
             if (!inner_->step(remaining, unused)) {
                 leftover = 0;
@@ -156,7 +161,7 @@ public:
             // May be zero or a hair below: the next round's first step absorbs it, so rounds do not drift.
             remaining = unused;
             // An instant body repeated for ever runs once a frame rather than spinning.
-            if (times_ == 0 && inner_->duration() <= 0) {
+            if ((times_ == 0 && inner_->duration() <= 0) || rounds >= kMaxRoundsPerStep) {
                 leftover = 0;
                 return false;
             }

@@ -99,6 +99,13 @@ void Director::mainLoop() {
     if (!animating_) {
         return;
     }
+    // The clock moves first: everything this frame does happens at its time, and what it starts
+    // (from a touch, a scheduled call or a callback) counts from there, so it first moves next frame.
+    ++frames_;
+    // Counted from frames rather than summed, so the clock shows 100 after 6,000 frames of 1/60 s.
+    time_ = timeBase_ + double(frames_ - framesAtBase_) * interval_;
+    scheduler_.beginFrame();
+    actions_.beginFrame();
     dispatchInput();
     scheduler_.update(interval_);
     actions_.update(interval_);
@@ -108,9 +115,6 @@ void Director::mainLoop() {
         collectDrawList(running_.get(), frame_);
         renderer_->drawFrame(frame_, design_);
     }
-    ++frames_;
-    // Counted from frames rather than summed, so the clock shows 100 after 6,000 frames of 1/60 s.
-    time_ = timeBase_ + double(frames_ - framesAtBase_) * interval_;
 }
 
 // --- scenes ---------------------------------------------------------------------------------------------

@@ -74,9 +74,11 @@ public:
     bool isAnimating() const { return animating_; }
     void setDisplayStats(bool on);
     bool displayStats() const { return stats_; }
-    // Runs one frame of animationInterval() seconds (nothing while the loop is stopped).
+    // Runs one frame of animationInterval() seconds (nothing while the loop is stopped). The clock
+    // moves to the frame's time first; actions and calls started during the frame count from it.
     void mainLoop();
-    // Game seconds since reset (frames run × interval).
+    // Game seconds since reset (frames run × interval): the current frame's time, or between
+    // frames the last one's.
     double time() const { return time_; }
     std::uint64_t frameCount() const { return frames_; }
 

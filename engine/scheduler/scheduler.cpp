@@ -132,15 +132,21 @@ void Scheduler::sweep() {
     // doomed dies here, after entries_ is consistent again.
 }
 
+void Scheduler::beginFrame() {
+    for (Entry& e : entries_) {
+        e.waiting = false;
+    }
+}
+
 void Scheduler::update(double dt) {
     const bool nested = updating_;
     updating_ = true;
-    const std::size_t count = entries_.size(); // calls added now start next frame
-    const unsigned generation = generation_;   // a call may clear everything (reset)
+    const std::size_t count = entries_.size();
+    const unsigned generation = generation_; // a call may clear everything (reset)
 
     for (std::size_t i = 0; i < count && generation_ == generation; ++i) {
         Entry& e = entries_[i];
-        if (e.dead || e.isUpdate || targetWaits(e.target)) {
+        if (e.dead || e.waiting || e.isUpdate || targetWaits(e.target)) {
             continue;
         }
         e.elapsed += dt;
@@ -176,7 +182,7 @@ void Scheduler::update(double dt) {
 
     for (std::size_t i = 0; i < count && generation_ == generation; ++i) {
         Entry& e = entries_[i];
-        if (e.dead || !e.isUpdate || !e.target || targetWaits(e.target)) {
+        if (e.dead || e.waiting || !e.isUpdate || !e.target || targetWaits(e.target)) {
             continue;
         }
         Ref<Node> hold = holdTarget(e.target);

@@ -22,8 +22,12 @@ public:
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
 
-    // One frame: timed calls, then per-frame updates, each in the order they were scheduled.
-    // Calls may schedule, unschedule or remove nodes; nothing dangles, is skipped or runs twice.
+    // Starts a frame: calls scheduled from now on count from this frame's time and first
+    // advance in the next one.
+    void beginFrame();
+    // One frame: timed calls, then per-frame updates, each in the order they were scheduled, of
+    // everything scheduled before the frame began. Calls may schedule, unschedule or remove nodes;
+    // nothing dangles, is skipped or runs twice.
     void update(double dt);
     // Drops every entry (director reset).
     void clear();
@@ -41,6 +45,7 @@ private:
         double elapsed = 0;
         double sinceLast = 0;
         bool dead = false;
+        bool waiting = true; // scheduled during the current frame
     };
     // A call on target under key, due after interval seconds (a negative one counts as 0).
     static Entry timed(Node* target, const std::string& key, float interval);

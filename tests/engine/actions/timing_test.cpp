@@ -4,6 +4,8 @@
 
 #include "engine/actions/actions.h"
 #include "engine/engine_fixture.h"
+#include "engine/events/event_dispatcher.h"
+#include "engine/events/listeners.h"
 
 namespace engine {
 namespace {
@@ -13,10 +15,10 @@ namespace act = engine::actions;
 
 class ActionTiming : public EngineTest {
 protected:
-    // Frame numbers (1-based) at which the callback ran.
+    // Frame numbers (1-based) at which the callback ran: during a frame the count includes it.
     std::vector<std::uint64_t> hits;
     Ref<Action> mark() {
-        return act::call([this] { hits.push_back(director().frameCount() + 1); });
+        return act::call([this] { hits.push_back(director().frameCount()); });
     }
 };
 
@@ -87,6 +89,28 @@ TEST_F(ActionTiming, RepeatForeverNeverFinishes) {
     EXPECT_EQ(hits.size(), 3u);
 }
 
+TEST_F(ActionTiming, RoundsFarShorterThanAFrameAreBoundedPerFrame) {
+    // A random duration can come out as 1e-9 s: a few rounds a frame, not sixteen million.
+    Node* node = addNode();
+    int rounds = 0;
+    node->runAction(act::repeatForever(
+        act::sequence({act::scaleTo(1e-9f, 1.1f), act::scaleTo(1e-9f, 1.0f), act::call([&] { ++rounds; })})));
+    frames(3);
+    EXPECT_GT(rounds, 3);
+    EXPECT_LE(rounds, 3 * 100);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_FLOAT_EQ(node->scale(), 1.0f);
+
+    // Short rounds of ordinary length keep exact time: 1,000 of 1 ms end on frame 60.
+    node->stopAllActions();
+    restart();
+    addNode()->runAction(act::sequence({act::repeat(act::delay(0.001f), 1000), mark()}));
+    frames(59);
+    EXPECT_TRUE(hits.empty());
+    frames(1);
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{60}));
+}
+
 TEST_F(ActionTiming, SpawnRunsTogetherAndFinishesWithTheLongest) {
     Node* node = addNode();
     node->runAction(act::sequence(
@@ -129,6 +153,67 @@ TEST_F(ActionTiming, ActionsWaitUntilTheirNodeRuns) {
     frames(15);
     EXPECT_EQ(hits, (std::vector<std::uint64_t>{90}));
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTiming, AnActionStartedDuringAFrameCountsFromThatFramesTime) {
+    // Wherever in frame 10 a one-second delay starts, it ends on frame 70.
+    enum class From { Between, Touch, Scheduled, Callback, Update };
+    struct Case {
+        const char* name;
+        From from;
+    };
+    const Case cases[] = {{"between frames", From::Between},
+                          {"touch handler", From::Touch},
+                          {"scheduled call", From::Scheduled},
+                          {"action callback", From::Callback},
+                          {"per-frame update", From::Update}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        hits.clear();
+        Node* node = addNode();
+        std::uint64_t startedIn = 0;
+        auto start = [&] {
+            startedIn = director().frameCount();
+            node->runAction(act::sequence({act::delay(1), mark()}));
+        };
+        switch (c.from) {
+        case From::Between:
+            frames(10); // time() now reads frame 10's
+            start();
+            break;
+        case From::Touch: {
+            Ref<TouchListener> l = TouchListener::create();
+            l->onBegan = [&](const Touch&) {
+                start();
+                return true;
+            };
+            director().eventDispatcher().addListener(l, node);
+            frames(9);
+            director().queueTouch(TouchPhase::Began, 1, {50, 50});
+            break;
+        }
+        case From::Scheduled:
+            node->scheduleOnce(start, 10.0f / 60, "start");
+            break;
+        case From::Callback:
+            node->runAction(act::sequence({act::delay(10.0f / 60), act::call(start)}));
+            break;
+        case From::Update:
+            node->schedule(
+                [&](float) {
+                    if (director().frameCount() == 10)
+                        start();
+                },
+                0, "update");
+            break;
+        }
+        frames(69 - int(director().frameCount()));
+        EXPECT_EQ(startedIn, 10u);
+        EXPECT_TRUE(hits.empty());
+        frames(1);
+        EXPECT_EQ(hits, (std::vector<std::uint64_t>{70}));
+    }
 }
 
 TEST_F(ActionTiming, StopAllActionsEndsThemWithoutCallbacks) {

@@ -12,7 +12,7 @@ using fixtures::EngineTest;
 
 class SchedulerTest : public EngineTest {
 protected:
-    std::uint64_t frameNow() const { return director().frameCount() + 1; }
+    std::uint64_t frameNow() const { return director().frameCount(); }
     std::vector<std::uint64_t> hits;
 };
 

@@ -110,6 +110,20 @@ TEST_F(LevelScreenTest, TapOnTheCentredTileStartsItsLevelThroughTheLoadingScene)
     EXPECT_EQ(where("ad", "op", "show").size(), 1u); // level select was seen: one interstitial
 }
 
+TEST_F(LevelScreenTest, TheChosenTileLeavesExactlyPointFourSecondsAfterTheFingerLifts) {
+    fromTitle();
+    down(0, kCentre);
+    game.frames(1);
+    up(0, kCentre);
+    game.frames(1); // the lift is handled in this frame; its 0.4 s count from here
+    const double lifted = now();
+    game.frames(23);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+    game.frames(1);
+    EXPECT_EQ(sceneName(), "LoadingScreen");
+    EXPECT_NEAR(game.events("scene").back().t() - lifted, 0.4, 1e-6); // the trace keeps microseconds
+}
+
 TEST_F(LevelScreenTest, AfterATileIsChosenHomeAndBackNoLongerReact) {
     fromTitle();
     tapAt(kCentre);

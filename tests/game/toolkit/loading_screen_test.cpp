@@ -53,6 +53,19 @@ TEST_F(LoadingScreenTest, ShowsItsPictureFourSecondsWithOneInterstitialAtOneSeco
     EXPECT_NEAR(changes.back().t() - shown, 4.0, 0.05);
 }
 
+TEST_F(LoadingScreenTest, RoutesOnTheTwoHundredFortiethFrameAfterItTakesOver) {
+    // The 1.0 s step starts inside the 3.0 s call and still counts from that frame's time.
+    enter(LoadingScreen::createScene(10, true));
+    const auto shownIn = engine::Director::instance().frameCount();
+    const double shown = game.events("scene").back().t();
+    game.frames(239);
+    EXPECT_EQ(sceneName(), "LoadingScreen");
+    game.frames(1);
+    EXPECT_EQ(sceneName(), "LevelScreen");
+    EXPECT_EQ(engine::Director::instance().frameCount() - shownIn, 240u);
+    EXPECT_DOUBLE_EQ(game.events("scene").back().t() - shown, 4.0);
+}
+
 TEST_F(LoadingScreenTest, NoInterstitialUnlessLevelSelectWasShownSinceTheLast) {
     game.ads().load("gameover");
     chooseFirstLevel();
