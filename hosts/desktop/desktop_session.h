@@ -7,6 +7,7 @@
 #include "engine/director/director.h"
 #include "engine/platform/native_callbacks.h"
 #include "engine/render/sdl_renderer.h"
+#include "hosts/common/autoplay.h"
 #include "hosts/common/host_method_table.h"
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/desktop_handoff.h"
@@ -18,7 +19,6 @@
 #include "hosts/desktop/process_meter.h"
 #include "hosts/desktop/screenshot_plan.h"
 #include "hosts/desktop/simulated_ad_kit.h"
-#include "hosts/headless/autoplay.h"
 
 union SDL_Event;
 struct SDL_Window;

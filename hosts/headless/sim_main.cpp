@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/headless/autoplay.h"
+#include "hosts/common/autoplay.h"
 #include "hosts/headless/headless_game.h"
 #include "hosts/headless/script_runner.h"
 

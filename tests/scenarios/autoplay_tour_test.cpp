@@ -4,11 +4,29 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/autoplay.h"
+#include "engine/director/director.h"
+#include "engine/node/scene.h"
+#include "hosts/common/autoplay.h"
 #include "hosts/headless/headless_game.h"
 #include "sim_process.h"
+#include "toolkit/level_frame.h"
+#include "toolkit/scene_helpers.h"
 
 namespace {
+
+// A level the player has no strategy for: the frame and nothing else.
+class UnknownLevel : public LevelFrame {
+protected:
+    Values frameValues() const override {
+        Values v;
+        v.event = "UnknownLevel";
+        v.itemId = "LId4";
+        v.level = 3;
+        v.background = "CW_Bg.png";
+        return v;
+    }
+    void buildContent() override {}
+};
 
 const std::vector<std::string> kTour{"MainScreen", "LevelScreen",   "LoadingScreen",
                                      "TyreRepair", "LoadingScreen", "LevelScreen"};
@@ -64,6 +82,21 @@ TEST(AutoplayTour, PlaysTheTyreLevelToItsEndAndLeavesThroughTheExitDialog) {
     for (const auto& e : game.events("alert"))
         asked = asked || e.str("message") == "Are You Sure Do you Want To Exit ?";
     EXPECT_TRUE(asked);
+}
+
+TEST(AutoplayTour, ALevelWithoutAStrategyIsLeftAndTheTourGoesOn) {
+    headless::HeadlessGame game;
+    ASSERT_TRUE(game.launch());
+    engine::Director::instance().replaceScene(sceneHolding(engine::makeRef<UnknownLevel>()));
+    game.frames(1);
+    AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
+    int frames = 0;
+    while (bot.beforeFrame() && frames++ < 60 * 60 * 5)
+        game.frames(1);
+    ASSERT_FALSE(bot.failed()) << bot.status();
+    const std::vector<std::string> tour{"MainScreen",    "UnknownLevel", "LoadingScreen", "LevelScreen",
+                                        "LoadingScreen", "TyreRepair",   "LoadingScreen", "LevelScreen"};
+    EXPECT_EQ(scenes(game.trace()), tour);
 }
 
 TEST(AutoplayTour, GlimmotoSimRunsTheTourAndPrintsItsTrace) {

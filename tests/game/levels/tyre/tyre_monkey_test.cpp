@@ -2,7 +2,7 @@
 // them and can still be played to its end.
 #include <random>
 
-#include "hosts/headless/autoplay.h"
+#include "hosts/common/autoplay.h"
 #include "tyre_fixture.h"
 
 namespace tyre_test {

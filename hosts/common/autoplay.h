@@ -1,6 +1,8 @@
 #pragma once
 // A bot that plays the game through real touch input only: it reads node positions from the
-// scene graph like a player's eyes and drags like a finger, one decision per frame.
+// scene graph like a player's eyes and drags like a finger, one decision per frame. It tours
+// title screen → level select → every level it has a strategy for (autoplay_strategy.h), leaving
+// each through the exit dialog → back to level select.
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +20,7 @@ public:
     ~AutoplayBot();
 
     // Call once before each frame: queues touches through the director. Returns false once the
-    // tour (title → level select → every level it can play → back to level select) is over.
+    // tour is over.
     bool beforeFrame();
     // What the bot is doing now, for logs.
     std::string status() const;
@@ -26,6 +28,6 @@ public:
     bool failed() const;
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    struct Tour;
+    std::unique_ptr<Tour> tour_;
 };

@@ -1,0 +1,26 @@
+#include "hosts/common/autoplay_strategy.h"
+
+namespace autoplay {
+
+// One line per level: its factory, defined in the level's own autoplay_<level>.cpp.
+std::unique_ptr<LevelStrategy> makeTyreStrategy();
+
+namespace {
+
+using Factory = std::unique_ptr<LevelStrategy> (*)();
+
+constexpr Factory kStrategies[] = {
+    makeTyreStrategy,
+};
+
+} // namespace
+
+std::vector<std::unique_ptr<LevelStrategy>> makeStrategies() {
+    std::vector<std::unique_ptr<LevelStrategy>> all;
+    for (Factory make : kStrategies)
+        if (auto strategy = make())
+            all.push_back(std::move(strategy));
+    return all;
+}
+
+} // namespace autoplay
