@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "levels/body/car_repair_level3.h"
+#include "levels/engine/engine_view.h"
 #include "levels/makeover/car_makeover.h"
 #include "levels/tyre/tyre_repair.h"
 #include "menus/level_screen.h"
@@ -69,7 +70,7 @@ engine::Ref<engine::Scene> LoadingScreen::sceneFor(int sceneNumber) {
     case 2:
         return CarRepairLevel3::createScene();
     case 3:
-        return nullptr; // engine repair, EngineView::createScene()
+        return EngineView::createScene();
     case 4:
         return nullptr; // car wash, CarWashLevel2::createScene()
     case 5:

@@ -1,0 +1,36 @@
+#pragma once
+// What the headlight and pipe popups share: loose parts that pop up one after another, are picked
+// by a touch, follow the finger 50 above it, drop into place over their own target and glide back
+// home when let go anywhere else.
+#include <cstdint>
+#include <string>
+
+#include "engine/node/sprite.h"
+#include "toolkit/level_frame.h"
+
+class PartsPopup : public PopupFrame {
+protected:
+    // The loose parts, in the order they are tested.
+    virtual engine::Sprite* part(int p) const = 0;
+    virtual int partCount() const = 0;
+    // Where part p belongs, in the popup's space.
+    virtual engine::Vec2 targetOf(int p) const = 0;
+    virtual void pointArrowAt(int p) = 0;
+    // Part p has just gone in: the popup shows it in its place.
+    virtual void showPlaced(int p) = 0;
+    virtual void finish() = 0;
+
+    // A loose part, grown from nothing at 2.0 s plus 0.2 s for each part before it.
+    engine::Sprite* addPart(const std::string& picture, engine::Vec2 start, int index);
+
+    bool popupTouchBegan(const engine::Touch& touch) override;
+    void popupTouchMoved(const engine::Touch& touch) override;
+    void popupTouchEnded(const engine::Touch& touch) override;
+
+    engine::Sprite* arrow = nullptr;
+    std::int32_t heldPart = -1;
+    engine::Vec2 heldPartHome;
+
+private:
+    void putInPlace(int p);
+};
