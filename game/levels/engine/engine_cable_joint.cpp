@@ -22,8 +22,9 @@ void Engine_CableJoint::buildContent() {
 
     const engine::Size card = board->contentSize();
     for (int n = 0; n < 2; ++n)
-        cables[static_cast<std::size_t>(n)] = createSprite(board, engine::formatString("EV_CV_Cable_%d_0.png", n + 1),
-                                                           {card.width / 2, card.height / 2}, 0, 1.0f, 1.0f);
+        cables[static_cast<std::size_t>(n)] =
+            createSprite(board, engine::formatString("EV_CV_Cable_%d_0.png", n + 1),
+                         {card.width / 2, card.height / 2}, 0, 1.0f, 1.0f);
     cables[0]->setLocalZOrder(1); // cable 1 lies over cable 2
     endJoined = {};
     cableEnds = {{{385.8f, 458.14f}, {580.73f, 337.12f}, {429.75f, 286.59f}, {692.28f, 463.46f}}};
@@ -69,7 +70,8 @@ void Engine_CableJoint::joinHeldCable() {
     const int cable = heldEnd / 2;
     endJoined[static_cast<std::size_t>(cable * 2)] = true;
     endJoined[static_cast<std::size_t>(cable * 2 + 1)] = true;
-    cables[static_cast<std::size_t>(cable)]->setTexture(engine::formatString("EV_CV_Cable_%d_1.png", cable + 1));
+    cables[static_cast<std::size_t>(cable)]->setTexture(
+        engine::formatString("EV_CV_Cable_%d_1.png", cable + 1));
     heldEnd = -1;
     for (const bool joined : endJoined)
         if (!joined)

@@ -21,7 +21,8 @@ void Engine_PipeRepair::buildContent() {
         {{451.15f, 547.24f}, {426.37f, 357.07f}, {545.8f, 351.75f}, {539.04f, 506.02f}}};
     for (int p = 0; p < 4; ++p) {
         const auto i = static_cast<std::size_t>(p);
-        partSlots[i] = createSprite(board, engine::formatString("EV_PR_Part_%d_0.png", p + 1), slots[i], 0, 1.0f, 1.0f);
+        partSlots[i] =
+            createSprite(board, engine::formatString("EV_PR_Part_%d_0.png", p + 1), slots[i], 0, 1.0f, 1.0f);
         pipeParts[i] = addPart(engine::formatString("EV_PR_Part_%d_1.png", p + 1), starts[i], p);
     }
     heldPart = -1;

@@ -98,8 +98,8 @@ void EngineView::createPanel() {
         {{61.47f, 581.9f}, {60.35f, 455.9f}, {60.35f, 329.9f}, {53.58f, 217.1f}, {61.47f, 87.5f}}};
     const float panelMid = toolPanel->contentSize().width / 2;
     for (int i = 0; i < 5; ++i) {
-        createSprite(toolPanel, "Panel_Button.png", {panelMid, 88.0f + 122.0f * static_cast<float>(i)}, 0, 1.0f,
-                     1.0f);
+        createSprite(toolPanel, "Panel_Button.png", {panelMid, 88.0f + 122.0f * static_cast<float>(i)}, 0,
+                     1.0f, 1.0f);
         panelTools.emplace_back(createSprite(toolPanel, engine::formatString("EV_PanelTool_%d.png", i + 1),
                                              icons[i], 2, 1.0f, 1.0f));
         panelTools.back()->setOpacity(150);
@@ -110,7 +110,8 @@ void EngineView::createPanel() {
     useTools[0]->setAnchorPoint({0.43f, 0.91f});
     useTools[4]->setAnchorPoint({0.06f, 0.95f});
 
-    engine::Sprite* flame = createSprite(useTools[2], "EV_UseTool_3_Fire.png", {4.87f, 100.21f}, 0, 1.0f, 1.0f);
+    engine::Sprite* flame =
+        createSprite(useTools[2], "EV_UseTool_3_Fire.png", {4.87f, 100.21f}, 0, 1.0f, 1.0f);
     flame->setLocalZOrder(-1); // behind the torch's nozzle
     flame->setAnchorPoint({0.927f, 0.629f});
     flame->runAction(repeatForever(sequence({scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.0f)})));

@@ -179,7 +179,8 @@ void EngineView::pickUpTool() {
     TapItem();
     selectedTool = static_cast<std::int32_t>(k);
     if (k == 2)
-        loopSoundId = engine::Director::instance().audio().playEffect("gas welding.mp3", true, 1.0f, 0.0f, 1.0f);
+        loopSoundId =
+            engine::Director::instance().audio().playEffect("gas welding.mp3", true, 1.0f, 0.0f, 1.0f);
     showIndication();
     useTools[k]->setPosition(touchPoint + engine::Vec2{0, 50});
     icon->setOpacity(0); // the tool has left the panel

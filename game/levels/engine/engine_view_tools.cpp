@@ -54,8 +54,8 @@ void EngineView::hitScrews() {
         takeTarget(screw);
         const engine::Vec2 t = screwInLayer(i);
         driver->setPosition(back ? t + engine::Vec2{-3, 6} : t);
-        driver->runAction(sequence({rotateBy(1.0f, back ? -360.0f : 360.0f), call([this, i, back] { turnScrew(i, back); }),
-                                    returnTool(0)}));
+        driver->runAction(sequence({rotateBy(1.0f, back ? -360.0f : 360.0f),
+                                    call([this, i, back] { turnScrew(i, back); }), returnTool(0)}));
         panelTools[0]->runAction(sequence({delay(1.4f), fadeIn(0)}));
         finishStepIfDone(0);
         return;
@@ -88,8 +88,8 @@ void EngineView::hitDirt(const SpriteList& spots, engine::Vec2 probe) {
                 if (wearDown(spot))
                     setParticle(this, spot->position(), false);
             });
-            tool->runAction(
-                sequence({repeat(sequence({rotateBy(0.1f, -40), strike, rotateTo(0.4f, 0)}), 2), returnTool(k)}));
+            tool->runAction(sequence(
+                {repeat(sequence({rotateBy(0.1f, -40), strike, rotateTo(0.4f, 0)}), 2), returnTool(k)}));
         } else {
             // Torch and brush: two strokes across the spot.
             const engine::Vec2 p = t + (k == 2 ? engine::Vec2{90, -42} : engine::Vec2{35, -80});
@@ -104,7 +104,8 @@ void EngineView::hitDirt(const SpriteList& spots, engine::Vec2 probe) {
                 setParticle(this, spot->position(), false);
             });
             tool->runAction(
-                sequence({repeat(sequence({moveTo(0.5f, p + engine::Vec2{50, 0}), pass, place(p)}), 2), returnTool(k)}));
+                sequence({repeat(sequence({moveTo(0.5f, p + engine::Vec2{50, 0}), pass, place(p)}), 2),
+                          returnTool(k)}));
         }
         panelTools[static_cast<std::size_t>(k)]->runAction(sequence({delay(1.4f), fadeIn(0)}));
         finishStepIfDone(k);
@@ -127,10 +128,11 @@ void EngineView::hitWaterCap() {
 
 void EngineView::pourWater() {
     const engine::Vec2 cap = waterCap->position();
-    engine::Sprite* splash = createSprite(this, "EV_UseTool_5_Water_1.png", cap + engine::Vec2{4, -16}, 0, 1.0f, 1.0f);
-    splash->runAction(sequence({animate({"EV_UseTool_5_Water_1.png", "EV_UseTool_5_Water_2.png"}, 0.1f, 4),
-                                call([this] { engine::Director::instance().audio().stopEffect(loopSoundId); }),
-                                removeSelf()}));
+    engine::Sprite* splash =
+        createSprite(this, "EV_UseTool_5_Water_1.png", cap + engine::Vec2{4, -16}, 0, 1.0f, 1.0f);
+    splash->runAction(sequence(
+        {animate({"EV_UseTool_5_Water_1.png", "EV_UseTool_5_Water_2.png"}, 0.1f, 4),
+         call([this] { engine::Director::instance().audio().stopEffect(loopSoundId); }), removeSelf()}));
     engine::Sprite* can = useTools[4];
     can->setPosition(cap + engine::Vec2{5, 0});
     can->runAction(sequence({rotateBy(0.9f, -90), rotateTo(0.1f, 0), returnTool(4)}));
@@ -167,6 +169,7 @@ void EngineView::finishStepIfDone(int k) {
     // All five out: they stand ready for the way back, and the bonnet lifts off to the right.
     for (engine::Sprite* screw : bonnetScrews)
         screw->setOpacity(255);
-    bonnet->runAction(sequence({delay(1.2f), call([this] { panelTools[0]->setTag(10); }), moveBy(1.0f, {1000, 0})}));
+    bonnet->runAction(
+        sequence({delay(1.2f), call([this] { panelTools[0]->setTag(10); }), moveBy(1.0f, {1000, 0})}));
     thenStep(2);
 }

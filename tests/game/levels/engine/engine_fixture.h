@@ -1,0 +1,280 @@
+#pragma once
+// An engine level running in the headless host, the nodes a player sees, and a finger that works
+// in the level's own coordinates (the level layer is shrunk to 0.8 across on every screen).
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "engine/director/director.h"
+#include "engine/node/sprite.h"
+#include "hosts/headless/headless_game.h"
+#include "levels/engine/engine_view.h"
+
+namespace engine_test {
+
+using engine::Node;
+using engine::Vec2;
+
+// Tools as the panel orders them, top down.
+enum Tool { Screwdriver = 0, Hammer = 1, Torch = 2, Brush = 3, WaterCan = 4 };
+
+inline std::string pictureOf(const Node* n) {
+    const auto* s = dynamic_cast<const engine::Sprite*>(n);
+    return s ? s->pictureFile() : "";
+}
+inline bool startsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+class EngineLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.launch());
+        game.advance(0.1);
+        engine::Director::instance().replaceScene(EngineView::createScene());
+        game.frames(1);
+        auto levels = game.findByClass("EngineView");
+        ASSERT_EQ(levels.size(), 1u);
+        level = levels.front();
+        collectNodes();
+        if (waitForPanel())
+            game.advance(2.05); // the panel has slid in and the level hears touches
+    }
+    // Tests of what happens before the level is ready say no.
+    virtual bool waitForPanel() const { return true; }
+
+    void collectNodes() {
+        for (Node* child : level->children()) {
+            const std::string pic = pictureOf(child);
+            if (pic == "EV_Bonet.png")
+                bonnet = child;
+            else if (pic == "EV_HammerDirt.png")
+                hammerDirts.push_back(child);
+            else if (startsWith(pic, "EV_WeldingDirt_"))
+                weldingDirts.push_back(child);
+            else if (pic == "EV_BrushDirt.png")
+                brushDirts.push_back(child);
+            else if (pic == "EV_WaterCap.png")
+                cap = child;
+            else if (startsWith(pic, "EV_Wire_"))
+                wires.push_back(child);
+            else if (pic == "EV_Pipe_Crack.png")
+                cracks.push_back(child);
+            else if (pic == "EV_Light.png")
+                lights.push_back(child);
+            else if (pic == "Panel.png")
+                panel = child;
+            else if (startsWith(pic, "EV_UseTool_"))
+                hands.push_back(child);
+            else if (pic == "Arrow.png")
+                arrows.push_back(child);
+            else if (pic == "setting_Menu.png")
+                setting = child;
+            else if (pic == "setting_next.png")
+                next = child;
+        }
+        ASSERT_NE(bonnet, nullptr);
+        ASSERT_NE(panel, nullptr);
+        for (Node* c : bonnet->children())
+            screws.push_back(c);
+        for (Node* c : panel->children())
+            if (startsWith(pictureOf(c), "EV_PanelTool_"))
+                icons.push_back(c);
+        ASSERT_EQ(screws.size(), 5u);
+        ASSERT_EQ(icons.size(), 5u);
+        ASSERT_EQ(hands.size(), 5u);
+        ASSERT_EQ(arrows.size(), 5u);
+        ASSERT_EQ(wires.size(), 2u);
+        ASSERT_EQ(cracks.size(), 2u);
+        ASSERT_EQ(lights.size(), 2u);
+    }
+
+    // --- where things are, in the level's space ------------------------------------------------
+    Vec2 inLevel(const Node* n) const {
+        return level->convertToNodeSpace(n->parent()->convertToWorldSpace(n->position()));
+    }
+    Vec2 pixels(Vec2 p) const { return game.designToWindow(level->convertToWorldSpace(p)); }
+    int step() const { return panel->tag(); }
+    const std::vector<Node*>& spotsOf(int tool) const {
+        return tool == Hammer ? hammerDirts : tool == Torch ? weldingDirts : brushDirts;
+    }
+    // Where the finger goes so that the tool's probe lies on the target's point.
+    static Vec2 fingerFor(int tool, Vec2 target) {
+        switch (tool) {
+        case Screwdriver:
+            return target - Vec2{0, 200};
+        case Hammer:
+            return target - Vec2{-65, 0} - Vec2{0, 50};
+        case Torch:
+            return target - Vec2{-90, 46} - Vec2{0, 50};
+        case Brush:
+            return target - Vec2{-60, 80} - Vec2{0, 50};
+        default:
+            return target - Vec2{-100, 130};
+        }
+    }
+
+    // --- a finger ----------------------------------------------------------------------------------
+    void down(Vec2 p, int id = 0) {
+        ASSERT_TRUE(game.touchDown(id, pixels(p)));
+        game.frames(1);
+    }
+    void move(Vec2 p, int id = 0) {
+        ASSERT_TRUE(game.touchMove(id, pixels(p)));
+        game.frames(1);
+    }
+    void up(Vec2 p, int id = 0) {
+        ASSERT_TRUE(game.touchUp(id, pixels(p)));
+        game.frames(1);
+    }
+    void tap(Vec2 p, int id = 0) {
+        down(p, id);
+        up(p, id);
+    }
+    // Picks the tool from its icon and brings it over the target: a quick sweep, then the last
+    // few points slowly, as a child would aim.
+    void carry(int tool, Vec2 target, int id = 0) {
+        down(inLevel(icons[tool]), id);
+        const Vec2 aim = fingerFor(tool, target);
+        move(aim + Vec2{0, -60}, id);
+        for (int i = 1; i <= 6; ++i)
+            move(aim + Vec2{0, -60 + 10.0f * i}, id);
+    }
+    // One tool on one target, held until the work is done, then the finger lifts.
+    void useOn(int tool, Vec2 target, double hold = 1.6) {
+        carry(tool, target);
+        const Vec2 last = fingerFor(tool, target);
+        game.advance(hold);
+        up(last);
+    }
+    // Works a whole tool step: every target of it once.
+    void playToolStep(int tool) {
+        if (tool == Screwdriver) {
+            for (Node* s : screws)
+                useOn(Screwdriver, inLevel(s));
+        } else if (tool == WaterCan) {
+            useOn(WaterCan, inLevel(cap));
+        } else {
+            for (Node* s : spotsOf(tool))
+                useOn(tool, inLevel(s));
+        }
+        game.advance(1.0);
+    }
+
+    // --- popups ------------------------------------------------------------------------------------
+    Node* popup() const {
+        for (Node* c : level->children())
+            if (c->localZOrder() == 150)
+                return c;
+        return nullptr;
+    }
+    Node* card() const {
+        Node* p = popup();
+        for (Node* c : p->children())
+            if (pictureOf(c) == "EV_Popup.png")
+                return c;
+        return nullptr;
+    }
+    std::vector<Node*> popupParts(const char* prefix) const {
+        std::vector<Node*> parts;
+        for (Node* c : popup()->children())
+            if (startsWith(pictureOf(c), prefix))
+                parts.push_back(c);
+        return parts;
+    }
+    // Taps one of the parts that open the popup and waits until the popup hears touches.
+    void openPopup(const std::vector<Node*>& parts, int i = 0) {
+        tap(inLevel(parts[i]));
+        ASSERT_NE(popup(), nullptr);
+        game.advance(2.05);
+    }
+    // Drags from one point to another in a few steps, holding on.
+    void dragTo(Vec2 from, Vec2 to, int steps = 8, int id = 0) {
+        down(from, id);
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * (static_cast<float>(i) / steps), id);
+    }
+    void joinCables() {
+        dragTo({385.8f, 458.14f}, {580.73f, 337.12f});
+        up({580.73f, 337.12f});
+        dragTo({429.75f, 286.59f}, {692.28f, 463.46f});
+        up({692.28f, 463.46f});
+    }
+    // Each part carried so that it covers its target (the part hangs 50 above the finger).
+    void placeParts(const std::vector<Node*>& parts, const std::vector<Vec2>& targets) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const Vec2 from = inLevel(parts[i]);
+            dragTo(from, targets[i] - Vec2{0, 50});
+            up(targets[i] - Vec2{0, 50});
+        }
+    }
+    std::vector<Vec2> pipeSlots() const {
+        std::vector<Vec2> at;
+        for (Node* c : card()->children())
+            if (startsWith(pictureOf(c), "EV_PR_Part_"))
+                at.push_back(inLevel(c));
+        return at;
+    }
+    static std::vector<Vec2> lampTargets() {
+        return {{384.68f, 451.49f}, {422.99f, 541.92f}, {295.66f, 523.3f},
+                {646.08f, 460.8f},  {597.63f, 539.26f}, {729.46f, 532.61f}};
+    }
+    void playPipes() {
+        openPopup(cracks);
+        game.advance(1.0); // the parts have grown
+        placeParts(popupParts("EV_PR_Part_"), pipeSlots());
+        game.advance(3.1);
+    }
+    void playLights() {
+        openPopup(lights);
+        game.advance(1.3);
+        placeParts(popupParts("EV_LR_Move_"), lampTargets());
+        game.advance(3.1);
+    }
+    void playCables() {
+        openPopup(wires);
+        joinCables();
+        game.advance(2.1);
+    }
+
+    // Steps 1 to 5 with the tools, the three popups, and the second pass.
+    void playToEnd() {
+        for (int tool : {Screwdriver, Hammer, Torch, Brush, WaterCan})
+            playToolStep(tool);
+        game.advance(0.6); // the panel slides away for the wires
+        playCables();
+        playPipes();
+        playLights();
+        game.advance(1.1); // the panel and bonnet come back
+        playToolStep(Screwdriver);
+        game.advance(0.6);
+    }
+
+    int effectsPlayed(const std::string& file) const {
+        int n = 0;
+        for (const auto& e : game.events("audio"))
+            if (e.str("op") == "effect" && e.str("file") == file)
+                ++n;
+        return n;
+    }
+    // Whether a looping effect of this file is still playing.
+    bool loopPlaying(const std::string& file) {
+        const auto& live = game.audio().loopingEffects();
+        for (const auto& e : game.events("audio"))
+            if (e.str("op") == "effect" && e.str("file") == file && e.num("id") &&
+                live.count(static_cast<std::uint32_t>(*e.num("id"))))
+                return true;
+        return false;
+    }
+
+    headless::HeadlessGame game;
+    Node* level = nullptr;
+    Node* bonnet = nullptr;
+    Node* cap = nullptr;
+    Node* panel = nullptr;
+    Node* setting = nullptr;
+    Node* next = nullptr;
+    std::vector<Node*> screws, hammerDirts, weldingDirts, brushDirts, wires, cracks, lights, icons, hands, arrows;
+};
+
+} // namespace engine_test
