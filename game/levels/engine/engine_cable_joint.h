@@ -6,12 +6,12 @@
 
 #include "engine/node/sprite.h"
 #include "engine/particles/particle_system.h"
-#include "toolkit/level_frame.h"
+#include "toolkit/popup_frame.h"
 
 class Engine_CableJoint : public PopupFrame {
 protected:
     void buildContent() override;
-    bool popupTouchBegan(const engine::Touch& touch) override;
+    void popupTouchBegan(const engine::Touch& touch) override;
     void popupTouchMoved(const engine::Touch& touch) override;
     void popupTouchEnded(const engine::Touch& touch) override;
 

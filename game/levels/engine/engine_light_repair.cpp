@@ -2,7 +2,6 @@
 
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
-#include "levels/engine/engine_view.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;
@@ -18,12 +17,12 @@ constexpr int pictureNumber(int p) {
 
 void Engine_LightRepair::buildContent() {
     const float w = winSize().width;
-    const float cardWidth = board->contentSize().width;
-    lampHousings[0] = createSprite(board, "EV_LR_Back.png", {270.65f, 406.7f}, 0, 1.0f, 1.0f);
-    lampHousings[1] = createSprite(board, "EV_LR_Back.png", {cardWidth - 270.65f, 406.7f}, 0, 1.0f, 1.0f);
+    const float cardWidth = popupCard->contentSize().width;
+    lampHousings[0] = createSprite(popupCard, "EV_LR_Back.png", {270.65f, 406.7f}, 0, 1.0f, 1.0f);
+    lampHousings[1] = createSprite(popupCard, "EV_LR_Back.png", {cardWidth - 270.65f, 406.7f}, 0, 1.0f, 1.0f);
     lampHousings[1]->setFlippedX(true);
 
-    arrow = createSprite(this, "Arrow.png", {100000, 100000}, 5, 1.0f, 1.0f);
+    arrow = createSprite(this, "Arrow.png", kParkingPoint, 5, 1.0f, 1.0f);
     arrow->setAnchorPoint({0.5f, 0.0f});
     arrow->runAction(repeatForever(jumpBy(1.0f, {0, 0}, 25, 1)));
 
@@ -42,7 +41,7 @@ void Engine_LightRepair::buildContent() {
     for (int p = 0; p < 6; ++p) {
         const auto i = static_cast<std::size_t>(p);
         const int n = pictureNumber(p);
-        slotOverlays[i] = createSprite(board, engine::formatString("EV_LR_Back_%d.png", n),
+        slotOverlays[i] = createSprite(popupCard, engine::formatString("EV_LR_Back_%d.png", n),
                                        lampHousings[i / 3]->position(), 0, 1.0f, 1.0f);
         lampParts[i] = addPart(engine::formatString("EV_LR_Move_%d.png", n), starts[i], p);
         if (p >= 3) {
@@ -68,11 +67,5 @@ void Engine_LightRepair::finish() {
     for (engine::Sprite* overlay : slotOverlays)
         overlay->runAction(fadeOut(0.5f));
     setParticle(this, winCenter(), true);
-    dimmer->runAction(sequence({fadeOut(3.0f), call([this] {
-                                    if (auto* hub = dynamic_cast<EngineView*>(parent()))
-                                        hub->setPanel(1);
-                                    removeFromParent();
-                                })}));
-    board->runAction(sequence(
-        {delay(1.0f), elasticIn(moveTo(1.0f, {winSize().width / 2, winSize().height * -2.0f}), 1.0f)}));
+    closePopup(1, 3.0f, 1.0f);
 }

@@ -2,16 +2,15 @@
 
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
-#include "levels/engine/engine_view.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;
 
 void Engine_PipeRepair::buildContent() {
-    const engine::Size card = board->contentSize();
-    createSprite(board, "EV_PR_Pipe.png", {card.width / 2, card.height / 2}, 0, 1.0f, 1.0f);
+    const engine::Size card = popupCard->contentSize();
+    createSprite(popupCard, "EV_PR_Pipe.png", {card.width / 2, card.height / 2}, 0, 1.0f, 1.0f);
     // The arrow rides on the card, like the places it points at.
-    arrow = createSprite(board, "Arrow.png", {100000, 100000}, 5, 1.0f, 1.0f);
+    arrow = createSprite(popupCard, "Arrow.png", kParkingPoint, 5, 1.0f, 1.0f);
     arrow->setAnchorPoint({0.5f, 0.0f});
     arrow->runAction(repeatForever(jumpBy(1.0f, {0, 0}, 25, 1)));
 
@@ -21,8 +20,8 @@ void Engine_PipeRepair::buildContent() {
         {{451.15f, 547.24f}, {426.37f, 357.07f}, {545.8f, 351.75f}, {539.04f, 506.02f}}};
     for (int p = 0; p < 4; ++p) {
         const auto i = static_cast<std::size_t>(p);
-        partSlots[i] =
-            createSprite(board, engine::formatString("EV_PR_Part_%d_0.png", p + 1), slots[i], 0, 1.0f, 1.0f);
+        partSlots[i] = createSprite(popupCard, engine::formatString("EV_PR_Part_%d_0.png", p + 1), slots[i],
+                                    0, 1.0f, 1.0f);
         pipeParts[i] = addPart(engine::formatString("EV_PR_Part_%d_1.png", p + 1), starts[i], p);
     }
     heldPart = -1;
@@ -31,7 +30,7 @@ void Engine_PipeRepair::buildContent() {
 engine::Vec2 Engine_PipeRepair::targetOf(int p) const {
     // The place as it stands on the card now, wherever the card is.
     const engine::Sprite* slot = partSlots[static_cast<std::size_t>(p)];
-    return convertToNodeSpace(board->convertToWorldSpace(slot->position()));
+    return convertToNodeSpace(popupCard->convertToWorldSpace(slot->position()));
 }
 
 void Engine_PipeRepair::pointArrowAt(int p) {
@@ -46,11 +45,5 @@ void Engine_PipeRepair::showPlaced(int p) {
 
 void Engine_PipeRepair::finish() {
     setParticle(this, winCenter(), true);
-    dimmer->runAction(sequence({fadeOut(3.0f), call([this] {
-                                    if (auto* hub = dynamic_cast<EngineView*>(parent()))
-                                        hub->setPanel(8);
-                                    removeFromParent();
-                                })}));
-    board->runAction(sequence(
-        {delay(1.0f), elasticIn(moveTo(1.0f, {winSize().width / 2, winSize().height * -2.0f}), 1.0f)}));
+    closePopup(8, 3.0f, 1.0f);
 }

@@ -29,14 +29,6 @@ LevelFrame::Values EngineView::frameValues() const {
 void EngineView::buildContent() {
     createLayout();
     createPanel();
-    selectedTool = -1;
-}
-
-void EngineView::onExit() {
-    // The torch, brush and water loops end with their work; leaving mid-work must not leave one on.
-    if (engine::Director* director = engine::Director::live())
-        director->audio().stopEffect(loopSoundId);
-    LevelFrame::onExit();
 }
 
 void EngineView::createLayout() {
@@ -81,7 +73,7 @@ void EngineView::createLayout() {
     }
 
     for (int i = 0; i < 5; ++i) {
-        arrows.emplace_back(createSprite(this, "Arrow.png", kParked, 5, 1.0f, 1.0f));
+        arrows.emplace_back(createSprite(this, "Arrow.png", kParkingPoint, 5, 1.0f, 1.0f));
         arrows.back()->setAnchorPoint({0.5f, 0.0f});
     }
 }
@@ -97,22 +89,28 @@ void EngineView::createPanel() {
     const std::array<engine::Vec2, 5> icons{
         {{61.47f, 581.9f}, {60.35f, 455.9f}, {60.35f, 329.9f}, {53.58f, 217.1f}, {61.47f, 87.5f}}};
     const float panelMid = toolPanel->contentSize().width / 2;
-    for (int i = 0; i < 5; ++i) {
+    // Where an icon rests in the layer once the panel is in.
+    const engine::Vec2 panelOrigin = engine::Vec2{75 - wideOffset, h / 2} - toolPanel->anchorPointInPoints();
+    tools.clear();
+    for (std::size_t i = 0; i < 5; ++i) {
+        const int n = static_cast<int>(i) + 1;
         createSprite(toolPanel, "Panel_Button.png", {panelMid, 88.0f + 122.0f * static_cast<float>(i)}, 0,
                      1.0f, 1.0f);
-        panelTools.emplace_back(createSprite(toolPanel, engine::formatString("EV_PanelTool_%d.png", i + 1),
-                                             icons[i], 2, 1.0f, 1.0f));
-        panelTools.back()->setOpacity(150);
-        useTools.emplace_back(
-            createSprite(this, engine::formatString("EV_UseTool_%d.png", i + 1), kParked, 10, 1.0f, 1.0f));
+        engine::Sprite* icon =
+            createSprite(toolPanel, engine::formatString("EV_PanelTool_%d.png", n), icons[i], 2, 1.0f, 1.0f);
+        icon->setOpacity(ToolPanel::IconLocked);
+        tools.add(
+            icon,
+            createSprite(this, engine::formatString("EV_UseTool_%d.png", n), kParkingPoint, 10, 1.0f, 1.0f),
+            panelOrigin + icons[i]);
     }
     // The screwdriver is held by its tip, the water can by its spout.
-    useTools[0]->setAnchorPoint({0.43f, 0.91f});
-    useTools[4]->setAnchorPoint({0.06f, 0.95f});
+    useTool(0)->setAnchorPoint({0.43f, 0.91f});
+    useTool(4)->setAnchorPoint({0.06f, 0.95f});
 
+    // Behind the torch's nozzle.
     engine::Sprite* flame =
-        createSprite(useTools[2], "EV_UseTool_3_Fire.png", {4.87f, 100.21f}, 0, 1.0f, 1.0f);
-    flame->setLocalZOrder(-1); // behind the torch's nozzle
+        createSprite(useTool(2), "EV_UseTool_3_Fire.png", {4.87f, 100.21f}, -1, 1.0f, 1.0f);
     flame->setAnchorPoint({0.927f, 0.629f});
     flame->runAction(repeatForever(sequence({scaleTo(0.1f, 0.9f), scaleTo(0.1f, 1.0f)})));
 }

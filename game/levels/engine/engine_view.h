@@ -10,17 +10,18 @@
 #include "engine/node/scene.h"
 #include "engine/node/sprite.h"
 #include "toolkit/level_frame.h"
+#include "toolkit/panel_hub.h"
+#include "toolkit/tool_panel.h"
 
-class EngineView : public LevelFrame {
+class EngineView : public LevelFrame, public PanelHub {
 public:
     static engine::Ref<engine::Scene> createScene();
     static engine::Ref<EngineView> create();
 
     void createPanel();
-    void setPanel(int step);
+    void setPanel(int step) override;
     void showIndication();
     void hideIndication();
-    void onExit() override;
 
 protected:
     Values frameValues() const override;
@@ -30,9 +31,6 @@ protected:
     void levelTouchEnded(const engine::Touch& touch) override;
 
 private:
-    // Where sprites not in use wait, far off screen.
-    static constexpr engine::Vec2 kParked{100000, 100000};
-
     void createLayout();
 
     // Step machine (engine_view_steps.cpp).
@@ -41,7 +39,7 @@ private:
     // Opens the popup when the touch is on one of the parts; they show mended 2.0 s later.
     template <class Popup>
     bool openPopupAt(const std::vector<engine::Ref<engine::Sprite>>& parts, std::function<void()> mended);
-    void pickUpTool();
+    void pickUpTool(const engine::Touch& touch);
     void hitScrews();
     void hitDirt(const std::vector<engine::Ref<engine::Sprite>>& spots, engine::Vec2 probe);
     void hitWaterCap();
@@ -51,6 +49,8 @@ private:
     void dropTool();
     void finishStepIfDone(int k);
     engine::Ref<engine::Action> returnTool(int k) const;
+    engine::Sprite* panelTool(int k) const { return tools.panelTool(static_cast<std::size_t>(k)); }
+    engine::Sprite* useTool(int k) const { return tools.useTool(static_cast<std::size_t>(k)); }
     engine::Vec2 screwInLayer(int i) const;
     engine::Vec2 inLayer(const engine::Node* child) const;
     const std::vector<engine::Ref<engine::Sprite>>* targetsOf(int stepNumber) const;
@@ -66,9 +66,7 @@ private:
     std::vector<engine::Ref<engine::Sprite>> wires;
     std::vector<engine::Ref<engine::Sprite>> pipeCracks;
     std::vector<engine::Ref<engine::Sprite>> headLights;
-    std::vector<engine::Ref<engine::Sprite>> panelTools;
-    std::vector<engine::Ref<engine::Sprite>> useTools;
     std::vector<engine::Ref<engine::Sprite>> arrows;
-    std::int32_t selectedTool = -1;
-    std::uint32_t loopSoundId = 0;
+    // The five tools: icons on the panel, pictures in the hand, and which one is held.
+    ToolPanel tools{{.flyBack = 0.4f, .iconDelay = 0.4f}};
 };

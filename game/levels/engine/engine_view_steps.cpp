@@ -30,7 +30,7 @@ int EngineView::step() const {
 }
 
 bool EngineView::secondPass() const {
-    return panelTools[0]->tag() == 10;
+    return panelTool(0)->tag() == 10;
 }
 
 engine::Vec2 EngineView::inLayer(const engine::Node* child) const {
@@ -60,11 +60,11 @@ const SpriteList* EngineView::targetsOf(int stepNumber) const {
 
 void EngineView::setPanel(int stepNumber) {
     const float h = winSize().height;
-    for (engine::Sprite* tool : panelTools)
-        tool->setOpacity(150);
+    for (std::size_t i = 0; i < tools.size(); ++i)
+        tools.panelTool(i)->setOpacity(ToolPanel::IconLocked);
     toolPanel->setTag(stepNumber);
     if (stepNumber >= 1 && stepNumber <= 5) {
-        panelTools[static_cast<std::size_t>(stepNumber - 1)]->setOpacity(255);
+        panelTool(stepNumber - 1)->setOpacity(ToolPanel::IconUsable);
         if (stepNumber == 5)
             waterCap->setOpacity(255);
         if (stepNumber == 1 && secondPass()) {
@@ -85,7 +85,7 @@ void EngineView::setPanel(int stepNumber) {
 void EngineView::showIndication() {
     for (engine::Sprite* arrow : arrows) {
         arrow->stopAllActions(); // a second call must not stack the jumps
-        arrow->setPosition(kParked);
+        arrow->setPosition(kParkingPoint);
     }
     const int s = step();
     if (s == 1) {
@@ -116,13 +116,13 @@ void EngineView::showIndication() {
 void EngineView::hideIndication() {
     for (engine::Sprite* arrow : arrows) {
         arrow->stopAllActions();
-        arrow->setPosition(kParked);
+        arrow->setPosition(kParkingPoint);
     }
 }
 
 // --- touches ---------------------------------------------------------------------------------------
 
-void EngineView::levelTouchBegan(const engine::Touch& /*touch*/) {
+void EngineView::levelTouchBegan(const engine::Touch& touch) {
     // The panel sliding, or a busy delay after a hit or a drop.
     if (toolPanel->numberOfRunningActions() > 0)
         return;
@@ -146,8 +146,8 @@ void EngineView::levelTouchBegan(const engine::Touch& /*touch*/) {
         });
         return;
     default:
-        if (selectedTool == -1 && step() >= 1 && step() <= 5)
-            pickUpTool();
+        if (!tools.holding() && step() >= 1 && step() <= 5)
+            pickUpTool(touch);
         return;
     }
 }
@@ -170,27 +170,22 @@ template <class Popup> bool EngineView::openPopupAt(const SpriteList& parts, std
     return false;
 }
 
-void EngineView::pickUpTool() {
+void EngineView::pickUpTool(const engine::Touch& touch) {
+    // Only the step's own tool, tested in the panel's space.
     const auto k = static_cast<std::size_t>(step() - 1);
-    engine::Sprite* icon = panelTools[k];
-    if (!icon->boundingBox().contains(toolPanel->convertToNodeSpace(convertToWorldSpace(touchPoint))) ||
-        icon->opacity() != 255)
+    if (!tools.isUsableAt(k, touch.location))
         return;
-    TapItem();
-    selectedTool = static_cast<std::int32_t>(k);
+    tools.pick(k, touchPoint + engine::Vec2{0, 50});
     if (k == 2)
-        loopSoundId =
-            engine::Director::instance().audio().playEffect("gas welding.mp3", true, 1.0f, 0.0f, 1.0f);
+        loopSound.start("gas welding.mp3");
     showIndication();
-    useTools[k]->setPosition(touchPoint + engine::Vec2{0, 50});
-    icon->setOpacity(0); // the tool has left the panel
 }
 
 void EngineView::levelTouchMoved(const engine::Touch& /*touch*/) {
-    if (selectedTool == -1)
+    if (!tools.holding())
         return;
-    useTools[static_cast<std::size_t>(selectedTool)]->setPosition(touchPoint + engine::Vec2{0, 50});
-    switch (selectedTool) {
+    tools.moveHand(touchPoint + engine::Vec2{0, 50});
+    switch (tools.selectedTool()) {
     case 0:
         hitScrews();
         break;
@@ -210,6 +205,6 @@ void EngineView::levelTouchMoved(const engine::Touch& /*touch*/) {
 }
 
 void EngineView::levelTouchEnded(const engine::Touch& /*touch*/) {
-    if (selectedTool != -1)
+    if (tools.holding())
         dropTool();
 }

@@ -32,18 +32,18 @@ bool wearDown(engine::Sprite* spot) {
 
 engine::Ref<engine::Action> EngineView::returnTool(int k) const {
     // Back to the icon as it stands now, then off screen.
-    return sequence({moveTo(0.4f, inLayer(panelTools[static_cast<std::size_t>(k)])), place(kParked)});
+    return tools.flyHome(inLayer(panelTool(k)));
 }
 
 void EngineView::takeTarget(engine::Sprite* target) {
-    selectedTool = -1; // the tool leaves the finger: later moves and the touch's end do nothing
+    tools.letGo(); // the tool works on its own: later moves and the touch's end do nothing
     toolPanel->runAction(delay(1.5f));
     hideIndication();
     target->setOpacity(254);
 }
 
 void EngineView::hitScrews() {
-    engine::Sprite* driver = useTools[0];
+    engine::Sprite* driver = useTool(0);
     driver->setPosition(touchPoint + engine::Vec2{0, 200});
     for (int i = 0; i < 5; ++i) {
         engine::Sprite* screw = bonnetScrews[static_cast<std::size_t>(i)];
@@ -56,7 +56,7 @@ void EngineView::hitScrews() {
         driver->setPosition(back ? t + engine::Vec2{-3, 6} : t);
         driver->runAction(sequence({rotateBy(1.0f, back ? -360.0f : 360.0f),
                                     call([this, i, back] { turnScrew(i, back); }), returnTool(0)}));
-        panelTools[0]->runAction(sequence({delay(1.4f), fadeIn(0)}));
+        tools.showIconAfter(0, 1.4f);
         finishStepIfDone(0);
         return;
     }
@@ -71,14 +71,13 @@ void EngineView::turnScrew(int i, bool back) {
 }
 
 void EngineView::hitDirt(const SpriteList& spots, engine::Vec2 probe) {
-    const int k = selectedTool;
-    engine::Sprite* tool = useTools[static_cast<std::size_t>(k)];
+    const int k = tools.selectedTool();
+    engine::Sprite* tool = useTool(k);
     for (engine::Sprite* spot : spots) {
         if (spot->opacity() != 255 || !spot->boundingBox().contains(tool->position() + probe))
             continue;
         if (k == 3)
-            loopSoundId =
-                engine::Director::instance().audio().playEffect("painting sound.mp3", true, 1.0f, 0.0f, 1.0f);
+            loopSound.start("painting sound.mp3");
         takeTarget(spot);
         const engine::Vec2 t = spot->position();
         if (k == 1) {
@@ -99,7 +98,7 @@ void EngineView::hitDirt(const SpriteList& spots, engine::Vec2 probe) {
                     wearDown(spot);
                     return;
                 }
-                engine::Director::instance().audio().stopEffect(loopSoundId);
+                loopSound.stop();
                 spot->setOpacity(0);
                 setParticle(this, spot->position(), false);
             });
@@ -107,19 +106,19 @@ void EngineView::hitDirt(const SpriteList& spots, engine::Vec2 probe) {
                 sequence({repeat(sequence({moveTo(0.5f, p + engine::Vec2{50, 0}), pass, place(p)}), 2),
                           returnTool(k)}));
         }
-        panelTools[static_cast<std::size_t>(k)]->runAction(sequence({delay(1.4f), fadeIn(0)}));
+        tools.showIconAfter(static_cast<std::size_t>(k), 1.4f);
         finishStepIfDone(k);
         return;
     }
 }
 
 void EngineView::hitWaterCap() {
-    engine::Sprite* can = useTools[4];
+    engine::Sprite* can = useTool(4);
     can->setPosition(touchPoint + engine::Vec2{-100, 130});
     if (!waterCap->boundingBox().contains(can->position()))
         return;
-    selectedTool = -1;
-    loopSoundId = engine::Director::instance().audio().playEffect("Fuel_Filling.mp3", true, 1.0f, 0.0f, 1.0f);
+    tools.letGo();
+    loopSound.start("Fuel_Filling.mp3");
     toolPanel->runAction(delay(1.5f));
     waterCap->runAction(sequence({delay(1.2f), fadeOut(0)}));
     hideIndication();
@@ -130,30 +129,27 @@ void EngineView::pourWater() {
     const engine::Vec2 cap = waterCap->position();
     engine::Sprite* splash =
         createSprite(this, "EV_UseTool_5_Water_1.png", cap + engine::Vec2{4, -16}, 0, 1.0f, 1.0f);
-    splash->runAction(sequence(
-        {animate({"EV_UseTool_5_Water_1.png", "EV_UseTool_5_Water_2.png"}, 0.1f, 4),
-         call([this] { engine::Director::instance().audio().stopEffect(loopSoundId); }), removeSelf()}));
-    engine::Sprite* can = useTools[4];
+    splash->runAction(sequence({animate({"EV_UseTool_5_Water_1.png", "EV_UseTool_5_Water_2.png"}, 0.1f, 4),
+                                call([this] { loopSound.stop(); }), removeSelf()}));
+    engine::Sprite* can = useTool(4);
     can->setPosition(cap + engine::Vec2{5, 0});
     can->runAction(sequence({rotateBy(0.9f, -90), rotateTo(0.1f, 0), returnTool(4)}));
-    panelTools[4]->runAction(sequence({delay(1.4f), fadeIn(0), call([this] { setPanel(6); })}));
+    tools.showIconAfter(4, 1.4f);
+    panelTool(4)->runAction(sequence({delay(1.4f), call([this] { setPanel(6); })}));
 }
 
 void EngineView::dropTool() {
-    const auto k = selectedTool;
-    engine::Director::instance().audio().stopEffect(loopSoundId); // the torch's flame goes out
+    loopSound.stop(); // the torch's flame goes out
     hideIndication();
     toolPanel->runAction(delay(0.5f));
-    useTools[static_cast<std::size_t>(k)]->runAction(returnTool(k));
-    panelTools[static_cast<std::size_t>(k)]->runAction(sequence({delay(0.4f), fadeIn(0)}));
-    selectedTool = -1;
+    tools.giveBackTo(inLayer(panelTool(tools.selectedTool())));
 }
 
 void EngineView::finishStepIfDone(int k) {
     const SpriteList& targets = *targetsOf(k + 1);
     if (anyLeft(targets))
         return;
-    engine::Sprite* icon = panelTools[static_cast<std::size_t>(k)];
+    engine::Sprite* icon = panelTool(k);
     const auto thenStep = [this, icon](int next) {
         icon->runAction(sequence({delay(1.5f), call([this, next] { setPanel(next); })}));
     };
@@ -170,6 +166,6 @@ void EngineView::finishStepIfDone(int k) {
     for (engine::Sprite* screw : bonnetScrews)
         screw->setOpacity(255);
     bonnet->runAction(
-        sequence({delay(1.2f), call([this] { panelTools[0]->setTag(10); }), moveBy(1.0f, {1000, 0})}));
+        sequence({delay(1.2f), call([this] { panelTool(0)->setTag(10); }), moveBy(1.0f, {1000, 0})}));
     thenStep(2);
 }

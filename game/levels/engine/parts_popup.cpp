@@ -5,12 +5,6 @@
 
 using namespace engine::actions;
 
-namespace {
-
-constexpr engine::Vec2 kParked{100000, 100000};
-
-} // namespace
-
 engine::Sprite* PartsPopup::addPart(const std::string& picture, engine::Vec2 start, int index) {
     engine::Sprite* loose = createSprite(this, picture, start, 1, 1.0f, 1.0f);
     loose->setScale(0);
@@ -18,9 +12,9 @@ engine::Sprite* PartsPopup::addPart(const std::string& picture, engine::Vec2 sta
     return loose;
 }
 
-bool PartsPopup::popupTouchBegan(const engine::Touch& /*touch*/) {
-    if (dimmer->numberOfRunningActions() > 0 || heldPart != -1)
-        return true;
+void PartsPopup::popupTouchBegan(const engine::Touch& /*touch*/) {
+    if (heldPart != -1)
+        return;
     for (int p = 0; p < partCount(); ++p) {
         engine::Sprite* loose = part(p);
         // A part still growing from scale 0 is not on screen yet, though its empty box holds its point.
@@ -32,9 +26,8 @@ bool PartsPopup::popupTouchBegan(const engine::Touch& /*touch*/) {
         loose->setLocalZOrder(5);
         pointArrowAt(p);
         loose->setPosition(touchPoint + engine::Vec2{0, 50});
-        return true;
+        return;
     }
-    return true;
 }
 
 void PartsPopup::popupTouchMoved(const engine::Touch& /*touch*/) {
@@ -48,9 +41,9 @@ void PartsPopup::popupTouchMoved(const engine::Touch& /*touch*/) {
 
 void PartsPopup::putInPlace(int p) {
     engine::Sprite* placed = part(p);
-    arrow->setPosition(kParked);
+    arrow->setPosition(kParkingPoint);
     placed->setOpacity(254);
-    placed->setPosition(kParked);
+    placed->setPosition(kParkingPoint);
     setParticle(this, targetOf(p), false);
     showPlaced(p);
     heldPart = -1;
@@ -63,8 +56,8 @@ void PartsPopup::putInPlace(int p) {
 void PartsPopup::popupTouchEnded(const engine::Touch& /*touch*/) {
     if (heldPart == -1)
         return;
-    arrow->setPosition(kParked);
-    dimmer->runAction(delay(0.5f)); // no new pick while the part glides home
+    arrow->setPosition(kParkingPoint);
+    holdTouches(0.5f); // no new pick while the part glides home
     engine::Sprite* held = part(heldPart);
     held->runAction(moveTo(0.4f, heldPartHome));
     held->setLocalZOrder(1);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/node/sprite.h"
-#include "toolkit/level_frame.h"
+#include "toolkit/popup_frame.h"
 
 class PartsPopup : public PopupFrame {
 protected:
@@ -23,7 +23,7 @@ protected:
     // A loose part, grown from nothing at 2.0 s plus 0.2 s for each part before it.
     engine::Sprite* addPart(const std::string& picture, engine::Vec2 start, int index);
 
-    bool popupTouchBegan(const engine::Touch& touch) override;
+    void popupTouchBegan(const engine::Touch& touch) override;
     void popupTouchMoved(const engine::Touch& touch) override;
     void popupTouchEnded(const engine::Touch& touch) override;
 

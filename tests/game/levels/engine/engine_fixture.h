@@ -274,7 +274,8 @@ protected:
     Node* panel = nullptr;
     Node* setting = nullptr;
     Node* next = nullptr;
-    std::vector<Node*> screws, hammerDirts, weldingDirts, brushDirts, wires, cracks, lights, icons, hands, arrows;
+    std::vector<Node*> screws, hammerDirts, weldingDirts, brushDirts, wires, cracks, lights, icons, hands,
+        arrows;
 };
 
 } // namespace engine_test
