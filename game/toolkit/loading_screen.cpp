@@ -9,6 +9,7 @@
 #include "levels/engine/engine_view.h"
 #include "levels/makeover/car_makeover.h"
 #include "levels/tyre/tyre_repair.h"
+#include "levels/wash/car_wash_level2.h"
 #include "menus/level_screen.h"
 #include "menus/main_screen.h"
 #include "toolkit/scene_helpers.h"
@@ -72,7 +73,7 @@ engine::Ref<engine::Scene> LoadingScreen::sceneFor(int sceneNumber) {
     case 3:
         return EngineView::createScene();
     case 4:
-        return nullptr; // car wash, CarWashLevel2::createScene()
+        return CarWashLevel2::createScene();
     case 5:
         return Car_Makeover::createScene();
     case 10:
