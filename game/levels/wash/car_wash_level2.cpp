@@ -8,9 +8,6 @@ using namespace engine::actions;
 
 namespace {
 
-// Where pictures not in use wait, far off screen.
-constexpr engine::Vec2 kParked{100000, 100000};
-
 // Where the 34 wash spots sit on the body, in the order every tool tests them.
 constexpr std::array<engine::Vec2, 34> kSpotHomes{{
     {204, 243}, {195, 292}, {243, 347}, {332, 370}, {410, 402}, {472, 436}, {542, 457},
@@ -36,7 +33,7 @@ LevelFrame::Values CarWashLevel2::frameValues() const {
 }
 
 void CarWashLevel2::buildContent() {
-    selectedTool = -1;
+    tools.clear(); // no tool in the hand
     createAll();
     createPanel();
 }
@@ -51,8 +48,8 @@ void CarWashLevel2::createAll() {
 
     const std::array<engine::Vec2, 4> dirtAt{{{615, 299}, {582, 435}, {583, 355}, {594, 291}}};
     for (std::size_t i = 0; i < dirtSpots.size(); ++i)
-        dirtSpots[i] =
-            createSprite(this, engine::formatString("CW_Dirt_0%d.png", static_cast<int>(i) + 1), dirtAt[i], 0, 1.0f, 1.0f);
+        dirtSpots[i] = createSprite(this, engine::formatString("CW_Dirt_0%d.png", static_cast<int>(i) + 1),
+                                    dirtAt[i], 0, 1.0f, 1.0f);
     dirtOverlay = createSprite(this, "CW_Dirt.png", carPos, 0, 1.0f, 1.0f);
     purpleFoam = createSprite(this, "CW_PurpleFoam.png", carPos, 0, 1.0f, 1.0f);
     purpleFoam->setOpacity(0);
@@ -83,31 +80,27 @@ void CarWashLevel2::createPanel() {
     for (std::size_t i = 0; i < slotPositions.size(); ++i)
         slotPositions[i] = {73 - w, 635 - 100.0f * static_cast<float>(i)};
 
-    panelTools.clear();
-    useTools.clear();
     for (std::size_t i = 0; i < slotPositions.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
         createSprite(panelLayer, "CW_ToolBack.png", slotPositions[i], 0, 1.0f, 1.0f);
-        panelTools.emplace_back(
-            createSprite(panelLayer, engine::formatString("CW_PanelTool%d.png", n), slotPositions[i], 8, 1.0f, 1.0f));
-        useTools.emplace_back(createSprite(this, engine::formatString("CW_UseTool%d.png", n), kParked, 8, 1.0f, 1.0f));
+        engine::Sprite* icon = createSprite(panelLayer, engine::formatString("CW_PanelTool%d.png", n),
+                                            slotPositions[i], 8, 1.0f, 1.0f);
+        tools.add(
+            icon,
+            createSprite(this, engine::formatString("CW_UseTool%d.png", n), kParkingPoint, 8, 1.0f, 1.0f),
+            slotPositions[i]);
         if (i >= 1)
-            panelTools[i]->setOpacity(150); // only the shower is usable at first
+            icon->setOpacity(ToolPanel::IconLocked); // only the shower is usable at first
     }
 
     // The curtain waits left of the screen; it drives itself over the car when tapped.
-    engine::Sprite* curtain = useTools[3];
+    engine::Sprite* curtain = tools.useTool(3);
     curtain->setPosition(-947, 341);
     curtainOverlay = createSprite(curtain, "CW_CurtainAnimaiton_01.png", {199, 251}, 0, 1.0f, 1.0f);
 
-    engine::Sprite* dryer = useTools[5];
+    engine::Sprite* dryer = tools.useTool(5);
     dryerUpper = createSprite(dryer, "CW_DryerUpper.png", {153, 100}, 0, 1.0f, 1.0f);
     // The light sits behind the dryer's body and blinks for the whole level.
-    engine::Ref<engine::Sprite> light = engine::Sprite::create("CW_DryerLight1.png");
-    dryer->addChild(light, -1);
-    light->setPosition(-30, 176);
-    dryerLight = light;
+    dryerLight = createSprite(dryer, "CW_DryerLight1.png", {-30, 176}, -1, 1.0f, 1.0f);
     dryerLight->runAction(repeatForever(animate({"CW_DryerLight2.png", "CW_DryerLight1.png"}, 0.2f)));
 }
-
-void CarWashLevel2::toolTouchEnd() {}

@@ -2,14 +2,15 @@
 // The car wash level: a dirty car washed with six tools in a fixed order — shower, soap brush,
 // first towel, the automatic wash curtain, second towel and dryer.
 #include <array>
-#include <cstdint>
 #include <vector>
 
+#include "engine/actions/action.h"
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
 #include "engine/node/sprite.h"
 #include "engine/particles/particle_system.h"
 #include "toolkit/level_frame.h"
+#include "toolkit/tool_panel.h"
 
 class CarWashLevel2 : public LevelFrame {
 public:
@@ -19,27 +20,58 @@ public:
     void createPanel();
     void toolTouchEnd();
 
+    // A water drop's endless drip over `seconds` each way, falling by `fall` in each half.
+    static engine::Ref<engine::Action> dripForever(float seconds, float fall);
+    // A soap bubble's endless pulse: swelling to 1.1 over `grow`, back to 1 over `shrink`.
+    static engine::Ref<engine::Action> pulseForever(float grow, float shrink);
+
 protected:
     Values frameValues() const override;
     void buildContent() override;
+    void levelTouchBegan(const engine::Touch& touch) override;
+    void levelTouchMoved(const engine::Touch& touch) override;
+    void levelTouchEnded(const engine::Touch& touch) override;
 
 private:
+    // Touch flow (car_wash_flow.cpp).
+    void pickTool(const engine::Touch& touch);
+    void stopToolSounds();
+    void giveToolBack();
+    bool holdsOnlyTreatedSpots() const;
+    void resetSpotTags();
+    void smallBurst();
+
+    // The tools at work (car_wash_tools.cpp).
+    void showerMoved();
+    void wetSpot(engine::Sprite* spot, engine::Vec2 home, bool& pending);
+    void showerComplete();
+    void soapMoved();
+    void soapComplete();
+    void towelMoved();
+    void towelComplete();
+    void towelDone();
+    void dryerMoved();
+    void endOfLevel();
+
+    // The automatic wash (car_wash_curtain.cpp).
+    void runCurtainWash();
+    void rinse();
+    void curtainDone();
+
     engine::Sprite* carSprite = nullptr;
     std::array<engine::Sprite*, 2> tyreSprites{};
     std::array<engine::Sprite*, 4> dirtSpots{};
     engine::Sprite* dirtOverlay = nullptr;
     engine::Sprite* purpleFoam = nullptr;
-    // The spot lists keep one reference on each sprite for the level's lifetime.
+    // The spot list keeps one reference on each sprite for the level's lifetime.
     std::vector<engine::Ref<engine::Sprite>> washSpots;
     std::array<engine::Vec2, 34> washSpotPositions{};
     engine::ParticleSystem* soapParticles = nullptr;
     engine::Layer* panelLayer = nullptr;
-    engine::Sprite* panelBack = nullptr;
+    engine::Sprite* panelBack = nullptr; // also spaces the towel's rub sound
     std::array<engine::Vec2, 6> slotPositions{};
-    std::vector<engine::Ref<engine::Sprite>> panelTools;
-    std::vector<engine::Ref<engine::Sprite>> useTools;
-    std::int32_t selectedTool = -1;
-    std::uint32_t loopSoundId = 0;
+    // The icons (panelTools) and the tools in the hand (useTools), and which one is held.
+    ToolPanel tools{{.flyBack = 0.5f, .iconDelay = 0.49f}};
     engine::Sprite* curtainOverlay = nullptr;
     engine::Sprite* dryerUpper = nullptr;
     engine::Sprite* dryerLight = nullptr;
