@@ -7,9 +7,9 @@
 using namespace engine::actions;
 
 engine::Ref<engine::Action> CarWashLevel2::dripForever(float seconds, float fall) {
-    return repeatForever(sequence({spawn({scaleTo(seconds, 1.0f), moveBy(seconds, {0, -fall})}),
-                                   spawn({scaleTo(seconds, 0.0f), moveBy(seconds, {0, -fall})}),
-                                   moveBy(0, {0, 2 * fall})}));
+    return repeatForever(
+        sequence({spawn({scaleTo(seconds, 1.0f), moveBy(seconds, {0, -fall})}),
+                  spawn({scaleTo(seconds, 0.0f), moveBy(seconds, {0, -fall})}), moveBy(0, {0, 2 * fall})}));
 }
 
 engine::Ref<engine::Action> CarWashLevel2::pulseForever(float grow, float shrink) {

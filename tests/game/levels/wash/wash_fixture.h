@@ -110,6 +110,84 @@ protected:
         up(p, id);
     }
 
+    // Moves in small steps, as a finger would.
+    void slideTo(Vec2 from, Vec2 to, int steps, int id = 0) {
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), id);
+    }
+    // Picks the tool up and drags it along the rows (finger heights) from x0 to x1 and back,
+    // keeping the finger down at the end; returns where the finger is.
+    Vec2 sweep(int tool, const std::vector<float>& rows, float x0, float x1, int steps) {
+        Vec2 at = home(tool);
+        down(at);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const Vec2 a{r % 2 == 0 ? x0 : x1, rows[r]};
+            const Vec2 b{r % 2 == 0 ? x1 : x0, rows[r]};
+            slideTo(at, a, 6);
+            slideTo(a, b, steps);
+            at = b;
+        }
+        return at;
+    }
+    // The rows that bring each tool's area over every spot: the shower's water falls 200 to 250
+    // below the finger, the brush lathers 100 to 150 above it, a towel wipes 100 to 200 above it.
+    static std::vector<float> showerRows() { return {464, 560, 656}; }
+    static std::vector<float> soapRows() { return {130, 180, 230, 280, 330}; }
+    static std::vector<float> towelRows() { return {100, 200, 300}; }
+
+    void playShower() {
+        const Vec2 at = sweep(Shower, showerRows(), 140, 1010, 24);
+        move(at - Vec2{5, 0}); // the step completes on the movement after the last wetting
+        up(at - Vec2{5, 0});
+        game.advance(1.0);
+    }
+    void playSoap() {
+        up(sweep(Soap, soapRows(), 110, 1000, 24));
+        game.advance(1.0);
+    }
+    void playTowel(int tool) {
+        up(sweep(tool, towelRows(), 100, 1000, 12));
+        game.advance(1.0);
+    }
+    void tapCurtain() { tap(home(Curtain)); }
+    void playCurtain() {
+        tapCurtain();
+        game.advance(6.5);
+    }
+    void playDryer() {
+        down(home(Dryer));
+        slideTo(home(Dryer), {500, 250}, 10);
+        game.advance(4.1);
+        up({500, 250});
+        game.advance(1.0);
+    }
+    void playUpToCurtain() {
+        playShower();
+        playSoap();
+        playTowel(Towel1);
+    }
+
+    int spotsTagged(int tag) const {
+        int n = 0;
+        for (const Node* s : spots)
+            n += s->tag() == tag ? 1 : 0;
+        return n;
+    }
+    // The audio trace's ids of effects of one file, and whether an id was ever stopped.
+    std::vector<int> effectIds(const std::string& file) const {
+        std::vector<int> ids;
+        for (const auto& e : game.events("audio"))
+            if (e.str("op") == "effect" && e.str("file") == file)
+                ids.push_back(static_cast<int>(e.num("id").value_or(-1)));
+        return ids;
+    }
+    bool stopped(int id) const {
+        for (const auto& e : game.events("audio"))
+            if (e.str("op") == "stop" && static_cast<int>(e.num("id").value_or(-1)) == id)
+                return true;
+        return false;
+    }
+
     std::vector<int> iconOpacities() const {
         std::vector<int> o;
         for (Node* icon : icons)
