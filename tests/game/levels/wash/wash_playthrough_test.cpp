@@ -84,7 +84,7 @@ TEST_F(WashPlaythrough, CurtainDrivesInSweepsAndDrivesOutOnItsClock) {
         float brushesX; // the brushes, inside it
     };
     const Moment moments[] = {
-        {0.5, -197, 199}, {1.05, 553, 199}, {2.3, 553, 599}, {3.3, 553, 999},
+        {0.5, -197, 199}, {1.05, 553, 199}, {2.3, 553, 599},  {3.3, 553, 999},
         {4.3, 553, 599},  {5.3, 253, 199},  {5.6, -197, 199}, {6.2, -947, 199},
     };
     double now = 1.0 / 60;
