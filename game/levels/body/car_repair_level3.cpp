@@ -40,17 +40,15 @@ LevelFrame::Values CarRepairLevel3::frameValues() const {
 }
 
 void CarRepairLevel3::buildContent() {
-    selectedTool = -1;
     createAll();
     createPanel();
-    panelTools[0]->setOpacity(255); // the pump comes first
+    tools.panelTool(0)->setOpacity(ToolPanel::IconUsable); // the pump comes first
 }
 
 void CarRepairLevel3::createAll() {
     carSprite = createSprite(this, "CW_Car.png", {572, 358}, 0, 1.0f, 1.0f);
     // The probe lies behind the background: only its box counts.
-    hitProbe = createSprite(this, "brush.png", {572, 358}, 0, 1.0f, 1.0f);
-    hitProbe->setLocalZOrder(-10);
+    hitProbe = createSprite(this, "brush.png", {572, 358}, -10, 1.0f, 1.0f);
     hitProbe->setScale(2);
 
     const std::array<engine::Vec2, 2> tyres{{{323, 237}, {851, 233}}};
@@ -63,7 +61,7 @@ void CarRepairLevel3::createAll() {
     for (std::size_t k = 0; k < dentSprites.size(); ++k) {
         dentSprites[k] = createSprite(this, "Level3_HammerInjury.png", dents[k], 0, 1.0f, 1.0f);
         scratchSprites[k] = createSprite(this, "Level3_Scratch.png", dents[k], 0, 1.0f, 1.0f);
-        arrowSprites[k] = createSprite(this, "ArrowIndication.png", kParked, 3, 1.0f, 1.0f);
+        arrowSprites[k] = createSprite(this, "ArrowIndication.png", kParkingPoint, 3, 1.0f, 1.0f);
         bobForever(arrowSprites[k]);
     }
     const std::array<engine::Vec2, 3> scratches{{{853, 347}, {588, 239}, {489, 357}}};
@@ -105,25 +103,26 @@ void CarRepairLevel3::createPanel() {
     for (std::size_t i = 0; i < slotPositions.size(); ++i)
         slotPositions[i] = {73 - wideOffset, 635 - 100.0f * static_cast<float>(i)};
 
-    panelTools.clear();
-    useTools.clear();
+    tools.clear();
     for (std::size_t i = 0; i < slotPositions.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
         createSprite(panelLayer, "CW_ToolBack.png", slotPositions[i], 0, 1.0f, 1.0f);
         // The panel pictures really are "Leve3_...", one letter short.
-        panelTools.emplace_back(createSprite(panelLayer, engine::formatString("Leve3_PanelTool%d.png", n),
-                                             slotPositions[i], 8, 1.0f, 1.0f));
-        useTools.emplace_back(
-            createSprite(this, engine::formatString("Level3_UseTool%d.png", n), kParked, 8, 1.0f, 1.0f));
-        panelTools[i]->setOpacity(150);
+        engine::Sprite* icon = createSprite(panelLayer, engine::formatString("Leve3_PanelTool%d.png", n),
+                                            slotPositions[i], 8, 1.0f, 1.0f);
+        engine::Sprite* hand =
+            createSprite(this, engine::formatString("Level3_UseTool%d.png", n), kParkingPoint, 8, 1.0f, 1.0f);
+        // The panel layer sits at the level's origin: a slot is the same point for the hand.
+        tools.add(icon, hand, slotPositions[i]);
+        icon->setOpacity(ToolPanel::IconLocked);
     }
     // The hammer, the paint gun and the torch hang from the finger by their lower right corner.
     for (std::size_t i : {1u, 3u, 4u})
-        useTools[i]->setAnchorPoint({1, 0});
+        tools.useTool(i)->setAnchorPoint({1, 0});
 
-    pumpPipe = createSprite(useTools[0], "Level3_UseTool1Pipe.png", {148, 80}, 0, 1.0f, 1.0f);
+    pumpPipe = createSprite(tools.useTool(0), "Level3_UseTool1Pipe.png", {148, 80}, 0, 1.0f, 1.0f);
 
-    engine::Sprite* can = useTools[2];
+    engine::Sprite* can = tools.useTool(2);
     oilCap = createSprite(can, "Level3_Cap.png", {24, 144}, 0, 1.0f, 1.0f);
     oilStream = createSprite(can, "Level3_OilAnim1.png", {4, 147}, 0, 1.0f, 1.0f);
     oilStream->setScale(0);
@@ -137,7 +136,7 @@ void CarRepairLevel3::createPanel() {
     fillerNeck->setVisible(false);
     oilGauge = createSprite(this, "Level3_OilMap.png", {1898, 417}, 0, 1.0f, 1.0f);
 
-    weldFlame = createSprite(useTools[4], "Level3_FlameAnimation1.png", {-49, 86}, 0, 1.0f, 1.0f);
+    weldFlame = createSprite(tools.useTool(4), "Level3_FlameAnimation1.png", {-49, 86}, 0, 1.0f, 1.0f);
     flicker(weldFlame, "Level3_FlameAnimation2.png", "Level3_FlameAnimation1.png");
 
     engine::Ref<engine::ProgressTimer> bar =

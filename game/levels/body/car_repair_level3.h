@@ -4,7 +4,6 @@
 // scratches and a towel for the polish.
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/progress_timer.h"
 #include "toolkit/level_frame.h"
+#include "toolkit/tool_panel.h"
 
 class CarRepairLevel3 : public LevelFrame {
 public:
@@ -19,14 +19,46 @@ public:
 
     void createAll();
     void createPanel();
+    void showIndication();
+    void toolTouchEnd();
+    void TyrePressureIncrease();
 
 protected:
     Values frameValues() const override;
     void buildContent() override;
+    void levelTouchBegan(const engine::Touch& touch) override;
+    void levelTouchMoved(const engine::Touch& touch) override;
+    void levelTouchEnded(const engine::Touch& touch) override;
 
 private:
-    // Where pictures not in use wait, far off screen.
-    static constexpr engine::Vec2 kParked{100000, 100000};
+    // Touch flow (car_repair_level3_flow.cpp).
+    void pickUpTool(const engine::Touch& touch);
+    void placeTool();
+    void parkArrows();
+    // Arrow k over the target while it is untreated.
+    void pointAt(std::size_t k, const engine::Node* target, bool untreated, engine::Vec2 offset);
+    // A finished step: its icon dims for good and the next tool lights up.
+    void passOn(std::size_t done);
+
+    // Tool steps (car_repair_level3_steps.cpp).
+    void testHits(int tool);
+    bool probeHits(engine::Vec2 at, const engine::Node* target);
+    void pumpTyre(std::size_t k);
+    void gaugeReady();
+    void tyreDone();
+    void hammerDent(std::size_t k);
+    void blow(std::size_t k);
+    void dentDone(std::size_t k);
+    void openFiller();
+    void pourStart();
+    void pour();
+    void oilDone();
+    void paintPatch(std::size_t k);
+    void patchDone(std::size_t k);
+    void weldScratch(std::size_t k);
+    void scratchDone(std::size_t k);
+    void rub(bool overCar);
+    void polishDone();
 
     engine::Sprite* carSprite = nullptr;
     engine::Sprite* hitProbe = nullptr;
@@ -42,11 +74,8 @@ private:
     engine::Layer* panelLayer = nullptr;
     engine::Sprite* panelBack = nullptr;
     std::array<engine::Vec2, 6> slotPositions{};
-    // The tool lists keep one reference on each sprite for the level's lifetime.
-    std::vector<engine::Ref<engine::Sprite>> panelTools;
-    std::vector<engine::Ref<engine::Sprite>> useTools;
-    std::int32_t selectedTool = -1;
-    std::uint32_t loopSoundId = 0;
+    // The icons, the tools in the hand (one reference each) and which tool is in the hand.
+    ToolPanel tools{{.flyBack = 0.5f, .iconDelay = 0.49f}};
     engine::Sprite* pumpPipe = nullptr;
     engine::Sprite* oilCap = nullptr;
     engine::Sprite* oilStream = nullptr;

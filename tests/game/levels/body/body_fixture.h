@@ -166,8 +166,9 @@ protected:
         case Torch: // the probe at (torch x - 150, torch y + 120), the torch at the finger
             return t - Vec2{-150, 120};
         case Hammer:
-        case PaintGun: // hung by the lower right corner: the finger just below right of the target
-            return t + Vec2{20, -20};
+        case PaintGun: // hung by the lower right corner: the finger below right of the target, so
+                       // that the tool covers no neighbour
+            return t + Vec2{50, -20};
         default: // centred 100 above the finger
             return t - Vec2{0, 100};
         }
@@ -196,11 +197,14 @@ protected:
             move(from + (to - from) * (static_cast<float>(i) / steps), id);
     }
     Vec2 finger;
-    // Picks the tool up from its icon and carries it until it works on the target.
+    // Picks the tool up from its icon and carries it over the car, then down onto the target, so
+    // that it meets no other target on the way.
     void carry(int tool, const Node* target, int id = 0) {
         down(home(tool), id);
         finger = fingerFor(tool, target);
-        slideTo(home(tool), finger, id);
+        const Vec2 above{finger.x, 650};
+        slideTo(home(tool), above, id);
+        slideTo(above, finger, id);
     }
     // One tool on one target: carry, hold through the work, let go, wait for the icon.
     void useTool(int tool, const Node* target, double hold) {
