@@ -214,6 +214,43 @@ protected:
         game.advance(0.6);
     }
 
+    // How long each tool's work keeps the finger down before it lets go.
+    static double holdFor(int tool) {
+        switch (tool) {
+        case Pump:
+            return 4.5; // up to 1.0 s for the gauge, then 0.3 s a tick
+        case OilCan:
+            return 4.8; // the pour ends 4.6 s after the hit
+        default:
+            return 2.2; // the others finish 2 s after the hit
+        }
+    }
+    std::vector<Node*> targetsOf(int tool) const {
+        switch (tool) {
+        case Pump:
+            return tyres;
+        case Hammer:
+            return dents;
+        case OilCan:
+            return {filler};
+        case PaintGun:
+            return patches;
+        case Torch:
+            return scratches;
+        default:
+            return {car};
+        }
+    }
+    // Every target of the step, in order.
+    void playStep(int tool) {
+        for (Node* target : targetsOf(tool))
+            useTool(tool, target, holdFor(tool));
+    }
+    void playUpTo(int tool) {
+        for (int t = Pump; t < tool; ++t)
+            playStep(t);
+    }
+
     int effectsPlayed(const std::string& file) const {
         int n = 0;
         for (const auto& e : game.events("audio"))
