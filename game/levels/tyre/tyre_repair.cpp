@@ -1,7 +1,6 @@
 #include "levels/tyre/tyre_repair.h"
 
 #include "engine/actions/actions.h"
-#include "engine/director/director.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;

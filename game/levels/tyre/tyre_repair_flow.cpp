@@ -1,7 +1,6 @@
 // The tyre level's touch flow: choosing a wheel, the close-up, picking tools up and giving them
 // back, and the end of a wheel and of the level.
 #include "engine/actions/actions.h"
-#include "engine/director/director.h"
 #include "levels/tyre/tyre_repair.h"
 #include "toolkit/scene_helpers.h"
 

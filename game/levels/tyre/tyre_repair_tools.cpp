@@ -1,6 +1,5 @@
 // The six tool steps on a hole: the hit rule, each tool's work and its completion.
 #include "engine/actions/actions.h"
-#include "engine/director/director.h"
 #include "levels/tyre/tyre_repair.h"
 #include "toolkit/scene_helpers.h"
 
