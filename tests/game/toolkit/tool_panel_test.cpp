@@ -1,8 +1,7 @@
 // The tool panel: picking from icons inside a panel that has moved, giving tools back on the
 // level's own timing, and icons that keep what a finished step set.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "engine/actions/actions.h"
 #include "engine/node/layer.h"
@@ -93,7 +92,9 @@ TEST_F(ToolPanelTest, ANegativeZOrderDrawsBehindTheParent) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->localZOrder(), -10);
     const auto order = engine::drawingOrder(game.scene());
-    const auto at = [&](const engine::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    const auto at = [&](const engine::Node* n) {
+        return std::find(order.begin(), order.end(), n) - order.begin();
+    };
     EXPECT_LT(at(back), at(level));
 }
 
