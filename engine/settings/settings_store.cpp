@@ -3,8 +3,8 @@
 namespace engine {
 namespace {
 
-// Numbers read across types (an int stored, a float asked for) as a key-value store would.
-template <class T, class Values> T number(const Values& values, const std::string& key, T fallback) {
+template <class T>
+T number(const std::map<std::string, SettingValue>& values, const std::string& key, T fallback) {
     const auto it = values.find(key);
     if (it == values.end()) {
         return fallback;
@@ -23,21 +23,22 @@ template <class T, class Values> T number(const Values& values, const std::strin
 
 } // namespace
 
-bool MemorySettingsStore::getBool(const std::string& key, bool fallback) {
-    return number<bool>(values_, key, fallback);
+bool readBool(const std::map<std::string, SettingValue>& values, const std::string& key, bool fallback) {
+    return number<bool>(values, key, fallback);
 }
 
-int MemorySettingsStore::getInt(const std::string& key, int fallback) {
-    return number<int>(values_, key, fallback);
+int readInt(const std::map<std::string, SettingValue>& values, const std::string& key, int fallback) {
+    return number<int>(values, key, fallback);
 }
 
-float MemorySettingsStore::getFloat(const std::string& key, float fallback) {
-    return number<float>(values_, key, fallback);
+float readFloat(const std::map<std::string, SettingValue>& values, const std::string& key, float fallback) {
+    return number<float>(values, key, fallback);
 }
 
-std::string MemorySettingsStore::getString(const std::string& key, const std::string& fallback) {
-    const auto it = values_.find(key);
-    if (it == values_.end()) {
+std::string readString(const std::map<std::string, SettingValue>& values, const std::string& key,
+                       const std::string& fallback) {
+    const auto it = values.find(key);
+    if (it == values.end()) {
         return fallback;
     }
     if (const auto* s = std::get_if<std::string>(&it->second)) {

@@ -1,6 +1,13 @@
 #pragma once
-// The settings store as an SQLite file. A damaged or foreign file in its place is renamed aside
-// with one log line and a fresh store starts.
+// The settings store as an SQLite file.
+//
+// It tells damage from a passing failure. A file SQLite reports as not a database or corrupt (or
+// one holding somebody else's table) is moved aside under a name of its own, the rows SQLite can
+// still recover are carried into a fresh store, and one line is logged. A store that is locked,
+// on a full disk or a read-only file system, or whose side files cannot be opened stays where it
+// is: reads answer from what can be read, new values are kept in memory (and read back from
+// there), the cause is logged once, and every later write or flush tries to write them through.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,22 +19,46 @@ namespace engine {
 
 class SqliteSettingsStore : public SettingsStore {
 public:
-    // Null only when not even a fresh file can be created at path.
+    // Null only when the folder for path does not exist.
     static std::unique_ptr<SqliteSettingsStore> open(const std::string& path);
     ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
     bool getBool(const std::string& key, bool fallback) override;
     int getInt(const std::string& key, int fallback) override;
     float getFloat(const std::string& key, float fallback) override;
     std::string getString(const std::string& key, const std::string& fallback) override;
-    void setBool(const std::string& key, bool value) override;
-    void setInt(const std::string& key, int value) override;
-    void setFloat(const std::string& key, float value) override;
-    void setString(const std::string& key, const std::string& value) override;
+    bool setBool(const std::string& key, bool value) override;
+    bool setInt(const std::string& key, int value) override;
+    bool setFloat(const std::string& key, float value) override;
+    bool setString(const std::string& key, const std::string& value) override;
+    bool flush() override;
+
+    // Values that are waiting in memory for the disk to take them.
+    std::size_t pendingCount() const { return pending_.size(); }
+
+    // How long a call waits for another process's lock: at start-up, and later.
+    static constexpr int kStartupWaitMs = 2000;
+    static constexpr int kWaitMs = 250;
 
 private:
-    explicit SqliteSettingsStore(sqlite3* db) : db_(db) {}
+    enum class Lookup { Missing, Number, Text };
+
+    explicit SqliteSettingsStore(std::string path) : path_(std::move(path)) {}
+    // Opens and checks the file unless that is done already; false while it cannot be used.
+    bool connect(int waitMs);
+    void disconnect();
+    void startAfresh(const std::string& why);
+    bool put(const std::string& key, SettingValue value);
+    bool writeThrough();
+    Lookup lookup(const std::string& key, double& number, std::string& text);
+    void reportOnce(const std::string& cause);
+
+    std::string path_;
     sqlite3* db_ = nullptr;
+    std::map<std::string, SettingValue> pending_;
+    bool reported_ = false;
 };
 
 } // namespace engine

@@ -2,30 +2,38 @@
 
 namespace headless {
 
-JsonLine RecordingStore::write(const std::string& key, const char* type) const {
+// "written" says whether the value reached the disk; a store that could not write keeps it in memory.
+void RecordingStore::traceWrite(const std::string& key, const char* type, bool written,
+                                const std::function<void(JsonLine&)>& value) const {
     JsonLine line("store");
     line.str("op", "set").str("key", key).str("type", type);
-    return line;
+    value(line);
+    line.boolean("written", written);
+    trace_(line);
 }
 
-void RecordingStore::setBool(const std::string& key, bool value) {
-    inner_->setBool(key, value);
-    trace_(write(key, "bool").boolean("value", value));
+bool RecordingStore::setBool(const std::string& key, bool value) {
+    const bool written = inner_->setBool(key, value);
+    traceWrite(key, "bool", written, [&](JsonLine& l) { l.boolean("value", value); });
+    return written;
 }
 
-void RecordingStore::setInt(const std::string& key, int value) {
-    inner_->setInt(key, value);
-    trace_(write(key, "int").integer("value", value));
+bool RecordingStore::setInt(const std::string& key, int value) {
+    const bool written = inner_->setInt(key, value);
+    traceWrite(key, "int", written, [&](JsonLine& l) { l.integer("value", value); });
+    return written;
 }
 
-void RecordingStore::setFloat(const std::string& key, float value) {
-    inner_->setFloat(key, value);
-    trace_(write(key, "float").numFloat("value", value));
+bool RecordingStore::setFloat(const std::string& key, float value) {
+    const bool written = inner_->setFloat(key, value);
+    traceWrite(key, "float", written, [&](JsonLine& l) { l.numFloat("value", value); });
+    return written;
 }
 
-void RecordingStore::setString(const std::string& key, const std::string& value) {
-    inner_->setString(key, value);
-    trace_(write(key, "string").str("value", value));
+bool RecordingStore::setString(const std::string& key, const std::string& value) {
+    const bool written = inner_->setString(key, value);
+    traceWrite(key, "string", written, [&](JsonLine& l) { l.str("value", value); });
+    return written;
 }
 
 } // namespace headless

@@ -23,14 +23,15 @@ public:
         return inner_->getString(key, fallback);
     }
 
-    void setBool(const std::string& key, bool value) override;
-    void setInt(const std::string& key, int value) override;
-    void setFloat(const std::string& key, float value) override;
-    void setString(const std::string& key, const std::string& value) override;
-    void flush() override { inner_->flush(); }
+    bool setBool(const std::string& key, bool value) override;
+    bool setInt(const std::string& key, int value) override;
+    bool setFloat(const std::string& key, float value) override;
+    bool setString(const std::string& key, const std::string& value) override;
+    bool flush() override { return inner_->flush(); }
 
 private:
-    JsonLine write(const std::string& key, const char* type) const;
+    void traceWrite(const std::string& key, const char* type, bool written,
+                    const std::function<void(JsonLine&)>& value) const;
 
     std::unique_ptr<engine::SettingsStore> inner_;
     Tracer trace_;

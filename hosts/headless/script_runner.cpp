@@ -357,8 +357,10 @@ void ScriptRunner::store(const std::string& line, const Args& args) {
     }
     if (op != "set")
         return error(line, "unknown store operation: " + op);
-    if (type == "string")
-        return s.setString(key, restAfter(line, 4));
+    if (type == "string") {
+        s.setString(key, restAfter(line, 4));
+        return;
+    }
     if (args.size() != 5)
         return error(line, "wrong number of arguments: store set KEY TYPE VALUE");
     const std::string& v = args[4];

@@ -9,39 +9,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/base/log.h"
 #include "engine/render/test_assets.h"
 #include "engine/settings/sqlite_settings_store.h"
+#include "engine/settings/store_fixture.h"
 
 namespace fs = std::filesystem;
 using engine::SqliteSettingsStore;
 
 namespace {
 
-class SqliteStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "glimmoto-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        path = (dir / "settings.db").string();
-        engine::setLogSink([this](engine::LogChannel, std::string_view, std::string_view text) {
-            logLines.emplace_back(text);
-        });
-    }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        fs::remove_all(dir);
-    }
-    static void writeFile(const std::string& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    static std::string readFile(const std::string& p) { return engine::fixtures::readFile(p); }
-
-    fs::path dir;
-    std::string path;
-    std::vector<std::string> logLines;
-};
+using SqliteStoreTest = engine::fixtures::StoreTest;
 
 TEST_F(SqliteStoreTest, ValuesKeepTheirTypeAcrossReopening) {
     // Keys that would break a query built by pasting text must be stored as plain keys.

@@ -1,0 +1,237 @@
+// The store under failures that pass (a lock, a full disk, a side file it cannot open) and under
+// damage it can partly read: no row that was on disk is thrown away, no failed write is reported
+// as done.
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/settings/sqlite_settings_store.h"
+#include "engine/settings/store_fixture.h"
+
+namespace fs = std::filesystem;
+using engine::SqliteSettingsStore;
+using StoreFailureTest = engine::fixtures::StoreTest;
+
+namespace {
+
+void writeRows(const std::string& path, int count) {
+    auto store = SqliteSettingsStore::open(path);
+    ASSERT_TRUE(store);
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(store->setInt("row" + std::to_string(i), i));
+}
+
+// Another process holds the store's lock until it is told to let go.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        int ready[2], release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            // An exclusive lock kept after the transaction: nobody else can read or write.
+            const bool locked = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;",
+                                             nullptr, nullptr, nullptr) == SQLITE_OK;
+            char c = locked ? 'y' : 'n';
+            if (write(ready[1], &c, 1) != 1 || read(release[0], &c, 1) < 0)
+                _exit(3);
+            sqlite3_close(db);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        char c = 'n';
+        locked_ = read(ready[0], &c, 1) == 1 && c == 'y';
+        close(ready[0]);
+        release_ = release[1];
+    }
+    ~LockHolder() { letGo(); }
+    bool locked() const { return locked_; }
+    void letGo() {
+        if (pid_ <= 0)
+            return;
+        close(release_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
+TEST_F(StoreFailureTest, StoreLockedByAnotherProcessAtStartUpKeepsItsRows) {
+    writeRows(path, 20);
+    LockHolder other(path);
+    ASSERT_TRUE(other.locked());
+
+    auto store = SqliteSettingsStore::open(path);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(filesNamed("damaged").empty()) << "a locked store was moved aside";
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("locked"), std::string::npos) << logLines[0];
+    EXPECT_FALSE(store->setFloat("AdScale", 0.75f)) << "a write that waits for a lock is not done";
+    EXPECT_EQ(store->getFloat("AdScale", 0), 0.75f) << "kept in memory meanwhile";
+
+    other.letGo();
+    EXPECT_EQ(store->getInt("row19", -1), 19);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->pendingCount(), 0u);
+    store.reset();
+    store = SqliteSettingsStore::open(path);
+    EXPECT_EQ(store->getFloat("AdScale", 0), 0.75f);
+    EXPECT_EQ(store->getInt("row0", -1), 0);
+}
+
+TEST_F(StoreFailureTest, JournalThatCannotBeOpenedKeepsTheStoreWhereItIs) {
+    writeRows(path, 5);
+    const std::string bytes = readFile(path);
+    fs::create_directory(path + "-wal"); // in the journal's place: opening it fails
+
+    auto store = SqliteSettingsStore::open(path);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(filesNamed("damaged").empty());
+    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_FALSE(store->setInt("later", 1));
+    EXPECT_FALSE(store->setInt("later", 2));
+    EXPECT_EQ(logLines.size(), 1u) << "the cause is logged once";
+    EXPECT_EQ(store->getInt("later", 0), 2);
+
+    fs::remove(path + "-wal");
+    EXPECT_TRUE(store->setInt("after", 3)) << "writes through once the journal can be opened";
+    store.reset();
+    store = SqliteSettingsStore::open(path);
+    EXPECT_EQ(store->getInt("later", 0), 2);
+    EXPECT_EQ(store->getInt("after", 0), 3);
+    EXPECT_EQ(store->getInt("row4", -1), 4);
+}
+
+// A small tmpfs stands in for a full disk; mounting needs root.
+class FullDiskTest : public StoreFailureTest {
+protected:
+    void SetUp() override {
+        StoreFailureTest::SetUp();
+        disk = dir / "disk";
+        fs::create_directory(disk);
+        if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+            GTEST_SKIP() << "a full disk is simulated with a small tmpfs, which needs root";
+        mounted = true;
+        path = (disk / "settings.db").string();
+    }
+    void TearDown() override {
+        if (mounted)
+            umount2(disk.c_str(), MNT_DETACH);
+        StoreFailureTest::TearDown();
+    }
+    // Takes every free block but a few, so the store's next pages have nowhere to go.
+    void fillDisk() {
+        std::FILE* f = std::fopen((disk / "filler").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string block(1024, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    }
+
+    fs::path disk;
+    bool mounted = false;
+};
+
+TEST_F(FullDiskTest, LosesNoEarlierRowAndReportsTheFailedWrite) {
+    auto store = SqliteSettingsStore::open(path);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->setInt("first", 1));
+    fillDisk();
+    const std::string big(3000, 'v');
+    int written = 0;
+    bool failed = false;
+    for (; written < 200 && !failed; ++written)
+        failed = !store->setString("k" + std::to_string(written), big);
+    ASSERT_TRUE(failed) << "the disk never filled";
+    const int lost = written - 1;
+    EXPECT_EQ(store->getString("k" + std::to_string(lost), ""), big) << "the failed value is kept in memory";
+    EXPECT_TRUE(logged("full")) << ::testing::PrintToString(logLines);
+
+    {
+        auto reader = SqliteSettingsStore::open(path);
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->getInt("first", 0), 1);
+        for (int i = 0; i < lost; ++i)
+            ASSERT_EQ(reader->getString("k" + std::to_string(i), ""), big) << i;
+    }
+    fs::remove(disk / "filler");
+    EXPECT_TRUE(store->flush()) << "space again: the kept value is written through";
+    store.reset();
+    store = SqliteSettingsStore::open(path);
+    EXPECT_EQ(store->getString("k" + std::to_string(lost), ""), big);
+}
+
+// Rows spread over many pages, each value naming its key so a page is easy to find.
+std::string valueOf(int i) {
+    return "value-of-" + std::to_string(i) + std::string(60, '.');
+}
+
+TEST_F(StoreFailureTest, OneZeroedPageLosesOnlyThatPagesRows) {
+    {
+        auto store = SqliteSettingsStore::open(path);
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(store->setString("key" + std::to_string(i), valueOf(i)));
+    }
+    std::string bytes = readFile(path);
+    const std::size_t at = bytes.find(valueOf(200));
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t page = at / 4096 * 4096;
+    std::fill(bytes.begin() + std::ptrdiff_t(page), bytes.begin() + std::ptrdiff_t(page + 4096), '\0');
+    writeFile(path, bytes);
+
+    auto store = SqliteSettingsStore::open(path);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("moved to"), std::string::npos) << logLines[0];
+    EXPECT_EQ(readFile(path + ".damaged"), bytes);
+    int kept = 0;
+    for (int i = 0; i < 400; ++i) {
+        const std::string value = store->getString("key" + std::to_string(i), "");
+        if (!value.empty()) {
+            EXPECT_EQ(value, valueOf(i));
+            ++kept;
+        }
+    }
+    EXPECT_EQ(store->getString("key200", "lost"), "lost");
+    EXPECT_EQ(store->getString("key0", ""), valueOf(0));
+    EXPECT_EQ(store->getString("key399", ""), valueOf(399));
+    EXPECT_GE(kept, 400 - 4096 / 80) << "more than one page's rows were lost";
+    store.reset();
+    store = SqliteSettingsStore::open(path);
+    EXPECT_EQ(store->getString("key399", ""), valueOf(399)) << "the recovered rows are in the fresh store";
+}
+
+TEST_F(StoreFailureTest, EveryDamagedCopyKeepsItsOwnName) {
+    const std::string first(4000, 'a'), second(4000, 'b');
+    writeFile(path, first);
+    SqliteSettingsStore::open(path).reset();
+    writeFile(path, second);
+    SqliteSettingsStore::open(path).reset();
+
+    EXPECT_EQ(readFile(path + ".damaged"), first);
+    EXPECT_EQ(readFile(path + ".damaged-2"), second);
+    ASSERT_EQ(logLines.size(), 2u);
+    EXPECT_NE(logLines[1].find("moved to " + path + ".damaged-2"), std::string::npos) << logLines[1];
+}
+
+} // namespace
