@@ -33,9 +33,8 @@ TEST(RecordingStore, TraceSaysWhetherTheWriteReachedTheDisk) {
             inner = std::make_unique<RefusingStore>();
         else
             inner = std::make_unique<engine::MemorySettingsStore>();
-        headless::RecordingStore store(std::move(inner), [&](const headless::JsonLine& line) {
-            lines.emplace_back(line.text(0));
-        });
+        headless::RecordingStore store(
+            std::move(inner), [&](const headless::JsonLine& line) { lines.emplace_back(line.text(0)); });
         EXPECT_EQ(store.setBool("isAdLoaded", true), c.written);
         EXPECT_EQ(store.setString("name", "x"), c.written);
         EXPECT_TRUE(store.getBool("isAdLoaded", false)) << "kept either way";
