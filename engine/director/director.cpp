@@ -230,75 +230,16 @@ void Director::setSettings(std::unique_ptr<SettingsStore> store) {
 
 // --- drawing --------------------------------------------------------------------------------------------
 
-namespace {
-
-struct Lifted {
-    const Node* node;
-    Affine world;
-};
-
-struct DrawVisit {
-    DrawList& out;
-    std::vector<Lifted> lifted;
-
-    void visit(const Node* node, const Affine& parentWorld) {
-        if (!node->isVisible()) {
-            return;
-        }
-        const Affine world = parentWorld * node->nodeToParentTransform();
-        const bool lift = node->globalZOrder() != 0;
-        const std::vector<Node*>& kids = node->children();
-        std::size_t i = 0;
-        for (; i < kids.size() && kids[i]->localZOrder() < 0; ++i) {
-            visit(kids[i], world);
-        }
-        if (lift) {
-            lifted.push_back({node, world});
-        } else {
-            node->draw(out, world);
-        }
-        for (; i < kids.size(); ++i) {
-            visit(kids[i], world);
-        }
-        if (!lift) {
-            node->drawAfterChildren(out, world);
-        }
-    }
-};
-
-void drawLifted(DrawList& out, const Lifted& l) {
-    l.node->draw(out, l.world);
-    l.node->drawAfterChildren(out, l.world);
-}
-
-} // namespace
-
 void Director::collectDrawList(Node* root, DrawList& out) const {
-    if (!root) {
-        return;
-    }
-    const Affine parentWorld = root->parent() ? root->parent()->nodeToWorldTransform() : Affine::identity();
-    const std::size_t start = out.commands().size();
-    DrawVisit v{out, {}};
-    v.visit(root, parentWorld);
-    if (v.lifted.empty()) {
-        return;
-    }
-    // Same order as drawingOrder(): below 0 under the tree, above 0 over it, higher later.
-    std::stable_sort(v.lifted.begin(), v.lifted.end(), [](const Lifted& l, const Lifted& r) {
-        return l.node->globalZOrder() < r.node->globalZOrder();
-    });
-    auto firstAbove = std::find_if(v.lifted.begin(), v.lifted.end(),
-                                   [](const Lifted& l) { return l.node->globalZOrder() > 0; });
-    if (firstAbove != v.lifted.begin()) {
-        DrawList below;
-        for (auto it = v.lifted.begin(); it != firstAbove; ++it) {
-            drawLifted(below, *it);
+    // The same order touches follow; lifted subtrees come whole, so a clip closes after its content.
+    drawOrder_.build(root);
+    for (const DrawStep& step : drawOrder_.steps()) {
+        const Affine world = step.node->nodeToWorldTransform();
+        if (step.closes) {
+            step.node->drawAfterChildren(out, world);
+        } else {
+            step.node->draw(out, world);
         }
-        out.insert(start, below);
-    }
-    for (auto it = firstAbove; it != v.lifted.end(); ++it) {
-        drawLifted(out, *it);
     }
 }
 

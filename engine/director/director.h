@@ -16,6 +16,7 @@
 #include "engine/base/ref.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/math/vec2.h"
+#include "engine/node/drawing_order.h"
 #include "engine/node/scene.h"
 #include "engine/render/draw_list.h"
 #include "engine/scheduler/scheduler.h"
@@ -149,7 +150,8 @@ private:
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<SettingsStore> settings_;
     FrameRenderer* renderer_ = nullptr;
-    DrawList frame_; // reused so a frame allocates nothing once warm
+    DrawList frame_;                 // reused so a frame allocates nothing once warm
+    mutable DrawingOrder drawOrder_; // likewise, for collectDrawList
     DirectorObserver* observer_ = nullptr;
 };
 

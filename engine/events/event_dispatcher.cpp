@@ -152,10 +152,13 @@ const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector
     }
     // Stamp every node of the running scene with its place in drawing order (hidden ones too).
     ++orderStamp_;
-    drawingOrder(scene, order_, true);
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        order_[i]->orderStamp_ = orderStamp_;
-        order_[i]->orderIndex_ = int(i);
+    order_.build(scene, true);
+    int position = 0;
+    for (const DrawStep& step : order_.steps()) {
+        if (!step.closes) {
+            step.node->orderStamp_ = orderStamp_;
+            step.node->orderIndex_ = position++;
+        }
     }
 
     struct Slot {

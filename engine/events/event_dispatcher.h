@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/events/listeners.h"
+#include "engine/node/drawing_order.h"
 
 namespace engine {
 
@@ -77,7 +78,7 @@ private:
     int dispatching_ = 0;
     std::uint64_t orderStamp_ = 0;
     std::uint64_t listenersVersion_ = 1;
-    std::vector<Node*> order_;
+    DrawingOrder order_;
     OrderCache touchOrder_;
     OrderCache keyOrder_;
 };

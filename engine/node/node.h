@@ -209,11 +209,4 @@ private:
     mutable int orderIndex_ = 0;
 };
 
-// Walks the subtree of root in drawing order (children with negative z first, then the node,
-// then the rest; nodes with a global z other than 0 lifted out and drawn after, higher later).
-// Invisible nodes and their subtrees are skipped. Touch priority is the reverse of this order.
-std::vector<Node*> drawingOrder(Node* root);
-// The same order into a reused buffer; includeInvisible keeps hidden subtrees (touch order).
-void drawingOrder(Node* root, std::vector<Node*>& out, bool includeInvisible);
-
 } // namespace engine

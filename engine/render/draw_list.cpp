@@ -53,11 +53,6 @@ void DrawList::clear() {
     commands_.clear();
 }
 
-void DrawList::insert(std::size_t at, const DrawList& other) {
-    at = std::min(at, commands_.size());
-    commands_.insert(commands_.begin() + std::ptrdiff_t(at), other.commands_.begin(), other.commands_.end());
-}
-
 void DrawList::pushClip(const Rect& worldRect) {
     newCommand(DrawCommand::Kind::PushClip).clip = worldRect;
 }

@@ -40,8 +40,6 @@ public:
                  Color4 color, BlendMode blend = BlendMode::Alpha);
     void pushClip(const Rect& worldRect);
     void popClip();
-    // Puts another list's commands before position `at` (things drawn under what is already there).
-    void insert(std::size_t at, const DrawList& other);
     const std::vector<DrawCommand>& commands() const { return commands_; }
     // Empties the list but keeps its vertex storage for the next frame.
     void clear();

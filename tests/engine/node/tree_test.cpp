@@ -3,6 +3,7 @@
 #include "engine/actions/actions.h"
 #include "engine/engine_fixture.h"
 #include "engine/events/listeners.h"
+#include "engine/node/drawing_order.h"
 #include "engine/node/sprite.h"
 
 namespace engine {
@@ -65,9 +66,7 @@ TEST(NodeTree, DrawingOrderPutsNegativeChildrenUnderTheParentAndLiftsGlobalZ) {
     // Hidden subtrees are not drawn, but still count for touches.
     back->setVisible(false);
     EXPECT_EQ(names(drawingOrder(root)), "below root front top higher");
-    std::vector<Node*> all;
-    drawingOrder(root, all, true);
-    EXPECT_EQ(names(all), "below under back backChild root front top higher");
+    EXPECT_EQ(names(drawingOrder(root, true)), "below under back backChild root front top higher");
 }
 
 TEST(NodeTree, ParentHoldsOneReference) {

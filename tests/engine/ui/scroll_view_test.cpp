@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/engine_fixture.h"
 #include "engine/events/event_dispatcher.h"
+#include "engine/node/drawing_order.h"
 #include "engine/node/layer.h"
 #include "engine/node/sprite.h"
 #include "engine/render/draw_list.h"
@@ -127,6 +129,44 @@ TEST_F(ScrollViewTest, FollowsItsParentsTransformForTouchesAndClip) {
     EXPECT_EQ(list.commands()[0].clip, (Rect{530, 150, 250, 508}));
     EXPECT_EQ(list.commands()[1].kind, DrawCommand::Kind::Triangles);
     EXPECT_EQ(list.commands()[2].kind, DrawCommand::Kind::PopClip);
+}
+
+TEST_F(ScrollViewTest, ALiftedViewKeepsItsContentInsideTheClip) {
+    // A global z lifts the view with everything in it, over or under the rest of the scene.
+    auto square = [] {
+        return Sprite::create(
+            Ref<Texture>(new Texture("t.png", Image{2, 2, std::vector<std::uint8_t>(16, 255)})));
+    };
+    Ref<Sprite> inside = square();
+    container->addChild(inside);
+    Ref<Sprite> beside = square();
+    scene->addChild(beside);
+    using Kind = DrawCommand::Kind;
+    const struct {
+        float globalZ;
+        std::vector<Kind> drawn; // beside is the lone Triangles outside the clip
+    } cases[] = {
+        {1, {Kind::Triangles, Kind::PushClip, Kind::Triangles, Kind::PopClip}},
+        {-1, {Kind::PushClip, Kind::Triangles, Kind::PopClip, Kind::Triangles}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.globalZ);
+        view->setGlobalZOrder(c.globalZ);
+        DrawList list;
+        director().collectDrawList(scene, list);
+        std::vector<Kind> kinds;
+        for (const DrawCommand& cmd : list.commands())
+            kinds.push_back(cmd.kind);
+        EXPECT_EQ(kinds, c.drawn);
+        // Touches follow the same order: the content before its view, the view as it is drawn.
+        const std::vector<Node*> order = drawingOrder(scene.get());
+        const auto at = [&](const Node* n) {
+            return std::find(order.begin(), order.end(), n) - order.begin();
+        };
+        EXPECT_EQ(at(inside.get()), at(container) + 1);
+        EXPECT_EQ(at(container), at(view.get()) + 1);
+        EXPECT_EQ(at(beside.get()) > at(view.get()), c.globalZ < 0);
+    }
 }
 
 struct DirectionCase {
