@@ -29,12 +29,15 @@ void DrawingOrder::build(Node* root, bool includeInvisible) {
     }
     // Then the stretches put in place: groups below 0, the tree, groups above 0.
     scratch_.assign(steps_.begin(), steps_.end());
-    std::stable_sort(groups_.begin(), groups_.end(), [](const Group& l, const Group& r) { return l.z < r.z; });
+    std::stable_sort(groups_.begin(), groups_.end(),
+                     [](const Group& l, const Group& r) { return l.z < r.z; });
     steps_.clear();
     auto append = [&](std::size_t begin, std::size_t end) {
-        steps_.insert(steps_.end(), scratch_.begin() + std::ptrdiff_t(begin), scratch_.begin() + std::ptrdiff_t(end));
+        steps_.insert(steps_.end(), scratch_.begin() + std::ptrdiff_t(begin),
+                      scratch_.begin() + std::ptrdiff_t(end));
     };
-    const auto firstAbove = std::find_if(groups_.begin(), groups_.end(), [](const Group& g) { return g.z > 0; });
+    const auto firstAbove =
+        std::find_if(groups_.begin(), groups_.end(), [](const Group& g) { return g.z > 0; });
     for (auto g = groups_.begin(); g != firstAbove; ++g) {
         append(g->begin, g->end);
     }

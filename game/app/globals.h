@@ -15,3 +15,7 @@ extern std::int32_t sound;
 extern const char* AppActivityClassName;
 // The alert helper class that shows native dialogs (same package as the activity).
 extern const char* AlertHelperClassName;
+
+// The variables above (the class names aside) back at their start values, for a new run in
+// the same process.
+void resetGlobals();

@@ -1,6 +1,6 @@
-// What the hosts call into the game: the start-up hook, the application hooks and the host
-// activity's native callbacks.
-#include "engine/platform/native_callbacks.h"
+// What the hosts call into the game: the start-up hook, the application hooks, the host
+// activity's native callbacks and the reset between runs.
+#include "bridge/native_callbacks.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@
 #include "bridge/native_bridge.h"
 #include "engine/base/log.h"
 
-namespace platform::native {
+namespace native {
 
 void startup() {
     engine::androidLog("main", "native start-up: creating GameApp");
@@ -69,6 +69,12 @@ void alertDidDismiss(const std::string& alertId, int button) {
     NativeAlert::alertDidDismiss(alertId, button);
 }
 
+void resetProcessState() {
+    resetGlobals();
+    // Dialogs of the last run can never be answered now.
+    NativeAlert::clearPending();
+}
+
 const char* activityClassPath() {
     return AppActivityClassName;
 }
@@ -76,4 +82,4 @@ const char* alertClassPath() {
     return AlertHelperClassName;
 }
 
-} // namespace platform::native
+} // namespace native

@@ -2,7 +2,7 @@
 #include <SDL.h>
 
 #include "engine/base/log.h"
-#include "engine/platform/native_callbacks.h"
+#include "game/bridge/native_callbacks.h"
 #include "hosts/common/json_line.h"
 #include "hosts/desktop/desktop_session.h"
 #include "hosts/desktop/game_area.h"
@@ -158,7 +158,7 @@ void DesktopGame::Impl::enterBackground() {
         return;
     backgrounded = true;
     mouse.cancel();
-    platform::native::didEnterBackground();
+    native::didEnterBackground();
     printEvent(headless::JsonLine("background"));
 }
 
@@ -166,7 +166,7 @@ void DesktopGame::Impl::enterForeground() {
     if (!backgrounded)
         return;
     backgrounded = false;
-    platform::native::willEnterForeground();
+    native::willEnterForeground();
     printEvent(headless::JsonLine("foreground"));
 }
 

@@ -16,10 +16,10 @@
 #include "engine/director/director.h"
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
-#include "engine/platform/native_callbacks.h"
 #include "engine/platform/platform.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/settings/sqlite_settings_store.h"
+#include "game/bridge/native_callbacks.h"
 #include "hosts/common/json_line.h"
 #include "hosts/desktop/desktop_session.h"
 
@@ -285,8 +285,8 @@ void DesktopGame::Impl::installServices() {
 }
 
 void DesktopGame::Impl::launch() {
-    platform::native::startup();
-    platform::native::didFinishLaunching();
+    native::startup();
+    native::didFinishLaunching();
     auto& d = engine::Director::instance();
     pacer.setInterval(d.animationInterval());
 }

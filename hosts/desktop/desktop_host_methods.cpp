@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "engine/base/log.h"
-#include "engine/platform/native_callbacks.h"
+#include "game/bridge/native_callbacks.h"
 #include "hosts/common/json_line.h"
 #include "hosts/desktop/desktop_session.h"
 
@@ -18,8 +18,8 @@ std::string stringArg(const std::vector<platform::HostArg>& args, std::size_t i)
 } // namespace
 
 void DesktopGame::Impl::installHostMethods() {
-    const std::string activity = platform::native::activityClassPath();
-    const std::string alert = platform::native::alertClassPath();
+    const std::string activity = native::activityClassPath();
+    const std::string alert = native::alertClassPath();
     host.add(activity, "GameClose", "()V", [this](const auto&) {
         engine::log("GameClose: leaving");
         quit = true;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/director/director.h"
-#include "engine/platform/native_callbacks.h"
 #include "engine/render/sdl_renderer.h"
+#include "game/bridge/native_callbacks.h"
 #include "hosts/common/autoplay.h"
 #include "hosts/common/host_method_table.h"
 #include "hosts/desktop/desktop_game.h"
@@ -82,8 +82,7 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     std::unique_ptr<JsonlAnalytics> analytics;
     DesktopHandoff handoff;
     headless::HostMethodTable host;
-    DialogOverlay dialogs{
-        [](const std::string& id, int code) { platform::native::alertDidDismiss(id, code); }};
+    DialogOverlay dialogs{[](const std::string& id, int code) { native::alertDidDismiss(id, code); }};
     MouseTouch mouse{[](engine::TouchPhase phase, int id, engine::Vec2 p) {
         engine::Director::instance().queueTouch(phase, id, p);
     }};

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "bridge/native_alert.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/director/director.h"
@@ -14,12 +13,12 @@
 #include "engine/node/scene.h"
 #include "engine/node/sprite.h"
 #include "engine/particles/particle_system.h"
-#include "engine/platform/native_callbacks.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/settings/sqlite_settings_store.h"
 #include "engine/ui/label.h"
+#include "game/bridge/native_callbacks.h"
 #include "hosts/headless/node_dump.h"
 #include "hosts/headless/recording_analytics.h"
 #include "hosts/headless/recording_app_services.h"
@@ -148,8 +147,8 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     }
 
     void installHostMethods() {
-        const std::string activity = platform::native::activityClassPath();
-        const std::string alert = platform::native::alertClassPath();
+        const std::string activity = native::activityClassPath();
+        const std::string alert = native::alertClassPath();
         host.setCallObserver([this](const std::string& cls, const std::string& method, const std::string& sig,
                                     const std::vector<platform::HostArg>& args) {
             std::string list = "[";
@@ -198,6 +197,8 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     void installAll() {
         auto& d = engine::Director::instance();
         d.reset();
+        // Whatever an earlier run in this process left behind, this one starts as a fresh process.
+        native::resetProcessState();
         d.setRenderer(nullptr);
         d.setWindowSizeInPixels(options.window);
         d.filePaths().setAssetRoots({options.assetsDir});
@@ -223,8 +224,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
         d.setObserver(nullptr);
         d.reset(); // the scene dies while our services still answer it
         d.setRenderer(nullptr);
-        // Dialogs of this run can never be answered now; the next run starts with none.
-        NativeAlert::clearPending();
+        native::resetProcessState();
         platform::install({});
         d.setAudio(std::make_unique<engine::SilentAudioEngine>());
         d.setSettings(std::make_unique<engine::MemorySettingsStore>());
@@ -261,8 +261,8 @@ HeadlessGame::~HeadlessGame() {
 }
 
 bool HeadlessGame::launch() {
-    platform::native::startup();
-    return platform::native::didFinishLaunching();
+    native::startup();
+    return native::didFinishLaunching();
 }
 
 void HeadlessGame::frames(int count) {
@@ -342,10 +342,10 @@ void HeadlessGame::backKey() {
 }
 
 void HeadlessGame::background() {
-    platform::native::didEnterBackground();
+    native::didEnterBackground();
 }
 void HeadlessGame::foreground() {
-    platform::native::willEnterForeground();
+    native::willEnterForeground();
 }
 
 engine::Vec2 HeadlessGame::designToWindow(engine::Vec2 design) const {
@@ -369,7 +369,7 @@ bool HeadlessGame::answerAlert(int code, std::optional<std::string> id) {
     }
     std::string alertId = it->id;
     alerts.erase(it); // before the callback: it may open the next dialog
-    platform::native::alertDidDismiss(alertId, code);
+    native::alertDidDismiss(alertId, code);
     return true;
 }
 
@@ -381,22 +381,22 @@ bool HeadlessGame::closed() const {
 }
 
 void HeadlessGame::scaleMyView(float ratio) {
-    platform::native::callScaleMyView(ratio);
+    native::callScaleMyView(ratio);
 }
 void HeadlessGame::checkFullScreenAdStatus() {
-    platform::native::callCheckFullScreenAdStatus();
+    native::callCheckFullScreenAdStatus();
 }
 void HeadlessGame::setAppType() {
-    platform::native::callSetAppType();
+    native::callSetAppType();
 }
 void HeadlessGame::setRewardedVideoClosed(bool closed) {
-    platform::native::callSetRewardedVideoClosed(closed);
+    native::callSetRewardedVideoClosed(closed);
 }
 void HeadlessGame::setRewardedVideoCompleted(bool completed) {
-    platform::native::callSetRewardedVideoCompleted(completed);
+    native::callSetRewardedVideoCompleted(completed);
 }
 void HeadlessGame::backOnKeyBack() {
-    platform::native::callBackOnKeyBack();
+    native::callBackOnKeyBack();
 }
 
 ScriptedAdKit& HeadlessGame::ads() {

@@ -7,10 +7,8 @@
 #include <jni.h>
 
 #include "engine/director/director.h"
-#include "engine/platform/native_callbacks.h"
+#include "game/bridge/native_callbacks.h"
 #include "hosts/jni/jni_host.h"
-
-namespace native = platform::native;
 
 extern "C" {
 

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "bridge/native_callbacks.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/events/listeners.h"
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
 #include "engine/node/sprite.h"
-#include "engine/platform/native_callbacks.h"
 #include "engine/platform/platform.h"
 #include "hosts/headless/headless_game.h"
 #include "hosts/headless/node_dump.h"
@@ -24,7 +24,7 @@ constexpr const char* kAlertSignature = "(Ljava/lang/String;Ljava/lang/String;Lj
 
 std::optional<std::string> showAlert(const std::string& title) {
     return platform::host().callStaticMethod(
-        platform::native::alertClassPath(), "showNativeAlert", kAlertSignature,
+        native::alertClassPath(), "showNativeAlert", kAlertSignature,
         {title, std::string("Sure?"), std::string("No"), std::string("Yes"), std::string("")});
 }
 
@@ -168,7 +168,7 @@ TEST(HeadlessGame, DialogsAreRecordedAndAnsweredNewestFirstOrById) {
 
 TEST(HeadlessGame, HostCallsAreTracedAndUnknownOnesAreSilent) {
     HeadlessGame game;
-    const std::string activity = platform::native::activityClassPath();
+    const std::string activity = native::activityClassPath();
     EXPECT_TRUE(platform::host().callStaticMethod(activity, "callShare", "(Ljava/lang/String;)V",
                                                   {std::string("/HomeScreen.png")}));
     EXPECT_FALSE(game.closed());

@@ -1,13 +1,16 @@
 #include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 #include "app/app_holder.h"
 #include "app/game_app.h"
 #include "app/globals.h"
+#include "bridge/native_alert.h"
 #include "bridge/native_bridge.h"
+#include "bridge/native_callbacks.h"
 #include "engine/director/director.h"
-#include "engine/platform/native_callbacks.h"
 #include "game/bridge/shell_test_support.h"
 #include "hosts/headless/headless_game.h"
 
@@ -18,7 +21,6 @@ using shelltest::Expect;
 
 class GameAppTest : public ::testing::Test {
 protected:
-    void SetUp() override { shelltest::resetGlobals(); }
 };
 
 TEST_F(GameAppTest, LaunchRunsItsStepsInOrder) {
@@ -68,7 +70,9 @@ TEST_F(GameAppTest, LaunchRunsItsStepsInOrder) {
 // Two runs over one data directory: what the bridge stored survives, but every launch starts the
 // banner scale again at full height.
 TEST_F(GameAppTest, SettingsSurviveARestartButLaunchResetsAdScale) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "glimmoto-restart";
+    // Our own folder: other test runs on this machine may be doing the same at once.
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("glimmoto-restart-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     HeadlessGame::Options options;
     options.dataDir = dir.string();
@@ -143,19 +147,46 @@ TEST_F(GameAppTest, BackgroundStopsTimeButNotTheMusic) {
     EXPECT_EQ(shelltest::count(game.trace(), {"audio", "op", "stopMusic"}), 0);
 }
 
+TEST_F(GameAppTest, EachHeadlessRunStartsWithAFreshProcessState) {
+    {
+        HeadlessGame first;
+        ASSERT_TRUE(first.launch());
+        // What a run leaves behind: a level chosen, the exit dialog up and never answered, sound off.
+        whichLevel = 3;
+        isComeFromLevel = true;
+        isExitPopupVisible = true;
+        sound = 0;
+        SFX = 7;
+        Reward_Success = true;
+        NativeAlert::showWithCallback("Exit", "Leave?", "No", "Yes", "", 0, [](int, ButtonType) {});
+        ASSERT_EQ(NativeAlert::pendingCount(), 1u);
+    }
+    HeadlessGame second;
+    EXPECT_FALSE(isIphone5);
+    EXPECT_EQ(whichLevel, 0);
+    EXPECT_FALSE(isComeFromLevel);
+    EXPECT_FALSE(isExitPopupVisible);
+    EXPECT_EQ(sound, 1);
+    EXPECT_EQ(SFX, 0u);
+    EXPECT_FALSE(Reward_Success);
+    EXPECT_EQ(NativeAlert::pendingCount(), 0u);
+    ASSERT_TRUE(second.launch());
+    EXPECT_TRUE(isIphone5);
+}
+
 TEST_F(GameAppTest, StartUpHookTwiceLeavesOneGameApp) {
     HeadlessGame game;
     game.launch();
     GameApp* first = currentGameApp();
     ASSERT_NE(first, nullptr);
 
-    platform::native::startup();
+    native::startup();
     EXPECT_EQ(GameApp::liveCount(), 1);
     EXPECT_NE(currentGameApp(), nullptr);
     EXPECT_EQ(engine::Application::instance(), currentGameApp());
     EXPECT_EQ(shelltest::count(game.trace(), {"log", "tag", "main"}), 2);
     // The replacement launches like the first one did.
-    EXPECT_TRUE(platform::native::didFinishLaunching());
+    EXPECT_TRUE(native::didFinishLaunching());
 }
 
 } // namespace

@@ -14,7 +14,6 @@ using shelltest::Expect;
 class AdNetworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGlobals();
         game.launch(); // no placement has loaded: the banner waits, hidden
         game.clearTrace();
     }

@@ -4,8 +4,8 @@
 #include "app/globals.h"
 #include "bridge/bridge_class.h"
 #include "bridge/native_bridge.h"
+#include "bridge/native_callbacks.h"
 #include "engine/director/director.h"
-#include "engine/platform/native_callbacks.h"
 #include "game/bridge/shell_test_support.h"
 
 namespace {

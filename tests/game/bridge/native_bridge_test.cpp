@@ -12,7 +12,6 @@ using headless::HeadlessGame;
 class NativeBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGlobals();
         game.launch();
         game.clearTrace();
     }

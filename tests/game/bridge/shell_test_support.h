@@ -52,11 +52,4 @@ inline int logCount(const headless::HeadlessGame& game, const std::string& text)
     return count(game.trace(), {"log", "text", text});
 }
 
-// The process-wide variables other tests may have changed.
-inline void resetGlobals() {
-    sound = 1;
-    Reward_Success = false;
-    SFX = 0;
-}
-
 } // namespace shelltest

@@ -12,25 +12,13 @@
 
 namespace menutest {
 
-inline void resetGlobals() {
-    whichLevel = 0;
-    isComeFromLevel = false;
-    isExitPopupVisible = false;
-    sound = 1;
-    SFX = 0;
-    Reward_Success = false;
-}
-
 class LaunchedGame : public ::testing::Test {
 protected:
     LaunchedGame() = default;
     // Another window, for the portrait layout.
     explicit LaunchedGame(engine::Size window) : game(windowed(window)) {}
 
-    void SetUp() override {
-        resetGlobals();
-        ASSERT_TRUE(game.launch());
-    }
+    void SetUp() override { ASSERT_TRUE(game.launch()); }
 
     // The class of the running scene's layer ("MainScreen"), as the trace names it.
     std::string sceneName() const {

@@ -17,7 +17,6 @@ struct Step {
 
 class TourTest : public ::testing::Test {
 protected:
-    void SetUp() override { menutest::resetGlobals(); }
     headless::HeadlessGame game;
 };
 

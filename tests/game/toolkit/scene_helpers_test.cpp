@@ -19,7 +19,6 @@ using headless::HeadlessGame;
 class SceneHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        shelltest::resetGlobals();
         auto scene = engine::Scene::create();
         auto layer = engine::Layer::create();
         scene->addChild(layer);

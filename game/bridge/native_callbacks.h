@@ -1,9 +1,9 @@
 #pragma once
-// What a host calls into the game. Defined by the game (game/bridge); every host calls these on
-// the engine's main thread.
+// The game's entry points: what a host calls into the game. Every host calls these on the
+// engine's main thread.
 #include <string>
 
-namespace platform::native {
+namespace native {
 
 // The start-up hook: creates the application object (a second call replaces it).
 void startup();
@@ -12,6 +12,7 @@ bool didFinishLaunching();
 void didEnterBackground();
 void willEnterForeground();
 
+// The host activity's native callbacks.
 void callSetAppType();
 void callScaleMyView(float ratio);
 void callCheckFullScreenAdStatus();
@@ -25,4 +26,9 @@ void alertDidDismiss(const std::string& alertId, int button);
 const char* activityClassPath();
 const char* alertClassPath();
 
-} // namespace platform::native
+// For hosts that run the game more than once in one process (the headless host, tests): puts
+// the process-wide state back as a fresh process has it (the shared variables at their start
+// values, no dialog waiting for an answer). Call it with no scene running.
+void resetProcessState();
+
+} // namespace native
