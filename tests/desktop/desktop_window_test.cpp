@@ -87,9 +87,10 @@ protected:
     void key(const std::string& name) { ASSERT_TRUE(xtool(*display, {"xdotool", "key", name})); }
 
     // Does something until the game reports the line, as a player tries again when a screen is
-    // not listening yet (on a loaded machine game time runs behind the wall clock).
+    // not listening yet (on a loaded machine game time runs far behind the wall clock: the title
+    // takes its first keys only after seconds of game time).
     std::optional<std::string> untilLine(const std::function<void()>& act, const std::string& needle,
-                                         int tries = 4) {
+                                         int tries = 10) {
         for (int i = 0; i < tries; ++i) {
             act();
             if (auto line = game->waitForLine(needle, 2500ms))
