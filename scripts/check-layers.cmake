@@ -1,0 +1,81 @@
+# The house's layers, checked from the include lines:
+#   engine/         includes nothing from game/ or hosts/;
+#   game/           includes nothing from hosts/ and no SDL, SQLite or JNI header;
+#   hosts/desktop/  includes nothing from hosts/headless/ (what both need lives in hosts/common/).
+# An include is looked up as the compiler would: beside the file, from the top of the tree, and
+# from game/ (the game's own include folder).
+#
+#   cmake -DROOT=<tree> [-DREPORT_ONLY=ON] -P check-layers.cmake
+# fails on the first run with any crossing; REPORT_ONLY prints the count and succeeds.
+cmake_minimum_required(VERSION 3.25)
+if(NOT ROOT)
+  message(FATAL_ERROR "check-layers: pass -DROOT=<source tree>")
+endif()
+cmake_path(ABSOLUTE_PATH ROOT NORMALIZE)
+string(REGEX REPLACE "/$" "" ROOT "${ROOT}")
+
+# The tree's folder an include lands in (engine, game, hosts/headless, ...), or "" outside it.
+function(layer_of path out)
+  cmake_path(IS_PREFIX ROOT "${path}" NORMALIZE inside)
+  if(NOT inside)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${ROOT}" OUTPUT_VARIABLE rel)
+  string(REGEX MATCH "^(engine|game|hosts/[^/]+)/" _ "${rel}")
+  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+function(resolve file include out)
+  cmake_path(GET file PARENT_PATH here)
+  foreach(base "${here}" "${ROOT}" "${ROOT}/game")
+    set(candidate "${base}/${include}")
+    if(EXISTS "${candidate}")
+      cmake_path(NORMAL_PATH candidate)
+      set(${out} "${candidate}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources LIST_DIRECTORIES false
+     "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp" "${ROOT}/game/*.h" "${ROOT}/game/*.cpp"
+     "${ROOT}/hosts/desktop/*.h" "${ROOT}/hosts/desktop/*.cpp")
+set(count 0)
+foreach(file IN LISTS sources)
+  layer_of("${file}" from)
+  cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${ROOT}" OUTPUT_VARIABLE shown)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+      continue()
+    endif()
+    set(include "${CMAKE_MATCH_1}")
+    resolve("${file}" "${include}" target)
+    set(to "")
+    if(target)
+      layer_of("${target}" to)
+    endif()
+    set(why "")
+    if(from STREQUAL "engine" AND to MATCHES "^(game|hosts/)")
+      set(why "the engine knows nothing of the game or the hosts")
+    elseif(from STREQUAL "game" AND to MATCHES "^hosts/")
+      set(why "the game knows nothing of the hosts")
+    elseif(from STREQUAL "game" AND include MATCHES "^(SDL[^/]*/|SDL[_.]|sqlite3|jni[._])")
+      set(why "the game reaches SDL, SQLite and the JVM only through the engine and the hosts")
+    elseif(from STREQUAL "hosts/desktop" AND to STREQUAL "hosts/headless")
+      set(why "the desktop host shares code with the headless one through hosts/common")
+    endif()
+    if(why)
+      math(EXPR count "${count} + 1")
+      message(NOTICE "${shown}: #include ${include}: ${why}")
+    endif()
+  endforeach()
+endforeach()
+
+if(REPORT_ONLY)
+  message(NOTICE "layering: ${count} crossings")
+elseif(count GREATER 0)
+  message(FATAL_ERROR "layering: ${count} include(s) cross the house's layers")
+endif()
