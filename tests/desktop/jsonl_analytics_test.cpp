@@ -2,9 +2,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "hosts/desktop/jsonl_analytics.h"
 
 namespace desktop {
@@ -36,10 +38,18 @@ TEST(JsonlAnalytics, AppendsOneJsonLinePerEventAcrossRuns) {
 }
 
 TEST(JsonlAnalytics, AFileThatCannotBeWrittenLosesTheEventButNotTheGame) {
+    std::vector<std::string> logged;
+    engine::setLogSink(
+        [&](engine::LogChannel, std::string_view, std::string_view text) { logged.emplace_back(text); });
     JsonlAnalytics a("/nonexistent-dir/analytics.jsonl");
     a.logEvent("MainScreen", {});
     a.logEvent("LevelScreen", {});
-    SUCCEED();
+    engine::setLogSink(nullptr);
+    // Said once, not once per event, and no file appears anywhere.
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].rfind("analytics: cannot append to /nonexistent-dir/analytics.jsonl", 0), 0u)
+        << logged[0];
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-dir"));
 }
 
 } // namespace

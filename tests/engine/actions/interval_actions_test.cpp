@@ -15,25 +15,33 @@ namespace act = engine::actions;
 
 TEST(Easing, ElasticValuesAtKnownPoints) {
     struct Case {
-        float t, period, out, in;
+        float t, period, value;
     };
-    // out: 2^(−10t)·sin((t − p/4)·2π/p) + 1; in: −2^(10u)·sin((u − p/4)·2π/p), u = t − 1
-    const Case cases[] = {
-        {0, 0.3f, 0, 0},
-        {1, 0.3f, 1, 1},
-        {0.5f, 0.3f, float(std::pow(2.0, -5) * std::sin((0.5 - 0.075) * 2 * M_PI / 0.3) + 1),
-         float(-std::pow(2.0, -5) * std::sin((-0.5 - 0.075) * 2 * M_PI / 0.3))},
-        {0.075f, 0.3f, 1, float(-std::pow(2.0, -9.25) * std::sin((-0.925 - 0.075) * 2 * M_PI / 0.3))},
-        {0.25f, 0.5f, float(std::pow(2.0, -2.5) * std::sin(0.125 * 2 * M_PI / 0.5) + 1),
-         float(-std::pow(2.0, -7.5) * std::sin((-0.875) * 2 * M_PI / 0.5))},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "t=" << c.t << " p=" << c.period);
-        EXPECT_NEAR(easing::elasticOut(c.t, c.period), c.out, 1e-5f);
-        EXPECT_NEAR(easing::elasticIn(c.t, c.period), c.in, 1e-5f);
+    // Points where the spring's sine is 0, ±1 or 1/2, so each value is a plain power of two:
+    // with p = 0.3, out at t = 0.15 is 1 + 2^-1.5 (sine 1), at 0.3 is 1 - 2^-3 (sine -1), at 0.5
+    // is 1 + 2^-5 / 2 (sine 1/2). In mirrors out: in(t) = 1 - out(1 - t).
+    const Case out[] = {{0, 0.3f, 0},
+                        {1, 0.3f, 1},
+                        {0.075f, 0.3f, 1},
+                        {0.15f, 0.3f, 1.353553f},
+                        {0.3f, 0.3f, 0.875f},
+                        {0.5f, 0.3f, 1.015625f},
+                        {0.25f, 0.5f, 1.176777f}};
+    const Case in[] = {{0, 0.3f, 0},
+                       {1, 0.3f, 1},
+                       {0.925f, 0.3f, 0},
+                       {0.85f, 0.3f, -0.353553f},
+                       {0.7f, 0.3f, 0.125f},
+                       {0.5f, 0.3f, -0.015625f},
+                       {0.75f, 0.5f, -0.176777f}};
+    for (const Case& c : out) {
+        SCOPED_TRACE(testing::Message() << "out t=" << c.t << " p=" << c.period);
+        EXPECT_NEAR(easing::elasticOut(c.t, c.period), c.value, 1e-5f);
     }
-    // The spring overshoots past the end early on.
-    EXPECT_GT(easing::elasticOut(0.1f, 0.3f), 1.0f);
+    for (const Case& c : in) {
+        SCOPED_TRACE(testing::Message() << "in t=" << c.t << " p=" << c.period);
+        EXPECT_NEAR(easing::elasticIn(c.t, c.period), c.value, 1e-5f);
+    }
 }
 
 class IntervalActions : public EngineTest {};

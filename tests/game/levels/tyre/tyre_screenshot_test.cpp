@@ -38,7 +38,7 @@ TEST_F(TyreScreenshots, CloseUpMidRepairAndFinishedLevel) {
     // The towel at work on the first hole.
     carry(Towel, hitPoint(Towel, 0));
     game.advance(0.5);
-    shoot("tyre-closeup.png");
+    shoot("tyre_closeup.png");
     game.advance(3.5);
     up(fingerUnder(hitPoint(Towel, 0)));
     game.advance(1.1);
@@ -48,7 +48,7 @@ TEST_F(TyreScreenshots, CloseUpMidRepairAndFinishedLevel) {
     repairWheel(1);
     ASSERT_EQ(level->tag(), 2);
     game.advance(1.2); // the burst rains down
-    shoot("tyre-done.png");
+    shoot("tyre_done.png");
 }
 
 } // namespace
