@@ -104,7 +104,8 @@ Sdf outline(Sdf s, float thickness) {
 
 } // namespace sdf
 
-Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(std::size_t(width) * std::size_t(height)) {
+Canvas::Canvas(int width, int height, float widen)
+    : w_(width), h_(height), widen_(widen > 0 ? widen : 1.0f), px_(std::size_t(width) * std::size_t(height)) {
     for (auto& c : px_)
         c = {0, 0, 0, 0};
 }
@@ -113,8 +114,9 @@ void Canvas::fill(const Sdf& shape, const Paint& paint, float softness) {
     softness = std::max(softness, 0.5f);
     for (int y = 0; y < h_; ++y) {
         for (int x = 0; x < w_; ++x) {
-            const P p{x + 0.5f, y + 0.5f};
-            const float coverage = clamp01(0.5f - shape(p) / softness);
+            // Pixel centre to drawing space, then into the current box.
+            const P p{((x + 0.5f) / widen_ - origin_.x) / scale_, (y + 0.5f - origin_.y) / scale_};
+            const float coverage = clamp01(0.5f - shape(p) * scale_ / softness);
             if (coverage <= 0)
                 continue;
             const Color c = paint(p);
@@ -129,6 +131,17 @@ void Canvas::fill(const Sdf& shape, const Paint& paint, float softness) {
 void Canvas::fill(const Sdf& shape, Color color, float softness) {
     fill(
         shape, [color](P) { return color; }, softness);
+}
+
+void Canvas::erase(const Sdf& shape) {
+    for (int y = 0; y < h_; ++y) {
+        for (int x = 0; x < w_; ++x) {
+            const P p{((x + 0.5f) / widen_ - origin_.x) / scale_, (y + 0.5f - origin_.y) / scale_};
+            const float keep = 1 - clamp01(0.5f - shape(p) * scale_);
+            Color& d = px_[std::size_t(y) * std::size_t(w_) + std::size_t(x)];
+            d = {d.r * keep, d.g * keep, d.b * keep, d.a * keep};
+        }
+    }
 }
 
 std::vector<std::uint8_t> Canvas::rgba() const {

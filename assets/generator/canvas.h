@@ -1,6 +1,7 @@
 #pragma once
 // A float RGBA canvas that shapes are painted on through signed distances, so edges come out
 // anti-aliased and everything outside a shape stays fully transparent.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -39,18 +40,35 @@ Sdf outline(Sdf s, float thickness); // a band of the given width centred on the
 
 class Canvas {
 public:
-    Canvas(int width, int height);
-    int width() const { return w_; }
+    // widen > 1 draws everything that much wider than it is drawn (x scaled by widen), for
+    // pictures the layout shrinks across: width() is then the width to draw in.
+    Canvas(int width, int height, float widen = 1.0f);
+    int width() const { return int(std::lround(float(w_) / widen_)); }
     int height() const { return h_; }
+    float drawWidth() const { return float(w_) / widen_; }
+
+    // Draws what follows into the square box from origin, `scale` times its own size (a subject
+    // laid on a badge); reset() returns to the whole picture.
+    void into(P origin, float scale) {
+        origin_ = origin;
+        scale_ = scale;
+    }
+    void reset() { into({0, 0}, 1); }
+    P origin() const { return origin_; }
 
     // Paints over what is there; softness widens the edge (glows).
     void fill(const Sdf& shape, const Paint& paint, float softness = 1.0f);
     void fill(const Sdf& shape, Color color, float softness = 1.0f);
+    // Makes the inside of the shape see-through again.
+    void erase(const Sdf& shape);
     // Straight (not premultiplied) RGBA bytes, rows from the top.
     std::vector<std::uint8_t> rgba() const;
 
 private:
     int w_, h_;
+    float widen_ = 1;
+    P origin_{0, 0};
+    float scale_ = 1;
     std::vector<Color> px_; // premultiplied
 };
 

@@ -119,9 +119,24 @@ private:
     std::map<int, TTF_Font*> fonts_;
 };
 
+// A see-through window in the picture (what scrolls behind it shows), rimmed like a tyre's edge.
+void cutWindow(Canvas& canvas, const std::array<int, 4>& box, float widen) {
+    const float k = widen > 0 ? widen : 1.0f;
+    const P centre{(float(box[0]) + float(box[2]) / 2) / k, float(box[1]) + float(box[3]) / 2};
+    const P half{float(box[2]) / 2 / k, float(box[3]) / 2};
+    const float rim = 14;
+    const Sdf outer = sdf::box(centre, {half.x + rim, half.y + rim}, rim * 1.5f);
+    canvas.fill(outer, Color{0.1f, 0.1f, 0.11f, 1});
+    canvas.fill(sdf::outline(sdf::box(centre, {half.x + rim * 0.5f, half.y + rim * 0.5f}, rim), 3),
+                Color{0.3f, 0.3f, 0.33f, 1});
+    canvas.erase(sdf::box(centre, half, 4));
+}
+
 bool writePicture(const Entry& e, const fs::path& out, Labeller& labels, std::string& why) {
-    Canvas canvas(e.width, e.height);
+    Canvas canvas(e.width, e.height, e.widen);
     drawShape(canvas, e);
+    if (e.window)
+        cutWindow(canvas, *e.window, e.widen);
     std::vector<std::uint8_t> pixels = canvas.rgba();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), e.width, e.height, 32,
                                                               e.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -139,7 +154,15 @@ bool writePicture(const Entry& e, const fs::path& out, Labeller& labels, std::st
 }
 
 bool writeSound(const Entry& e, const fs::path& out, std::string& why) {
-    const auto wav = encodeWav(synthesize(e.kind, e.seconds, e.hz, nameSeed(e.file)));
+    std::vector<float> samples;
+    if (e.kind == "speech") {
+        samples = speak(e.text, e.seconds, e.hz, out / (e.file + ".speech.wav"), why);
+        if (samples.empty())
+            return false;
+    } else {
+        samples = synthesize(e.kind, e.seconds, e.hz, nameSeed(e.file));
+    }
+    const auto wav = encodeWav(samples);
     if (writeFile(out / e.file, wav.data(), wav.size()))
         return true;
     why = "cannot write the sound";

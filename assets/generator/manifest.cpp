@@ -7,20 +7,34 @@
 #include <fstream>
 #include <map>
 
+#include "subjects.h"
+
 namespace assetgen {
 namespace fs = std::filesystem;
 
 const std::vector<std::string>& pictureShapes() {
-    static const std::vector<std::string> shapes{"rect",  "roundrect", "ellipse", "ring",  "arrow", "star",
-                                                 "tyre",  "car",       "button",  "panel", "bar",   "drop",
-                                                 "tool",  "bg",        "sparkle", "glow",  "blob",  "crack",
-                                                 "spots", "frame",     "strips",  "engine"};
+    static const std::vector<std::string> shapes{"rect",  "roundrect", "ellipse", "ring",   "arrow", "star",
+                                                 "tyre",  "car",       "button",  "panel",  "bar",   "drop",
+                                                 "tool",  "bg",        "sparkle", "glow",   "blob",  "crack",
+                                                 "spots", "frame",     "strips",  "engine", "circle"};
     return shapes;
 }
 
+std::vector<std::string> shapeParts(const std::string& shape) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t plus = shape.find('+', from);
+        parts.push_back(shape.substr(from, plus == std::string::npos ? std::string::npos : plus - from));
+        if (plus == std::string::npos)
+            return parts;
+        from = plus + 1;
+    }
+}
+
 const std::vector<std::string>& soundKinds() {
-    static const std::vector<std::string> kinds{"tap",  "chime", "sparkle", "voice",
-                                                "loop", "music", "whoosh",  "rub"};
+    static const std::vector<std::string> kinds{"tap",    "chime", "sparkle", "voice", "loop", "music",
+                                                "whoosh", "rub",   "speech",  "knock", "hiss"};
     return kinds;
 }
 
@@ -46,6 +60,21 @@ bool parseDouble(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+// "1,2,3,4": four whole numbers.
+bool parseInts(const std::string& text, int (&out)[4]) {
+    std::size_t from = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t comma = text.find(',', from);
+        if ((comma == std::string::npos) != (k == 3))
+            return false;
+        if (!parseInt(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from),
+                      out[k]))
+            return false;
+        from = comma + 1;
+    }
+    return true;
 }
 
 int hexDigit(char c) {
@@ -90,13 +119,25 @@ bool parsePicture(const std::vector<std::string>& f, Entry& e, std::string& why)
         return fail(why, "picture size must be two whole numbers from 1 to 4096");
     }
     e.shape = f[4];
-    if (!isOneOf(e.shape, pictureShapes()))
-        return fail(why, "unknown shape " + e.shape);
+    for (const std::string& part : shapeParts(e.shape))
+        if (!isOneOf(part, pictureShapes()) && !isOneOf(part, subjectNames()))
+            return fail(why, "unknown shape " + part);
     if (!parseColor(f[5], e.color))
         return fail(why, badColour(f[5]));
     for (std::size_t i = 6; i < f.size(); ++i) {
+        double widen = 0;
+        int box[4] = {};
         if (f[i].rfind("label=", 0) == 0 && e.label.empty()) {
             e.label = f[i].substr(6);
+        } else if (f[i].rfind("widen=", 0) == 0) {
+            if (!parseDouble(f[i].substr(6), widen) || widen < 0.25 || widen > 4)
+                return fail(why, "widen wants a factor from 0.25 to 4, not " + f[i].substr(6));
+            e.widen = float(widen);
+        } else if (f[i].rfind("window=", 0) == 0) {
+            if (!parseInts(f[i].substr(7), box) || box[2] < 1 || box[3] < 1 || box[0] < 0 || box[1] < 0 ||
+                box[0] + box[2] > e.width || box[1] + box[3] > e.height)
+                return fail(why, "window wants X,Y,W,H inside the picture, not " + f[i].substr(7));
+            e.window = std::array<int, 4>{box[0], box[1], box[2], box[3]};
         } else if (f[i].rfind('#', 0) == 0 && !e.color2 && e.label.empty()) {
             Rgba8 c;
             if (!parseColor(f[i], c))
@@ -109,9 +150,17 @@ bool parsePicture(const std::vector<std::string>& f, Entry& e, std::string& why)
     return true;
 }
 
-bool parseSound(const std::vector<std::string>& f, Entry& e, std::string& why) {
+bool parseSound(std::vector<std::string> f, Entry& e, std::string& why) {
+    if (!f.empty() && f.back().rfind("text=", 0) == 0) {
+        e.text = f.back().substr(5);
+        f.pop_back();
+        if (e.text.empty())
+            return fail(why, "text= needs the words to say");
+    }
     if (f.size() < 4 || f.size() > 5)
-        return fail(why, "sound needs FILE KIND SECONDS [HZ]");
+        return fail(why, "sound needs FILE KIND SECONDS [HZ] [text=\"WORDS\"]");
+    if ((f[2] == "speech") != !e.text.empty())
+        return fail(why, "a speech sound, and only a speech sound, says text=\"WORDS\"");
     e.kind = f[2];
     if (!isOneOf(e.kind, soundKinds()))
         return fail(why, "unknown sound kind " + e.kind);
@@ -268,11 +317,20 @@ bool loadManifestDir(const std::string& dir, Manifest& out, std::vector<std::str
         }
         std::string line;
         int number = 0;
+        float widen = 1; // "widen F": every later picture of this file, unless its row says otherwise
         while (std::getline(in, line)) {
             ++number;
             const std::string where = "manifest " + path.filename().string() + ":" + std::to_string(number);
             std::optional<Entry> entry;
             std::string why;
+            if (std::vector<std::string> f; splitFields(line, f) && !f.empty() && f[0] == "widen") {
+                double factor = 0;
+                if (f.size() != 2 || !parseDouble(f[1], factor) || factor < 0.25 || factor > 4)
+                    errors.push_back(where + ": widen wants one factor from 0.25 to 4");
+                else
+                    widen = float(factor);
+                continue;
+            }
             if (!parseLine(line, entry, why)) {
                 errors.push_back(where + ": " + why);
                 continue;
@@ -285,6 +343,8 @@ bool loadManifestDir(const std::string& dir, Manifest& out, std::vector<std::str
                 continue;
             }
             entry->where = where;
+            if (entry->type == EntryType::Picture && entry->widen == 0)
+                entry->widen = widen;
             out.entries.push_back(std::move(*entry));
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The asset manifest: one entry a line, read from every *.txt file of a folder.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ struct Entry {
     Rgba8 color;
     std::optional<Rgba8> color2;
     std::string label;
+    float widen =
+        0; // drawn this much wider than its file is (for layouts that shrink it across); 0: the file's
+    std::optional<std::array<int, 4>> window; // x y w h in pixels: see-through, with a rubber rim
+    std::string text;                         // speech: the words
     // sound
     std::string kind;
     double seconds = 0;
@@ -39,7 +44,9 @@ struct Manifest {
     std::vector<Entry> entries;
 };
 
-const std::vector<std::string>& pictureShapes();
+const std::vector<std::string>& pictureShapes(); // plain shapes; subjects are in subjects.h
+// "button+hammer" -> {"button", "hammer"}.
+std::vector<std::string> shapeParts(const std::string& shape);
 const std::vector<std::string>& soundKinds();
 const std::vector<std::string>& particlePresets();
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "canvas.h"
+#include "subjects.h"
 
 namespace assetgen {
 namespace {
@@ -57,12 +58,24 @@ void ellipse(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
                 *c2);
 }
 
+// Round things stay round whatever the box: a circle as large as fits, centred.
+P roundRadii(Box b, float inset = 0.5f) {
+    const float r = b.m() / 2 - inset;
+    return {r, r};
+}
+
+void circle(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    cv.fill(sdf::ellipse(b.c(), roundRadii(b)), c);
+    if (c2)
+        cv.fill(sdf::outline(sdf::ellipse(b.c(), roundRadii(b, 2)), std::max(2.0f, b.m() * 0.08f)), *c2);
+}
+
 void ring(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     const float t = b.m() / 6;
-    const Sdf band = sdf::outline(sdf::ellipse(b.c(), {b.w / 2 - t / 2 - 0.5f, b.h / 2 - t / 2 - 0.5f}), t);
+    const Sdf band = sdf::outline(sdf::ellipse(b.c(), roundRadii(b, t / 2 + 0.5f)), t);
     cv.fill(band, c);
     if (c2)
-        cv.fill(sdf::outline(sdf::ellipse(b.c(), {b.w / 2 - t / 2, b.h / 2 - t / 2}), t * 0.25f), *c2);
+        cv.fill(sdf::outline(sdf::ellipse(b.c(), roundRadii(b, t / 2)), t * 0.25f), *c2);
 }
 
 void arrow(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
@@ -85,7 +98,7 @@ void star(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
 void tyre(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     const Color rim = c2.value_or(Color{0.75f, 0.76f, 0.8f, 1});
     const P o = b.c();
-    const P r{b.w / 2 - 0.5f, b.h / 2 - 0.5f};
+    const P r = roundRadii(b);
     cv.fill(sdf::ellipse(o, r), c);
     // Tread blocks round the edge.
     for (int i = 0; i < 24; ++i) {
@@ -147,7 +160,7 @@ void car(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
 
 void button(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     const P o = b.c();
-    const P r{b.w / 2 - 0.5f, b.h / 2 - 0.5f};
+    const P r = roundRadii(b);
     cv.fill(sdf::ellipse(o, r), c2.value_or(shade(c, 0.6f)));
     cv.fill(sdf::ellipse(o, {r.x * 0.88f, r.y * 0.88f}), vertical(shade(c, 1.2f), shade(c, 0.85f), b.h));
     cv.fill(sdf::ellipse({o.x - r.x * 0.2f, o.y - r.y * 0.45f}, {r.x * 0.5f, r.y * 0.25f}),
@@ -327,27 +340,54 @@ void engineBay(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
 
 } // namespace
 
-void drawShape(Canvas& cv, const Entry& e) {
-    const Box b{float(cv.width()), float(cv.height())};
-    const Color c = toColor(e.color);
-    std::optional<Color> c2;
-    if (e.color2)
-        c2 = toColor(*e.color2);
+bool drawPlainShape(Canvas& cv, const std::string& shape, float w, float h, Color c, std::optional<Color> c2,
+                    const std::string& seedName) {
+    const Box b{w, h};
     using Draw = void (*)(Canvas&, Box, Color, std::optional<Color>);
     static const std::map<std::string, Draw> simple{
         {"rect", rect},     {"roundrect", roundrect}, {"ellipse", ellipse}, {"ring", ring},
-        {"arrow", arrow},   {"star", star},           {"tyre", tyre},       {"car", car},
-        {"button", button}, {"panel", panel},         {"bar", bar},         {"drop", drop},
-        {"tool", tool},     {"bg", background},       {"sparkle", sparkle}, {"glow", glow},
-        {"frame", frame},   {"engine", engineBay}};
+        {"circle", circle}, {"arrow", arrow},         {"star", star},       {"tyre", tyre},
+        {"car", car},       {"button", button},       {"panel", panel},     {"bar", bar},
+        {"drop", drop},     {"tool", tool},           {"bg", background},   {"sparkle", sparkle},
+        {"glow", glow},     {"frame", frame},         {"engine", engineBay}};
     // Shapes with random details, seeded from the file name.
     using DrawNamed = void (*)(Canvas&, Box, Color, std::optional<Color>, const std::string&);
     static const std::map<std::string, DrawNamed> named{
         {"blob", blob}, {"crack", crack}, {"spots", spots}, {"strips", strips}};
-    if (auto it = simple.find(e.shape); it != simple.end()) {
+    if (auto it = simple.find(shape); it != simple.end()) {
         it->second(cv, b, c, c2);
-    } else if (auto at = named.find(e.shape); at != named.end()) {
-        at->second(cv, b, c, c2, e.file);
+        return true;
+    }
+    if (auto at = named.find(shape); at != named.end()) {
+        at->second(cv, b, c, c2, seedName);
+        return true;
+    }
+    return false;
+}
+
+// "button+hammer": the first part fills the picture in COLOR (and COLOR2 when it is alone); every
+// later part is a subject laid on it, centred in the inner part of a round backdrop, in COLOR2.
+void drawShape(Canvas& cv, const Entry& e) {
+    const float w = cv.drawWidth(), h = float(cv.height());
+    const Color c = toColor(e.color);
+    std::optional<Color> c2;
+    if (e.color2)
+        c2 = toColor(*e.color2);
+    const std::vector<std::string> parts = shapeParts(e.shape);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i == 0) {
+            if (!drawPlainShape(cv, parts[0], w, h, c, parts.size() == 1 ? c2 : std::nullopt, e.file))
+                drawSubject(cv, parts[0], w, h, c);
+            continue;
+        }
+        // Inside a round badge the largest square that reads well is about 0.62 of it; on a
+        // board the subject keeps a margin of an eighth all round.
+        const bool round = parts[0] == "button" || parts[0] == "ellipse";
+        const float sw = round ? std::min(w, h) * 0.62f : w * 0.76f;
+        const float sh = round ? sw : h * 0.76f;
+        cv.into({(w - sw) / 2, (h - sh) / 2}, 1);
+        drawSubject(cv, parts[i], sw, sh, c2.value_or(Color{1, 1, 1, 1}));
+        cv.reset();
     }
 }
 

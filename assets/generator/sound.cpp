@@ -147,6 +147,38 @@ void rub(Samples& out, double hz, Noise& noise, std::uint32_t) {
     }
 }
 
+// Knocks of a hammer on metal: a thud low down, a short ring on top, two or three blows.
+void knock(Samples& out, double hz, Noise& noise, std::uint32_t seed) {
+    const double total = double(out.size()) / kSampleRate;
+    const int blows = total > 0.4 ? 3 : (total > 0.2 ? 2 : 1);
+    const double gap = total / blows;
+    BandPass body;
+    for (int b = 0; b < blows; ++b) {
+        const auto start = std::size_t(double(b) * gap * kSampleRate);
+        const double ring = hz * (4.1 + 0.2 * double((seed + unsigned(b)) % 3));
+        for (std::size_t i = start; i < out.size(); ++i) {
+            const double t = double(i - start) / kSampleRate;
+            const double thud =
+                std::exp(-t * 45) * std::sin(kTwoPi * hz * t * (1 - 0.3 * std::min(t * 20, 1.0)));
+            const double crack = t < 0.006 ? body.step(noise.next(), 2500, 1.5) * (1 - t / 0.006) : 0;
+            out[i] +=
+                float(0.7 * thud + 0.25 * std::exp(-t * 30) * std::sin(kTwoPi * ring * t) + 0.6 * crack);
+        }
+    }
+}
+
+// A steady hiss of water or air: bright noise that swells in and settles.
+void hiss(Samples& out, double hz, Noise& noise, std::uint32_t) {
+    BandPass filter;
+    const double total = double(out.size()) / kSampleRate;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kSampleRate;
+        const double swell = std::min(1.0, t / 0.08) * std::min(1.0, (total - t) / 0.15);
+        const double grain = 0.8 + 0.2 * std::sin(kTwoPi * 13 * t);
+        out[i] = float(0.6 * swell * grain * (filter.step(noise.next(), hz, 0.6) + 0.25 * noise.next()));
+    }
+}
+
 // 5 ms ramps keep one-shot sounds from clicking.
 void ramp(std::vector<float>& out) {
     const std::size_t edge = std::min<std::size_t>(out.size() / 2, kSampleRate / 200);
@@ -174,6 +206,8 @@ const Kind& kindOf(const std::string& kind) {
         {"music", {392, true, music}},
         {"whoosh", {600, false, whoosh}},
         {"rub", {1500, false, rub}},
+        {"knock", {140, false, knock}},
+        {"hiss", {3200, false, hiss}},
     };
     auto it = kinds.find(kind);
     return it != kinds.end() ? it->second : kinds.at("rub");

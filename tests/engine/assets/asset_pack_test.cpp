@@ -75,7 +75,7 @@ std::vector<Listed> readManifests() {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const int number = int(i) + 1;
             auto f = split(lines[i]);
-            if (f.size() < 2)
+            if (f.size() < 2 || f[0] == "widen") // "widen F" sets how later pictures are drawn
                 continue;
             entries.push_back({f[0], f[1], path.filename().string() + ":" + std::to_string(number),
                                std::vector<std::string>(f.begin() + 2, f.end())});
@@ -111,7 +111,24 @@ private:
 
 // Shapes that fill their whole box; every other shape leaves its corners transparent.
 bool fillsTheBox(const std::string& shape) {
-    return shape == "rect" || shape == "bg" || shape == "frame" || shape == "strips";
+    const std::string first = shape.substr(0, shape.find('+'));
+    return first == "rect" || first == "bg" || first == "frame" || first == "strips" || first == "workshop" ||
+           first == "tread";
+}
+
+// How far apart two pictures of the same size look: the mean difference of their colours over
+// the pixels either of them covers, 0 to 255.
+double lookApart(const engine::Image& a, const engine::Image& b) {
+    double sum = 0;
+    std::size_t covered = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+        if (a.rgba[i + 3] == 0 && b.rgba[i + 3] == 0)
+            continue;
+        ++covered;
+        for (std::size_t c = 0; c < 4; ++c)
+            sum += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) / 4.0;
+    }
+    return covered ? sum / double(covered) : 0;
 }
 
 TEST_F(AssetPack, PicturesAreRgbaPngsOfTheListedSize) {
@@ -133,6 +150,24 @@ TEST_F(AssetPack, PicturesAreRgbaPngsOfTheListedSize) {
         for (std::size_t i = 3; i < image.rgba.size() && !anyInk; i += 4)
             anyInk = image.rgba[i] > 0;
         EXPECT_TRUE(anyInk || e.fields.at(3).size() == 9) << "picture is empty";
+    }
+}
+
+// Each change a child must notice: the picture before and the one after.
+TEST_F(AssetPack, DamagedAndRepairedPicturesAreEasyToTellApart) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"CW_TyreWithPuncture.png", "CW_Tyre.png"}, // punctured and mended wheel
+        {"TR_HoleDark.png", "TR_HoleLight.png"},    // hole with the screw in, and cleaned
+        {"TR_Cream1.png", "TR_Cream2.png"},         // cream put on, and set
+    };
+    for (const auto& [before, after] : pairs) {
+        SCOPED_TRACE(std::string(before) + " / " + after);
+        engine::Image a, b;
+        ASSERT_TRUE(engine::loadImage((kPack / before).string(), a));
+        ASSERT_TRUE(engine::loadImage((kPack / after).string(), b));
+        if (a.width != b.width || a.height != b.height)
+            continue; // a different size is a different picture
+        EXPECT_GT(lookApart(a, b), 12.0) << "the two look nearly alike";
     }
 }
 

@@ -1,5 +1,6 @@
 // glimmoto-assetgen as the build runs it: a good manifest folder gives the same pack every
 // time; a bad line stops the build with "manifest FILE:LINE: why".
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/render/test_assets.h"
+#include "engine/texture/texture.h"
 
 namespace fs = std::filesystem;
 
@@ -59,14 +61,21 @@ TEST_F(AssetGenerator, WritesTheSamePackEveryTime) {
                    "picture glow.png 32 32 glow #ffffff80   # half-transparent white\n"
                    "\n"
                    "sound \"Towel Rub.mp3\" rub 0.3\n");
+    write("c.txt", "widen 1.25\n"
+                   "picture hammer.png 110 110 button+hammer #ffb74d #90a4ae\n"
+                   "picture wheel.png 150 150 wheel #d8dce4 widen=1\n"
+                   "picture wall.png 300 200 workshop #d9c7a7 window=100,50,80,100\n"
+                   "sound Great.mp3 speech 1.2 text=\"Great!\"\n"
+                   "sound knock.mp3 knock 0.3\n");
     write("b.txt", "particle spark.plist sparks glow.png embed\n"
                    "particle plain.plist burst glow.png\n"
                    "font \"Marker Felt.ttf\" " +
                        kFont + "\n");
     ASSERT_EQ(run("one"), 0) << errors;
     ASSERT_EQ(run("two"), 0) << errors;
-    for (const char* name : {"more apps.png", "glow.png", "Towel Rub.mp3", "spark.plist", "plain.plist",
-                             "Marker Felt.ttf", "manifest-sizes.txt"}) {
+    for (const char* name :
+         {"more apps.png", "glow.png", "Towel Rub.mp3", "spark.plist", "plain.plist", "Marker Felt.ttf",
+          "manifest-sizes.txt", "hammer.png", "wheel.png", "wall.png", "Great.mp3", "knock.mp3"}) {
         SCOPED_TRACE(name);
         const std::string first = readText(dir_ / "one" / name);
         EXPECT_FALSE(first.empty());
@@ -77,6 +86,22 @@ TEST_F(AssetGenerator, WritesTheSamePackEveryTime) {
     const std::string sizes = readText(dir_ / "one" / "manifest-sizes.txt");
     EXPECT_NE(sizes.find("\"more apps.png\" picture 90 90"), std::string::npos) << sizes;
     EXPECT_NE(sizes.find("\"Towel Rub.mp3\" sound 0.300"), std::string::npos) << sizes;
+    EXPECT_NE(sizes.find("Great.mp3 sound 1.200"), std::string::npos) << "speech keeps its length: " << sizes;
+    // The window is see-through, the wall round it is not.
+    engine::Image wall;
+    ASSERT_TRUE(engine::loadImage((dir_ / "one" / "wall.png").string(), wall));
+    auto alpha = [&](int x, int y) {
+        return wall.rgba[(std::size_t(y) * std::size_t(wall.width) + std::size_t(x)) * 4 + 3];
+    };
+    EXPECT_EQ(alpha(140, 100), 0);
+    EXPECT_EQ(alpha(20, 20), 255);
+    // Spoken words are more than silence.
+    const std::string speech = readText(dir_ / "one" / "Great.mp3");
+    int loud = 0;
+    for (std::size_t i = 44; i + 1 < speech.size(); i += 2)
+        loud +=
+            std::abs(int(std::int16_t(std::uint8_t(speech[i]) | std::uint8_t(speech[i + 1]) << 8))) > 3000;
+    EXPECT_GT(loud, 2000) << "no voice in the praise";
 }
 
 TEST_F(AssetGenerator, RejectsBadLinesWithTheirPlace) {
@@ -99,6 +124,12 @@ TEST_F(AssetGenerator, RejectsBadLinesWithTheirPlace) {
         {"particle a.plist burst nowhere.png", "texture nowhere.png is not a picture of the pack"},
         {"font a.ttf fonts/x.ttf", "font source must be an absolute path"},
         {"texture a.png", "unknown entry type texture"},
+        {"picture a.png 10 10 button+kettle #ffffff", "unknown shape kettle"},
+        {"picture a.png 10 10 rect #ffffff widen=9", "widen wants a factor"},
+        {"picture a.png 10 10 rect #ffffff window=5,5,10,10", "window wants X,Y,W,H inside the picture"},
+        {"sound a.mp3 speech 1", "a speech sound, and only a speech sound"},
+        {"sound a.mp3 tap 1 text=\"Hi\"", "a speech sound, and only a speech sound"},
+        {"widen lots", "widen wants one factor"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
