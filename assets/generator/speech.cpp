@@ -32,7 +32,8 @@ bool run(const std::vector<std::string>& args, std::string& why) {
     const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
-        why = args[0] + " cannot be started (" + std::strerror(failed) + "); scripts/install-deps.sh installs it";
+        why = args[0] + " cannot be started (" + std::strerror(failed) +
+              "); scripts/install-deps.sh installs it";
         return false;
     }
     int status = 0;
@@ -98,15 +99,15 @@ void trimSilence(std::vector<float>& s) {
 
 } // namespace
 
-std::vector<float> speak(const std::string& words, double seconds, double, const std::filesystem::path& scratch,
-                         std::string& why) {
+std::vector<float> speak(const std::string& words, double seconds, double,
+                         const std::filesystem::path& scratch, std::string& why) {
     // A bright, friendly voice; each file a little different in pitch, from its words.
     const int pitch = 55 + int(nameSeed(words) % 25);
     const auto length = std::size_t(std::lround(seconds * kSampleRate));
     std::vector<float> voice;
     for (int speed = 150; speed <= 330; speed += 45) {
-        if (!run({"espeak-ng", "-v", "en-us+f3", "-p", std::to_string(pitch), "-s", std::to_string(speed), "-w",
-                  scratch.string(), words},
+        if (!run({"espeak-ng", "-v", "en-us+f3", "-p", std::to_string(pitch), "-s", std::to_string(speed),
+                  "-w", scratch.string(), words},
                  why))
             break;
         voice = readWav(scratch);
@@ -122,9 +123,10 @@ std::vector<float> speak(const std::string& words, double seconds, double, const
     std::filesystem::remove(scratch, ec);
     if (voice.empty())
         return {};
-    const float peak = std::max(0.01f, std::abs(*std::max_element(voice.begin(), voice.end(), [](float a, float b) {
-        return std::abs(a) < std::abs(b);
-    })));
+    const float peak =
+        std::max(0.01f, std::abs(*std::max_element(voice.begin(), voice.end(), [](float a, float b) {
+                     return std::abs(a) < std::abs(b);
+                 })));
     std::vector<float> out(length, 0.0f);
     const std::size_t n = std::min(voice.size(), length);
     for (std::size_t i = 0; i < n; ++i) {

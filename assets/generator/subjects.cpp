@@ -28,7 +28,8 @@ bool drawSubject(Canvas& cv, const std::string& name, float w, float h, Color ma
     return false;
 }
 
-void drawPart(Canvas& cv, const std::string& name, Frac f, float x0, float y0, float x1, float y1, Color main) {
+void drawPart(Canvas& cv, const std::string& name, Frac f, float x0, float y0, float x1, float y1,
+              Color main) {
     const P saved = cv.origin();
     cv.into({saved.x + f.w * x0, saved.y + f.h * y0}, 1);
     const float w = f.w * (x1 - x0), h = f.h * (y1 - y0);

@@ -32,6 +32,7 @@ const SubjectTable& sceneSubjects(); // subjects_scenes.cpp
 const SubjectTable& iconSubjects();  // subjects_icons.cpp
 
 // Draws another subject in a part of the box (fractions of it), keeping its own proportions.
-void drawPart(Canvas& cv, const std::string& name, Frac f, float x0, float y0, float x1, float y1, Color main);
+void drawPart(Canvas& cv, const std::string& name, Frac f, float x0, float y0, float x1, float y1,
+              Color main);
 
 } // namespace assetgen

@@ -16,9 +16,11 @@ void play(Canvas& cv, Frac f, Color main) {
 
 void house(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
-    inked(cv, sdf::polygon({f(0.06f, 0.5f), f(0.5f, 0.08f), f(0.94f, 0.5f)}), Color{0.95f, 0.35f, 0.3f, 1}, ink);
+    inked(cv, sdf::polygon({f(0.06f, 0.5f), f(0.5f, 0.08f), f(0.94f, 0.5f)}), Color{0.95f, 0.35f, 0.3f, 1},
+          ink);
     inked(cv, sdf::box(f(0.5f, 0.7f), {f.w * 0.32f, f.h * 0.24f}), main, ink);
-    inked(cv, sdf::box(f(0.5f, 0.78f), {f.w * 0.09f, f.h * 0.16f}, 2), Color{0.6f, 0.4f, 0.25f, 1}, ink * 0.6f);
+    inked(cv, sdf::box(f(0.5f, 0.78f), {f.w * 0.09f, f.h * 0.16f}, 2), Color{0.6f, 0.4f, 0.25f, 1},
+          ink * 0.6f);
 }
 
 void next(Canvas& cv, Frac f, Color main) {
@@ -36,8 +38,9 @@ void menu(Canvas& cv, Frac f, Color main) {
 
 void speaker(Canvas& cv, Frac f, Color main, bool on) {
     const float ink = inkOf(f);
-    inked(cv, sdf::polygon({f(0.08f, 0.36f), f(0.28f, 0.36f), f(0.52f, 0.12f), f(0.52f, 0.88f), f(0.28f, 0.64f),
-                            f(0.08f, 0.64f)}),
+    inked(cv,
+          sdf::polygon({f(0.08f, 0.36f), f(0.28f, 0.36f), f(0.52f, 0.12f), f(0.52f, 0.88f), f(0.28f, 0.64f),
+                        f(0.08f, 0.64f)}),
           main, ink);
     if (on) {
         for (int i = 0; i < 2; ++i) {
@@ -56,8 +59,9 @@ void speaker(Canvas& cv, Frac f, Color main, bool on) {
 // An arrow leaving a tray: share the picture.
 void share(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
-    inked(cv, sdf::subtract(sdf::box(f(0.5f, 0.7f), {f.w * 0.36f, f.h * 0.22f}, f.m() * 0.06f),
-                            sdf::box(f(0.5f, 0.58f), {f.w * 0.24f, f.h * 0.2f})),
+    inked(cv,
+          sdf::subtract(sdf::box(f(0.5f, 0.7f), {f.w * 0.36f, f.h * 0.22f}, f.m() * 0.06f),
+                        sdf::box(f(0.5f, 0.58f), {f.w * 0.24f, f.h * 0.2f})),
           main, ink);
     inked(cv,
           sdf::unite(sdf::box(f(0.5f, 0.5f), {f.w * 0.08f, f.h * 0.2f}),
@@ -69,8 +73,9 @@ void share(Canvas& cv, Frac f, Color main) {
 void apps(Canvas& cv, Frac f, Color main) {
     const Color colours[] = {main, {1, 0.8f, 0.2f, 1}, {0.4f, 0.85f, 0.5f, 1}, {1, 0.5f, 0.6f, 1}};
     for (int i = 0; i < 4; ++i)
-        inked(cv, sdf::box(f(0.3f + 0.4f * float(i % 2), 0.3f + 0.4f * float(i / 2)), {f.w * 0.16f, f.h * 0.16f},
-                           f.m() * 0.05f),
+        inked(cv,
+              sdf::box(f(0.3f + 0.4f * float(i % 2), 0.3f + 0.4f * float(i / 2)), {f.w * 0.16f, f.h * 0.16f},
+                       f.m() * 0.05f),
               colours[i], inkOf(f) * 0.6f);
 }
 

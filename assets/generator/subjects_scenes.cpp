@@ -72,22 +72,23 @@ void flatWheel(Canvas& cv, Frac f, Color main) {
     const P screw = f(0.8f, 0.22f);
     cv.fill(sdf::capsule(screw, f(0.72f, 0.3f), f.m() * 0.03f), Color{0.6f, 0.62f, 0.66f, 1});
     cv.fill(sdf::circle(screw, f.m() * 0.07f), Color{0.75f, 0.77f, 0.8f, 1});
-    cv.fill(sdf::capsule({screw.x - f.m() * 0.05f, screw.y}, {screw.x + f.m() * 0.05f, screw.y}, f.m() * 0.012f),
-            Color{0.35f, 0.35f, 0.4f, 1});
+    cv.fill(
+        sdf::capsule({screw.x - f.m() * 0.05f, screw.y}, {screw.x + f.m() * 0.05f, screw.y}, f.m() * 0.012f),
+        Color{0.35f, 0.35f, 0.4f, 1});
     for (int i = 0; i < 3; ++i) {
         const float d = f.m() * (0.1f + 0.06f * float(i));
-        cv.fill(sdf::outline(sdf::circle({screw.x + d * 0.4f, screw.y - d * 0.4f}, f.m() * 0.06f), f.m() * 0.015f),
+        cv.fill(sdf::outline(sdf::circle({screw.x + d * 0.4f, screw.y - d * 0.4f}, f.m() * 0.06f),
+                             f.m() * 0.015f),
                 Color{1, 1, 1, 0.7f - 0.18f * float(i)});
     }
 }
 
 // The tread seen face on, for the close-up: chevron grooves, darker shoulders.
 void tread(Canvas& cv, Frac f, Color main) {
-    cv.fill(sdf::box(f(0.5f, 0.5f), {f.w * 0.5f, f.h * 0.5f}, f.w * 0.06f),
-            [=](P p) {
-                const float x = std::abs(p.x / f.w - 0.5f) * 2;
-                return shade(main, 1.0f - 0.45f * x * x);
-            });
+    cv.fill(sdf::box(f(0.5f, 0.5f), {f.w * 0.5f, f.h * 0.5f}, f.w * 0.06f), [=](P p) {
+        const float x = std::abs(p.x / f.w - 0.5f) * 2;
+        return shade(main, 1.0f - 0.45f * x * x);
+    });
     const float step = f.w * 0.34f;
     const float groove = std::max(2.0f, f.w * 0.035f);
     for (float y = -step; y < f.h + step; y += step) {
@@ -108,8 +109,10 @@ void workshop(Canvas& cv, Frac f, Color main) {
         cv.fill(sdf::box(f(0.5f, y), {f.w * 0.5f, std::max(1.0f, f.h * 0.003f)}), shade(main, 0.85f));
     cv.fill(sdf::box(f(0.5f, 0.92f), {f.w * 0.5f + 1, f.h * 0.08f + 1}), Color{0.42f, 0.42f, 0.46f, 1});
     // The tool board on the left, where the tools wait.
-    cv.fill(sdf::box(f(0.2f, 0.5f), {f.w * 0.13f, f.h * 0.34f}, f.m() * 0.04f), Color{0.55f, 0.38f, 0.22f, 1});
-    cv.fill(sdf::box(f(0.2f, 0.5f), {f.w * 0.12f, f.h * 0.32f}, f.m() * 0.035f), Color{0.78f, 0.6f, 0.38f, 1});
+    cv.fill(sdf::box(f(0.2f, 0.5f), {f.w * 0.13f, f.h * 0.34f}, f.m() * 0.04f),
+            Color{0.55f, 0.38f, 0.22f, 1});
+    cv.fill(sdf::box(f(0.2f, 0.5f), {f.w * 0.12f, f.h * 0.32f}, f.m() * 0.035f),
+            Color{0.78f, 0.6f, 0.38f, 1});
 }
 
 // Level tiles: what the job is, in one picture.
@@ -130,8 +133,8 @@ void jobEngine(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
     inked(cv, sdf::box(f(0.4f, 0.6f), {f.w * 0.28f, f.h * 0.26f}, f.m() * 0.05f), main, ink);
     for (int i = 0; i < 3; ++i)
-        inked(cv, sdf::box(f(0.24f + 0.16f * float(i), 0.28f), {f.w * 0.06f, f.h * 0.1f}, 3), shade(main, 1.2f),
-              ink * 0.7f);
+        inked(cv, sdf::box(f(0.24f + 0.16f * float(i), 0.28f), {f.w * 0.06f, f.h * 0.1f}, 3),
+              shade(main, 1.2f), ink * 0.7f);
     cv.fill(sdf::capsule(f(0.14f, 0.62f), f(0.66f, 0.62f), f.m() * 0.025f), Color{0.9f, 0.3f, 0.2f, 1});
     drawPart(cv, "spanner", f, 0.6f, 0.3f, 0.98f, 0.9f, Color{0.75f, 0.78f, 0.85f, 1});
 }
@@ -139,8 +142,9 @@ void jobEngine(Canvas& cv, Frac f, Color main) {
 void jobWash(Canvas& cv, Frac f, Color main) {
     drawPart(cv, "car", f, 0.04f, 0.36f, 0.96f, 0.94f, main);
     for (int i = 0; i < 6; ++i)
-        cv.fill(sdf::outline(sdf::circle(f(0.16f + 0.14f * float(i), 0.44f - 0.06f * float(i % 2)), f.m() * 0.06f),
-                             f.m() * 0.015f),
+        cv.fill(sdf::outline(
+                    sdf::circle(f(0.16f + 0.14f * float(i), 0.44f - 0.06f * float(i % 2)), f.m() * 0.06f),
+                    f.m() * 0.015f),
                 Color{1, 1, 1, 0.95f});
     drawPart(cv, "shower", f, 0.5f, 0.0f, 0.9f, 0.4f, Color{0.35f, 0.7f, 1.0f, 1});
 }
@@ -164,9 +168,9 @@ void jobMakeover(Canvas& cv, Frac f, Color main) {
 
 const SubjectTable& sceneSubjects() {
     static const SubjectTable table{
-        {"wheel", wheel},      {"flatwheel", flatWheel}, {"tread", tread},       {"workshop", workshop},
-        {"job-tyre", jobTyre}, {"job-body", jobBody},    {"job-engine", jobEngine}, {"job-wash", jobWash},
-        {"job-makeover", jobMakeover},
+        {"wheel", wheel},          {"flatwheel", flatWheel}, {"tread", tread},
+        {"workshop", workshop},    {"job-tyre", jobTyre},    {"job-body", jobBody},
+        {"job-engine", jobEngine}, {"job-wash", jobWash},    {"job-makeover", jobMakeover},
     };
     return table;
 }

@@ -24,8 +24,8 @@ Sdf grow(Sdf s, float by) {
 
 void drop(Canvas& cv, P at, float r, Color c) {
     const Sdf d = sdf::unite(sdf::circle(at, r), sdf::polygon({{at.x - r * 0.92f, at.y - r * 0.4f},
-                                                                 {at.x, at.y - r * 2.3f},
-                                                                 {at.x + r * 0.92f, at.y - r * 0.4f}}));
+                                                               {at.x, at.y - r * 2.3f},
+                                                               {at.x + r * 0.92f, at.y - r * 0.4f}}));
     inked(cv, d, c, std::max(1.0f, r * 0.25f));
 }
 
@@ -101,7 +101,8 @@ void buffer(Canvas& cv, Frac f, Color main, bool turned) {
     const float a = turned ? kPi / 4 : 0;
     for (int i = 0; i < 4; ++i) {
         const float t = a + float(i) * kPi / 2;
-        cv.fill(sdf::capsule(f(0.5f, 0.16f), {f.w * (0.5f + 0.36f * std::cos(t)), f.h * (0.16f + 0.07f * std::sin(t))},
+        cv.fill(sdf::capsule(f(0.5f, 0.16f),
+                             {f.w * (0.5f + 0.36f * std::cos(t)), f.h * (0.16f + 0.07f * std::sin(t))},
                              std::max(1.0f, f.w * 0.02f)),
                 shade(kSteel, 0.9f));
     }
@@ -120,10 +121,11 @@ void hammer(Canvas& cv, Frac f, Color main) {
 void pump(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
     inked(cv, sdf::capsule(f(0.45f, 0.05f), f(0.45f, 0.3f), f.m() * 0.03f), kSteel, ink * 0.6f);
-    inked(cv, sdf::capsule(f(0.2f, 0.06f), f(0.7f, 0.06f), f.m() * 0.05f), Color{0.15f, 0.15f, 0.17f, 1}, ink);
-    inked(cv, sdf::box(f(0.45f, 0.58f), {f.w * 0.13f, f.h * 0.32f}, f.m() * 0.05f), main, ink);
-    inked(cv, sdf::box(f(0.45f, 0.93f), {f.w * 0.32f, f.h * 0.05f}, f.m() * 0.03f), Color{0.2f, 0.2f, 0.22f, 1},
+    inked(cv, sdf::capsule(f(0.2f, 0.06f), f(0.7f, 0.06f), f.m() * 0.05f), Color{0.15f, 0.15f, 0.17f, 1},
           ink);
+    inked(cv, sdf::box(f(0.45f, 0.58f), {f.w * 0.13f, f.h * 0.32f}, f.m() * 0.05f), main, ink);
+    inked(cv, sdf::box(f(0.45f, 0.93f), {f.w * 0.32f, f.h * 0.05f}, f.m() * 0.03f),
+          Color{0.2f, 0.2f, 0.22f, 1}, ink);
     cv.fill(sdf::outline(sdf::polygon({f(0.58f, 0.8f), f(0.85f, 0.8f), f(0.85f, 0.45f)}), f.m() * 0.04f),
             Color{0.12f, 0.12f, 0.13f, 1});
     inked(cv, sdf::circle(f(0.45f, 0.52f), f.m() * 0.09f), kWhite, ink * 0.6f);
@@ -133,7 +135,8 @@ void pump(Canvas& cv, Frac f, Color main) {
 
 void oilCan(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
-    inked(cv, sdf::polygon({f(0.55f, 0.45f), f(0.95f, 0.1f), f(0.98f, 0.15f), f(0.65f, 0.55f)}), kDarkSteel, ink);
+    inked(cv, sdf::polygon({f(0.55f, 0.45f), f(0.95f, 0.1f), f(0.98f, 0.15f), f(0.65f, 0.55f)}), kDarkSteel,
+          ink);
     inked(cv, sdf::ellipse(f(0.42f, 0.68f), {f.w * 0.34f, f.h * 0.26f}), main, ink);
     inked(cv, sdf::capsule(f(0.14f, 0.5f), f(0.2f, 0.82f), f.m() * 0.05f), shade(main, 0.7f), ink * 0.7f);
     cv.fill(sdf::box(f(0.42f, 0.7f), {f.w * 0.16f, f.h * 0.08f}, 2), Color{0.98f, 0.85f, 0.2f, 1});
@@ -149,7 +152,8 @@ void paintGun(Canvas& cv, Frac f, Color main) {
     inked(cv, sdf::box(f(0.52f, 0.22f), {f.w * 0.14f, f.h * 0.14f}, f.m() * 0.04f), main, ink);
     inked(cv, sdf::box(f(0.5f, 0.46f), {f.w * 0.32f, f.h * 0.09f}, f.m() * 0.05f), kSteel, ink);
     inked(cv, sdf::box(f(0.16f, 0.46f), {f.w * 0.05f, f.h * 0.04f}), kDarkSteel, ink * 0.6f);
-    inked(cv, sdf::polygon({f(0.62f, 0.5f), f(0.82f, 0.5f), f(0.86f, 0.95f), f(0.7f, 0.95f)}), kDarkSteel, ink);
+    inked(cv, sdf::polygon({f(0.62f, 0.5f), f(0.82f, 0.5f), f(0.86f, 0.95f), f(0.7f, 0.95f)}), kDarkSteel,
+          ink);
     inked(cv, sdf::capsule(f(0.55f, 0.55f), f(0.5f, 0.75f), f.m() * 0.035f), Color{0.2f, 0.2f, 0.22f, 1},
           ink * 0.6f);
 }
@@ -191,8 +195,9 @@ void brush(Canvas& cv, Frac f, Color main) {
 void dryer(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
     for (int i = 0; i < 3; ++i)
-        cv.fill(sdf::capsule(f(0.02f, 0.2f + 0.1f * float(i)), f(0.16f, 0.2f + 0.1f * float(i)), f.m() * 0.018f),
-                Color{0.6f, 0.85f, 1.0f, 1});
+        cv.fill(
+            sdf::capsule(f(0.02f, 0.2f + 0.1f * float(i)), f(0.16f, 0.2f + 0.1f * float(i)), f.m() * 0.018f),
+            Color{0.6f, 0.85f, 1.0f, 1});
     inked(cv, sdf::capsule(f(0.58f, 0.45f), f(0.66f, 0.92f), f.m() * 0.1f), shade(main, 0.8f), ink);
     inked(cv, sdf::box(f(0.34f, 0.3f), {f.w * 0.16f, f.h * 0.1f}, f.m() * 0.04f), shade(main, 0.9f), ink);
     inked(cv, sdf::circle(f(0.62f, 0.3f), f.m() * 0.24f), main, ink);
@@ -211,9 +216,11 @@ void screwdriver(Canvas& cv, Frac f, Color main) {
 void spanner(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
     const Sdf bar = sdf::capsule(f(0.3f, 0.3f), f(0.72f, 0.72f), f.m() * 0.08f);
-    const Sdf ends = sdf::unite(sdf::circle(f(0.25f, 0.25f), f.m() * 0.2f), sdf::circle(f(0.77f, 0.77f), f.m() * 0.15f));
+    const Sdf ends =
+        sdf::unite(sdf::circle(f(0.25f, 0.25f), f.m() * 0.2f), sdf::circle(f(0.77f, 0.77f), f.m() * 0.15f));
     const Sdf jaw = sdf::box(f(0.16f, 0.16f), {f.m() * 0.1f, f.m() * 0.1f});
-    inked(cv, sdf::subtract(sdf::unite(bar, ends), sdf::unite(jaw, sdf::circle(f(0.77f, 0.77f), f.m() * 0.07f))),
+    inked(cv,
+          sdf::subtract(sdf::unite(bar, ends), sdf::unite(jaw, sdf::circle(f(0.77f, 0.77f), f.m() * 0.07f))),
           main, ink);
 }
 
@@ -224,9 +231,10 @@ void sponge(Canvas& cv, Frac f, Color main) {
         cv.fill(sdf::circle(f(0.2f + 0.12f * float(i), 0.55f + 0.12f * float(i % 2)), f.m() * 0.04f),
                 shade(main, 0.75f));
     for (int i = 0; i < 3; ++i)
-        cv.fill(sdf::outline(sdf::circle(f(0.3f + 0.2f * float(i), 0.22f - 0.05f * float(i % 2)), f.m() * 0.08f),
-                             f.m() * 0.025f),
-                Color{0.85f, 0.93f, 1, 1});
+        cv.fill(
+            sdf::outline(sdf::circle(f(0.3f + 0.2f * float(i), 0.22f - 0.05f * float(i % 2)), f.m() * 0.08f),
+                         f.m() * 0.025f),
+            Color{0.85f, 0.93f, 1, 1});
 }
 
 // A bottle of soap or polish, with a pump on top and bubbles.
@@ -249,9 +257,11 @@ void screw(Canvas& cv, Frac f, Color main) {
     inked(cv, sdf::box(f(0.5f, 0.6f), {f.w * 0.14f, f.h * 0.36f}), main, ink * 0.6f);
     for (int i = 0; i < 6; ++i) {
         const float y = 0.32f + 0.1f * float(i);
-        cv.fill(sdf::capsule(f(0.34f, y), f(0.66f, y + 0.05f), std::max(0.8f, f.h * 0.012f)), shade(main, 0.55f));
+        cv.fill(sdf::capsule(f(0.34f, y), f(0.66f, y + 0.05f), std::max(0.8f, f.h * 0.012f)),
+                shade(main, 0.55f));
     }
-    inked(cv, sdf::box(f(0.5f, 0.14f), {f.w * 0.46f, f.h * 0.12f}, f.m() * 0.2f), shade(main, 1.15f), ink * 0.6f);
+    inked(cv, sdf::box(f(0.5f, 0.14f), {f.w * 0.46f, f.h * 0.12f}, f.m() * 0.2f), shade(main, 1.15f),
+          ink * 0.6f);
     cv.fill(sdf::box(f(0.5f, 0.13f), {f.w * 0.24f, f.h * 0.025f}), shade(main, 0.5f));
 }
 
@@ -271,8 +281,11 @@ void inked(Canvas& cv, const Sdf& shape, Color fill, float ink) {
     const Sdf inner = grow(shape, -ink);
     cv.fill(inner, fill);
     // A light along the top edge: reads as round.
-    cv.fill([inner, ink](P p) { return std::max(inner(p), -inner({p.x, p.y - ink * 1.6f})); },
-            Color{1, 1, 1, 0.28f});
+    cv.fill(
+        [inner, ink](P p) {
+            return std::max(inner(p), -inner({p.x, p.y - ink * 1.6f}));
+        },
+        Color{1, 1, 1, 0.28f});
 }
 
 const SubjectTable& toolSubjects() {
