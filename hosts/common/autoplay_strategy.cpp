@@ -4,6 +4,7 @@ namespace autoplay {
 
 // One line per level: its factory, defined in the level's own autoplay_<level>.cpp.
 std::unique_ptr<LevelStrategy> makeTyreStrategy();
+std::unique_ptr<LevelStrategy> makeWashStrategy();
 
 namespace {
 
@@ -11,6 +12,7 @@ using Factory = std::unique_ptr<LevelStrategy> (*)();
 
 constexpr Factory kStrategies[] = {
     makeTyreStrategy,
+    makeWashStrategy,
 };
 
 } // namespace

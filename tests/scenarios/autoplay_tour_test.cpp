@@ -28,8 +28,9 @@ protected:
     void buildContent() override {}
 };
 
-const std::vector<std::string> kTour{"MainScreen", "LevelScreen",   "LoadingScreen",
-                                     "TyreRepair", "LoadingScreen", "LevelScreen"};
+const std::vector<std::string> kTour{"MainScreen",    "LevelScreen", "LoadingScreen", "TyreRepair",
+                                     "LoadingScreen", "LevelScreen", "LoadingScreen", "CarWashLevel2",
+                                     "LoadingScreen", "LevelScreen"};
 
 template <class Events> std::vector<std::string> scenes(const Events& events) {
     std::vector<std::string> names;
@@ -94,8 +95,9 @@ TEST(AutoplayTour, ALevelWithoutAStrategyIsLeftAndTheTourGoesOn) {
     while (bot.beforeFrame() && frames++ < 60 * 60 * 5)
         game.frames(1);
     ASSERT_FALSE(bot.failed()) << bot.status();
-    const std::vector<std::string> tour{"MainScreen",    "UnknownLevel", "LoadingScreen", "LevelScreen",
-                                        "LoadingScreen", "TyreRepair",   "LoadingScreen", "LevelScreen"};
+    const std::vector<std::string> tour{"MainScreen",    "UnknownLevel",  "LoadingScreen", "LevelScreen",
+                                        "LoadingScreen", "TyreRepair",    "LoadingScreen", "LevelScreen",
+                                        "LoadingScreen", "CarWashLevel2", "LoadingScreen", "LevelScreen"};
     EXPECT_EQ(scenes(game.trace()), tour);
 }
 
