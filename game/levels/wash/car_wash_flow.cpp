@@ -78,8 +78,12 @@ void CarWashLevel2::toolTouchEnd() {
 
 void CarWashLevel2::stopToolSounds() {
     loopSound.stop();
-    playSFX(""); // stops the last one-shot effect and plays nothing
-    StopSFX();
+    // The last one-shot effect is the tool's (a towel's rub) only while a tool is in the hand;
+    // otherwise it is a step's praise, which a finger lifted after the step must not cut short.
+    if (tools.holding()) {
+        playSFX(""); // stops it and plays nothing
+        StopSFX();
+    }
     soapParticles->stopSystem();
     panelBack->stopAllActions();
 }

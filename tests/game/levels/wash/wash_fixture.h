@@ -1,8 +1,10 @@
 #pragma once
 // A car wash level running in the headless host, the nodes a player sees, and a finger that works
 // in the level's own coordinates (the level layer is shrunk to 0.8 across on every screen).
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/director/director.h"
@@ -116,16 +118,23 @@ protected:
             move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), id);
     }
     // Picks the tool up and drags it along the rows (finger heights) from x0 to x1 and back,
-    // keeping the finger down at the end; returns where the finger is.
-    Vec2 sweep(int tool, const std::vector<float>& rows, float x0, float x1, int steps) {
+    // keeping the finger down at the end; returns where the finger is. `afterMove`, when given,
+    // looks at the level after every movement and stops the sweep by returning false.
+    Vec2 sweep(int tool, const std::vector<float>& rows, float x0, float x1, int steps,
+               const std::function<bool()>& afterMove = {}) {
         Vec2 at = home(tool);
         down(at);
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const Vec2 a{r % 2 == 0 ? x0 : x1, rows[r]};
             const Vec2 b{r % 2 == 0 ? x1 : x0, rows[r]};
-            slideTo(at, a, 6);
-            slideTo(a, b, steps);
-            at = b;
+            for (const auto& [from, to, n] : {std::tuple{at, a, 6}, std::tuple{a, b, steps}}) {
+                for (int i = 1; i <= n; ++i) {
+                    at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(n));
+                    move(at);
+                    if (afterMove && !afterMove())
+                        return at;
+                }
+            }
         }
         return at;
     }
@@ -160,6 +169,25 @@ protected:
         game.advance(4.1);
         up({500, 250});
         game.advance(1.0);
+    }
+    // Step i of the wash (a tool index), played as a player does.
+    void playStep(int i) {
+        switch (i) {
+        case Shower:
+            return playShower();
+        case Soap:
+            return playSoap();
+        case Curtain:
+            return playCurtain();
+        case Dryer:
+            return playDryer();
+        default:
+            return playTowel(i);
+        }
+    }
+    void playSteps(int count) {
+        for (int i = 0; i < count; ++i)
+            playStep(i);
     }
     void playUpToCurtain() {
         playShower();

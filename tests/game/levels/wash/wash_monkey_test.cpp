@@ -1,6 +1,5 @@
 // Thousands of random taps, drags, extra fingers and back keys at any time: the wash survives them
 // and the autoplay player can still wash the car to the end, with no loop left playing.
-#include <functional>
 #include <random>
 
 #include "hosts/common/autoplay.h"
@@ -81,14 +80,6 @@ protected:
             someFrames(3);
             stayInLevel();
         }
-    }
-
-    void playSteps(int n) {
-        const std::function<void()> steps[] = {[this] { playShower(); }, [this] { playSoap(); },
-                                               [this] { playTowel(Towel1); }, [this] { playCurtain(); },
-                                               [this] { playTowel(Towel2); }};
-        for (int i = 0; i < n; ++i)
-            steps[i]();
     }
 
     std::mt19937 rng{GetParam().seed};
