@@ -386,7 +386,9 @@ void drawShape(Canvas& cv, const Entry& e) {
         const float sw = round ? std::min(w, h) * 0.62f : w * 0.76f;
         const float sh = round ? sw : h * 0.76f;
         cv.into({(w - sw) / 2, (h - sh) / 2}, 1);
-        drawSubject(cv, parts[i], sw, sh, c2.value_or(Color{1, 1, 1, 1}));
+        const Color on = c2.value_or(Color{1, 1, 1, 1});
+        if (!drawSubject(cv, parts[i], sw, sh, on))
+            drawPlainShape(cv, parts[i], sw, sh, on, std::nullopt, e.file);
         cv.reset();
     }
 }

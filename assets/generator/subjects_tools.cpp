@@ -168,14 +168,18 @@ void torch(Canvas& cv, Frac f, Color main) {
     inked(cv, sdf::circle(f(0.62f, 0.52f), f.m() * 0.07f), Color{0.2f, 0.55f, 0.25f, 1}, ink * 0.5f);
 }
 
-// Shower head with water falling from it.
+// Hand shower: a round head on a handle, water falling from its holes.
 void shower(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
-    inked(cv, sdf::capsule(f(0.85f, 0.06f), f(0.62f, 0.22f), f.m() * 0.05f), kSteel, ink);
-    inked(cv, sdf::polygon({f(0.3f, 0.42f), f(0.62f, 0.16f), f(0.75f, 0.34f), f(0.44f, 0.6f)}), kSteel, ink);
-    for (int i = 0; i < 9; ++i) {
-        const float x = 0.1f + 0.08f * float(i % 5) + (i >= 5 ? 0.04f : 0);
-        const float y = 0.64f + (i >= 5 ? 0.2f : 0.0f) + 0.03f * float(i % 2);
+    inked(cv, sdf::capsule(f(0.84f, 0.5f), f(0.6f, 0.28f), f.m() * 0.09f), kSteel, ink);
+    const Sdf head = sdf::ellipse(f(0.42f, 0.26f), {f.w * 0.3f, f.h * 0.16f});
+    inked(cv, head, kSteel, ink);
+    cv.fill(sdf::ellipse(f(0.42f, 0.3f), {f.w * 0.22f, f.h * 0.08f}), shade(kSteel, 0.75f));
+    for (int i = 0; i < 5; ++i)
+        cv.fill(sdf::circle(f(0.28f + 0.07f * float(i), 0.3f), f.m() * 0.018f), Color{0.2f, 0.25f, 0.3f, 1});
+    for (int i = 0; i < 10; ++i) {
+        const float x = 0.16f + 0.065f * float(i % 5) + (i >= 5 ? 0.03f : 0);
+        const float y = 0.56f + (i >= 5 ? 0.22f : 0.0f) + 0.04f * float(i % 2);
         drop(cv, f(x, y), f.m() * 0.04f, main);
     }
 }
@@ -205,12 +209,58 @@ void dryer(Canvas& cv, Frac f, Color main) {
     cv.fill(sdf::circle(f(0.62f, 0.3f), f.m() * 0.05f), kSteel);
 }
 
+// Screwdriver, handle up and tip down (it hangs from its tip).
 void screwdriver(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
-    inked(cv, sdf::capsule(f(0.5f, 0.05f), f(0.5f, 0.55f), f.m() * 0.06f), kSteel, ink);
-    inked(cv, sdf::box(f(0.5f, 0.76f), {f.w * 0.16f, f.h * 0.2f}, f.m() * 0.1f), main, ink);
+    inked(cv, sdf::capsule(f(0.5f, 0.45f), f(0.5f, 0.95f), f.m() * 0.06f), kSteel, ink);
+    inked(cv, sdf::box(f(0.5f, 0.24f), {f.w * 0.16f, f.h * 0.2f}, f.m() * 0.1f), main, ink);
     for (float x : {0.44f, 0.56f})
-        cv.fill(sdf::capsule(f(x, 0.62f), f(x, 0.9f), std::max(1.0f, f.w * 0.02f)), shade(main, 0.7f));
+        cv.fill(sdf::capsule(f(x, 0.1f), f(x, 0.38f), std::max(1.0f, f.w * 0.02f)), shade(main, 0.7f));
+}
+
+// Watering can, its spout reaching down to the lower left.
+void wateringCan(Canvas& cv, Frac f, Color main) {
+    const float ink = inkOf(f);
+    inked(cv, sdf::polygon({f(0.5f, 0.5f), f(0.06f, 0.92f), f(0.1f, 0.98f), f(0.56f, 0.64f)}),
+          shade(main, 0.85f), ink);
+    cv.fill(sdf::outline(sdf::circle(f(0.7f, 0.36f), f.m() * 0.26f), f.m() * 0.07f), shade(main, 0.6f));
+    inked(cv, sdf::box(f(0.68f, 0.64f), {f.w * 0.26f, f.h * 0.26f}, f.m() * 0.08f), main, ink);
+    drop(cv, f(0.68f, 0.7f), f.m() * 0.08f, kWater);
+}
+
+// A dent: the body pressed in, dark in the hollow and light on its far rim, with knock marks.
+void dent(Canvas& cv, Frac f, Color main) {
+    cv.fill(sdf::ellipse(f(0.5f, 0.5f), {f.w * 0.46f, f.h * 0.44f}), withAlpha(shade(main, 0.7f), 0.9f), 3);
+    cv.fill(sdf::ellipse(f(0.46f, 0.46f), {f.w * 0.3f, f.h * 0.28f}), shade(main, 0.45f), 3);
+    cv.fill(sdf::subtract(sdf::ellipse(f(0.5f, 0.5f), {f.w * 0.42f, f.h * 0.4f}),
+                          sdf::ellipse(f(0.44f, 0.44f), {f.w * 0.4f, f.h * 0.38f})),
+            Color{1, 1, 1, 0.55f}, 2);
+    for (int i = 0; i < 4; ++i) {
+        const float a = 0.6f + 1.55f * float(i);
+        const P from{f.w * (0.5f + 0.2f * std::cos(a)), f.h * (0.5f + 0.2f * std::sin(a))};
+        const P to{f.w * (0.5f + 0.4f * std::cos(a)), f.h * (0.5f + 0.4f * std::sin(a))};
+        cv.fill(sdf::capsule(from, to, std::max(0.8f, f.m() * 0.02f)), shade(main, 0.35f));
+    }
+}
+
+// A round pressure gauge: white face, green to red arc, ticks (the needle is its own picture).
+void gauge(Canvas& cv, Frac f, Color main) {
+    const float ink = inkOf(f);
+    const P o = f(0.5f, 0.5f);
+    const float r = f.m() * 0.48f;
+    inked(cv, sdf::circle(o, r), main, ink);
+    cv.fill(sdf::circle(o, r * 0.86f), Color{0.98f, 0.98f, 0.98f, 1});
+    const Color arc[] = {{0.3f, 0.75f, 0.3f, 1}, {1.0f, 0.8f, 0.2f, 1}, {0.9f, 0.25f, 0.2f, 1}};
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 6; ++i) {
+            // Three quarters of a turn, from lower left over the top to lower right.
+            const float a = kPi * (0.75f + 1.5f * float(k * 6 + i) / 17.0f);
+            const P dir{std::cos(a), std::sin(a)};
+            cv.fill(sdf::capsule({o.x + dir.x * r * 0.62f, o.y + dir.y * r * 0.62f},
+                                 {o.x + dir.x * r * 0.8f, o.y + dir.y * r * 0.8f}, std::max(1.0f, r * 0.04f)),
+                    arc[k]);
+        }
+    cv.fill(sdf::circle(o, r * 0.1f), shade(main, 0.6f));
 }
 
 void spanner(Canvas& cv, Frac f, Color main) {
@@ -311,6 +361,9 @@ const SubjectTable& toolSubjects() {
         {"soap", soap},
         {"bulb", bulb},
         {"screw", screw},
+        {"wateringcan", wateringCan},
+        {"dent", dent},
+        {"gauge", gauge},
     };
     return table;
 }
