@@ -8,6 +8,7 @@
 #include <map>
 
 #include "subjects.h"
+#include "makeover_shapes.h"
 
 namespace assetgen {
 namespace fs = std::filesystem;
@@ -119,8 +120,10 @@ bool parsePicture(const std::vector<std::string>& f, Entry& e, std::string& why)
         return fail(why, "picture size must be two whole numbers from 1 to 4096");
     }
     e.shape = f[4];
+    if (isMakeoverShape(e.shape) && !isMakeoverName(e.file))
+        return fail(why, e.shape + " needs a name ending in _CATEGORY_ITEM.png");
     for (const std::string& part : shapeParts(e.shape))
-        if (!isOneOf(part, pictureShapes()) && !isOneOf(part, subjectNames()))
+        if (!isOneOf(part, pictureShapes()) && !isOneOf(part, subjectNames()) && !isMakeoverShape(part))
             return fail(why, "unknown shape " + part);
     if (!parseColor(f[5], e.color))
         return fail(why, badColour(f[5]));

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "canvas.h"
+#include "makeover_shapes.h"
 #include "subjects.h"
 
 namespace assetgen {
@@ -368,6 +369,8 @@ bool drawPlainShape(Canvas& cv, const std::string& shape, float w, float h, Colo
 // "button+hammer": the first part fills the picture in COLOR (and COLOR2 when it is alone); every
 // later part is a subject laid on it, centred in the inner part of a round backdrop, in COLOR2.
 void drawShape(Canvas& cv, const Entry& e) {
+    if (isMakeoverShape(e.shape))
+        return drawMakeoverShape(cv, e);
     const float w = cv.drawWidth(), h = float(cv.height());
     const Color c = toColor(e.color);
     std::optional<Color> c2;
