@@ -86,8 +86,8 @@ Sdf starShape(P c, float outer, float inner, int points, float turn) {
 
 Sdf heartShape(P c, float size) {
     const float r = size * 0.3f;
-    const Sdf lobes =
-        sdf::unite(sdf::circle({c.x - r * 0.95f, c.y - r * 0.5f}, r), sdf::circle({c.x + r * 0.95f, c.y - r * 0.5f}, r));
+    const Sdf lobes = sdf::unite(sdf::circle({c.x - r * 0.95f, c.y - r * 0.5f}, r),
+                                 sdf::circle({c.x + r * 0.95f, c.y - r * 0.5f}, r));
     const Sdf tip = sdf::polygon(
         {{c.x - r * 1.85f, c.y - r * 0.2f}, {c.x + r * 1.85f, c.y - r * 0.2f}, {c.x, c.y + size * 0.55f}});
     return sdf::unite(lobes, tip);
@@ -97,8 +97,9 @@ Sdf pawShape(P c, float size) {
     Sdf paw = sdf::ellipse({c.x, c.y + size * 0.15f}, {size * 0.3f, size * 0.25f});
     for (int i = 0; i < 4; ++i) {
         const float a = -kPi / 2 + (float(i) - 1.5f) * 0.55f;
-        paw = sdf::unite(paw, sdf::circle({c.x + std::cos(a) * size * 0.42f, c.y + std::sin(a) * size * 0.38f},
-                                          size * 0.12f));
+        paw =
+            sdf::unite(paw, sdf::circle({c.x + std::cos(a) * size * 0.42f, c.y + std::sin(a) * size * 0.38f},
+                                        size * 0.12f));
     }
     return paw;
 }
@@ -152,6 +153,10 @@ Paint vertical(Color top, Color bottom, float y0, float y1) {
 } // namespace
 
 void drawBody(const Pen& pen, Color c, Color lower, bool withWheels) {
+    // Dark wheel wells first, so no background shows round the wheels.
+    for (int n = 0; n < 2; ++n)
+        pen.fill(intersect(sdf::circle(wheelCentre(n), 86), sdf::box({450, 292}, {428, 80}, 50)),
+                 Color{0.16f, 0.14f, 0.16f, 1});
     const Sdf body = bodyShape();
     pen.fill(body, shade(c, 0.55f));
     const Sdf inner = inset(body, 4);
@@ -274,7 +279,8 @@ void drawRoofItem(const Pen& pen, int k, Color c, Color c2) {
         }
         break;
     case 5: { // crown
-        const Sdf crown = sdf::polygon({{395, 102}, {390, 42}, {430, 74}, {470, 26}, {510, 74}, {550, 42}, {545, 102}});
+        const Sdf crown =
+            sdf::polygon({{395, 102}, {390, 42}, {430, 74}, {470, 26}, {510, 74}, {550, 42}, {545, 102}});
         pen.fill(inset(crown, -3), shade(c, 0.6f));
         pen.fill(crown, vertical(shade(c, 1.4f), c, 30, 100));
         for (P j : {P{430, 88}, P{470, 86}, P{510, 88}})
@@ -308,7 +314,8 @@ void drawRoofItem(const Pen& pen, int k, Color c, Color c2) {
         const Sdf hat = sdf::polygon({{420, 102}, {520, 102}, {470, 14}});
         pen.fill(hat, c);
         for (int i = 0; i < 4; ++i)
-            pen.fill(intersect(hat, sdf::capsule({400, 40 + 22 * float(i)}, {540, 60 + 22 * float(i)}, 5)), c2);
+            pen.fill(intersect(hat, sdf::capsule({400, 40 + 22 * float(i)}, {540, 60 + 22 * float(i)}, 5)),
+                     c2);
         pen.fill(sdf::circle({470, 14}, 11), kWhite);
         break;
     }
@@ -394,7 +401,8 @@ void drawDriver(const Pen& pen, int k, Color c, Color c2, bool onCar) {
                 on(sdf::capsule(at(s * 12, dy), at(s * 36, dy + (dy - 9) * 1.2f), 1), kInk);
     const float smileR = k == 4 ? 20 : 10;
     const P smile = at(0, k == 4 ? -2 : 12);
-    pen.fill(onCar ? intersect(intersect(sdf::outline(sdf::circle(smile, smileR), 3), below(smile.y + smileR * 0.3f)),
+    pen.fill(onCar ? intersect(intersect(sdf::outline(sdf::circle(smile, smileR), 3),
+                                         below(smile.y + smileR * 0.3f)),
                                window)
                    : intersect(sdf::outline(sdf::circle(smile, smileR), 3), below(smile.y + smileR * 0.3f)),
              kInk);

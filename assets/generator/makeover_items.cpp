@@ -69,7 +69,8 @@ void drawWheel(const Pen& pen, int k, Color c, Color c2) {
         break;
     default: // wire spokes
         for (int i = 0; i < 16; ++i)
-            pen.fill(sdf::capsule(around(o, 10, float(i) * kPi / 8), around(o, 45, float(i) * kPi / 8 + 0.4f), 1.5f),
+            pen.fill(sdf::capsule(around(o, 10, float(i) * kPi / 8), around(o, 45, float(i) * kPi / 8 + 0.4f),
+                                  1.5f),
                      c2);
         break;
     }
@@ -90,15 +91,28 @@ void drawDecal(const Pen& pen, int k, Color c, Color c2, const Sdf& clip) {
         }
         break;
     case 2: // one long bolt
-        on(sdf::polygon({{240, y - 10}, {420, y - 34}, {440, y - 8}, {680, y - 30}, {470, y + 30}, {450, y + 6}, {240, y + 14}}),
+        on(sdf::polygon({{240, y - 10},
+                         {420, y - 34},
+                         {440, y - 8},
+                         {680, y - 30},
+                         {470, y + 30},
+                         {450, y + 6},
+                         {240, y + 14}}),
            c);
-        on(sdf::polygon({{270, y - 2}, {420, y - 22}, {436, y + 2}, {620, y - 16}, {470, y + 16}, {450, y - 4}, {270, y + 6}}),
+        on(sdf::polygon({{270, y - 2},
+                         {420, y - 22},
+                         {436, y + 2},
+                         {620, y - 16},
+                         {470, y + 16},
+                         {450, y - 4},
+                         {270, y + 6}}),
            c2);
         break;
     case 3: // a wing sweeping back
         for (int i = 0; i < 5; ++i) {
             const float len = 200 - 30 * float(i);
-            on(rotatedEllipse({330 + len * 0.5f, y - 20 + 12 * float(i)}, {len * 0.5f, 11}, 0.12f), i % 2 ? c2 : c);
+            on(rotatedEllipse({330 + len * 0.5f, y - 20 + 12 * float(i)}, {len * 0.5f, 11}, 0.12f),
+               i % 2 ? c2 : c);
         }
         break;
     case 4:
@@ -121,9 +135,9 @@ void drawDecal(const Pen& pen, int k, Color c, Color c2, const Sdf& clip) {
             on(pawShape({275 + 78 * float(i), y + (i % 2 ? -12 : 14)}, 40), i % 2 ? c2 : c);
         break;
     default: { // bubbles
-        static constexpr float kBubbles[][3] = {{260, 280, 18}, {300, 304, 11}, {342, 270, 14}, {390, 300, 20},
-                                                {440, 266, 10}, {480, 296, 16}, {530, 272, 13}, {570, 306, 12},
-                                                {612, 282, 18}, {656, 300, 10}};
+        static constexpr float kBubbles[][3] = {
+            {260, 280, 18}, {300, 304, 11}, {342, 270, 14}, {390, 300, 20}, {440, 266, 10},
+            {480, 296, 16}, {530, 272, 13}, {570, 306, 12}, {612, 282, 18}, {656, 300, 10}};
         int i = 0;
         for (const auto& b : kBubbles) {
             on(sdf::outline(sdf::circle({b[0], b[1]}, b[2]), 4), i++ % 2 ? c2 : c);
@@ -142,7 +156,8 @@ void drawSticker(const Pen& pen, int k, Color c, Color c2) {
     switch (k) {
     case 1: // smiling sun
         for (int i = 0; i < 10; ++i)
-            pen.fill(sdf::capsule(around(o, 22, float(i) * kPi / 5), around(o, 33, float(i) * kPi / 5), 3), c2);
+            pen.fill(sdf::capsule(around(o, 22, float(i) * kPi / 5), around(o, 33, float(i) * kPi / 5), 3),
+                     c2);
         pen.fill(sdf::circle(o, 19), c2);
         for (float s : {-1.0f, 1.0f})
             pen.fill(sdf::circle({o.x + s * 7, o.y - 4}, 2.8f), kInk);
@@ -170,8 +185,9 @@ void drawSticker(const Pen& pen, int k, Color c, Color c2) {
         break;
     default: // rainbow
         for (int i = 0; i < 5; ++i)
-            pen.fill(intersect(sdf::outline(sdf::circle({o.x, o.y + 12}, 30 - 5 * float(i)), 5), below(o.y + 12)),
-                     rainbow(i));
+            pen.fill(
+                intersect(sdf::outline(sdf::circle({o.x, o.y + 12}, 30 - 5 * float(i)), 5), below(o.y + 12)),
+                rainbow(i));
         break;
     }
 }
@@ -198,11 +214,15 @@ void drawRear(const Pen& pen, int k, Color c, Color c2) {
         break;
     case 3:
         for (int i = 0; i < 3; ++i)
-            pen.fill(starShape({918 + 20 * float(i), 360 - 24 * float(i)}, 10 + 3 * float(i), 4.5f + float(i), 5), c2);
+            pen.fill(
+                starShape({918 + 20 * float(i), 360 - 24 * float(i)}, 10 + 3 * float(i), 4.5f + float(i), 5),
+                c2);
         break;
     case 4:
         for (int i = 0; i < 4; ++i)
-            pen.fill(sdf::outline(sdf::circle({916 + 16 * float(i), 362 - 20 * float(i)}, 7 + 3 * float(i)), 3), c2);
+            pen.fill(
+                sdf::outline(sdf::circle({916 + 16 * float(i), 362 - 20 * float(i)}, 7 + 3 * float(i)), 3),
+                c2);
         break;
     case 5:
         for (int i = 0; i < 5; ++i)
@@ -295,7 +315,7 @@ void drawThumb(Canvas& cv, int c, int k, Color col, Color col2) {
     case 0: {
         const Pen pen = fit(cv, 150, 100, 750, 380);
         plainCar(pen, Color{0.56f, 0.64f, 0.72f, 1}); // grey-blue, so white stripes show
-        drawStripe(pen, k, col, col2, 226, 290); // taller than on the car, to be seen
+        drawStripe(pen, k, col, col2, 226, 290);      // taller than on the car, to be seen
         break;
     }
     case 1: {

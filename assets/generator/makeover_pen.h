@@ -20,10 +20,17 @@ struct Pen {
     Sdf wrap(Sdf d) const {
         return [d, o = o, s = s](P p) { return d({(p.x - o.x) / s, (p.y - o.y) / s}) * s; };
     }
-    void fill(const Sdf& d, Color c, float soft = 1) const { fillCells(wrap(d), [c](P) { return c; }, soft); }
+    void fill(const Sdf& d, Color c, float soft = 1) const {
+        fillCells(
+            wrap(d), [c](P) { return c; }, soft);
+    }
     void fill(const Sdf& d, const Paint& paint, float soft = 1) const {
         fillCells(
-            wrap(d), [paint, o = o, s = s](P p) { return paint({(p.x - o.x) / s, (p.y - o.y) / s}); }, soft);
+            wrap(d),
+            [paint, o = o, s = s](P p) {
+                return paint({(p.x - o.x) / s, (p.y - o.y) / s});
+            },
+            soft);
     }
 
 private:

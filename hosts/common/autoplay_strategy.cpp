@@ -5,6 +5,7 @@ namespace autoplay {
 // One line per level: its factory, defined in the level's own autoplay_<level>.cpp.
 std::unique_ptr<LevelStrategy> makeTyreStrategy();
 std::unique_ptr<LevelStrategy> makeWashStrategy();
+std::unique_ptr<LevelStrategy> makeMakeoverStrategy();
 
 namespace {
 
@@ -13,6 +14,7 @@ using Factory = std::unique_ptr<LevelStrategy> (*)();
 constexpr Factory kStrategies[] = {
     makeTyreStrategy,
     makeWashStrategy,
+    makeMakeoverStrategy, // the last tile
 };
 
 } // namespace

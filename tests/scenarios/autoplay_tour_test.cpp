@@ -7,6 +7,7 @@
 #include "engine/director/director.h"
 #include "engine/node/scene.h"
 #include "hosts/common/autoplay.h"
+#include "hosts/common/autoplay_strategy.h"
 #include "hosts/headless/headless_game.h"
 #include "sim_process.h"
 #include "toolkit/level_frame.h"
@@ -28,9 +29,21 @@ protected:
     void buildContent() override {}
 };
 
-const std::vector<std::string> kTour{"MainScreen",    "LevelScreen", "LoadingScreen", "TyreRepair",
-                                     "LoadingScreen", "LevelScreen", "LoadingScreen", "CarWashLevel2",
-                                     "LoadingScreen", "LevelScreen"};
+// Every level with a strategy in turn, each entered and left through the loading scene.
+std::vector<std::string> levelsAndBack() {
+    std::vector<std::string> names;
+    for (const auto& level : autoplay::makeStrategies())
+        for (const char* name : {"LoadingScreen", level->levelClass(), "LoadingScreen", "LevelScreen"})
+            names.emplace_back(name);
+    return names;
+}
+
+std::vector<std::string> tour() {
+    std::vector<std::string> names{"MainScreen", "LevelScreen"};
+    for (std::string& name : levelsAndBack())
+        names.push_back(std::move(name));
+    return names;
+}
 
 template <class Events> std::vector<std::string> scenes(const Events& events) {
     std::vector<std::string> names;
@@ -57,7 +70,7 @@ TEST(AutoplayTour, PlaysTheTyreLevelToItsEndAndLeavesThroughTheExitDialog) {
     ASSERT_FALSE(bot.failed()) << bot.status();
 
     const auto& trace = game.trace();
-    EXPECT_EQ(scenes(trace), kTour);
+    EXPECT_EQ(scenes(trace), tour());
     const long done = firstEffect(trace, "ViewDone.mp3");
     ASSERT_GE(done, 0) << "the phase-complete burst";
     long tyreEnter = -1, tyreLeave = -1;
@@ -78,6 +91,21 @@ TEST(AutoplayTour, PlaysTheTyreLevelToItsEndAndLeavesThroughTheExitDialog) {
             e.str("file").value_or("").rfind("Sparkle_", 0) == 0)
             ++sparkles;
     EXPECT_GE(sparkles, 24);
+    // Every level of the tour is finished before it is left.
+    for (const auto& level : autoplay::makeStrategies()) {
+        SCOPED_TRACE(level->levelClass());
+        long entered = -1, finished = -1;
+        for (std::size_t i = 0; i < trace.size(); ++i) {
+            if (trace[i].ev() == "scene" && entered >= 0)
+                break;
+            if (trace[i].ev() == "scene" && trace[i].str("name") == level->levelClass())
+                entered = static_cast<long>(i);
+            if (entered >= 0 && trace[i].ev() == "audio" && trace[i].str("file") == "ViewDone.mp3")
+                finished = static_cast<long>(i);
+        }
+        EXPECT_GE(entered, 0);
+        EXPECT_GT(finished, entered) << "the phase-complete burst inside the level";
+    }
     // The way out was the exit dialog, answered "Yes".
     bool asked = false;
     for (const auto& e : game.events("alert"))
@@ -95,10 +123,10 @@ TEST(AutoplayTour, ALevelWithoutAStrategyIsLeftAndTheTourGoesOn) {
     while (bot.beforeFrame() && frames++ < 60 * 60 * 5)
         game.frames(1);
     ASSERT_FALSE(bot.failed()) << bot.status();
-    const std::vector<std::string> tour{"MainScreen",    "UnknownLevel",  "LoadingScreen", "LevelScreen",
-                                        "LoadingScreen", "TyreRepair",    "LoadingScreen", "LevelScreen",
-                                        "LoadingScreen", "CarWashLevel2", "LoadingScreen", "LevelScreen"};
-    EXPECT_EQ(scenes(game.trace()), tour);
+    std::vector<std::string> expected{"MainScreen", "UnknownLevel", "LoadingScreen", "LevelScreen"};
+    for (std::string& name : levelsAndBack())
+        expected.push_back(std::move(name));
+    EXPECT_EQ(scenes(game.trace()), expected);
 }
 
 TEST(AutoplayTour, GlimmotoSimRunsTheTourAndPrintsItsTrace) {
@@ -111,7 +139,7 @@ TEST(AutoplayTour, GlimmotoSimRunsTheTourAndPrintsItsTrace) {
     std::vector<headless::TraceEvent> events;
     for (auto& line : lines)
         events.emplace_back(line);
-    EXPECT_EQ(scenes(events), kTour);
+    EXPECT_EQ(scenes(events), tour());
     EXPECT_GE(firstEffect(events, "ViewDone.mp3"), 0);
 }
 

@@ -1,6 +1,5 @@
 // Pictures of the level as a player sees it: the car as it starts and the car made over.
-// They land in the build directory; with GLIMMOTO_UPDATE_DOCS=1 they also refresh docs/images.
-#include <cstdlib>
+// They land in the build directory (docs/images/makeover.sim takes the ones in docs/playing.md).
 #include <filesystem>
 #include <fstream>
 
@@ -25,11 +24,6 @@ protected:
         fs::create_directories(out.parent_path());
         ASSERT_TRUE(game->screenshot(out.string()));
         EXPECT_TRUE(isPng(out)) << out;
-        if (const char* update = std::getenv("GLIMMOTO_UPDATE_DOCS"); update && std::string(update) == "1") {
-            const fs::path doc = fs::path(GLIMMOTO_SOURCE_DIR) / "docs" / "images" / name;
-            fs::create_directories(doc.parent_path());
-            fs::copy_file(out, doc, fs::copy_options::overwrite_existing);
-        }
     }
 };
 
