@@ -264,18 +264,25 @@ void plainCar(const Pen& pen, Color body = kCarWhite) {
     drawBody(pen, body, body, true);
 }
 
-// Where a region of body coordinates shows in a thumbnail: fitted into its middle.
+// The inside of a thumbnail's tile.
+Sdf tileInside(const Canvas& cv) {
+    const float w = float(cv.width()), h = float(cv.height());
+    return sdf::box({w / 2, h / 2}, {w / 2 - 4, h / 2 - 4}, std::min(w, h) * 0.2f - 3);
+}
+
+// Where a region of body coordinates shows in a thumbnail: fitted into its middle, kept inside
+// the tile.
 Pen fit(Canvas& cv, float x0, float y0, float x1, float y1) {
     const float room = float(std::min(cv.width(), cv.height())) * 0.86f;
     const float s = std::min(room / (x1 - x0), room / (y1 - y0));
     const P o{cv.width() * 0.5f - (x0 + x1) * 0.5f * s, cv.height() * 0.5f - (y0 + y1) * 0.5f * s};
-    return Pen{cv, o, s};
+    return Pen{cv, o, s, tileInside(cv)};
 }
 
 void drawItem(Canvas& cv, int c, int k, Color col, Color col2) {
     // The picture's corner in body coordinates, from where the level centres the sprite.
     const P centre = itemCentre(c);
-    const Pen pen{cv, {cv.width() * 0.5f - centre.x, cv.height() * 0.5f - centre.y}, 1};
+    const Pen pen{cv, {cv.width() * 0.5f - centre.x, cv.height() * 0.5f - centre.y}, 1, {}};
     switch (c) {
     case 0:
         drawStripe(pen, k, col, col2, 222, 246);
@@ -306,11 +313,10 @@ void drawItem(Canvas& cv, int c, int k, Color col, Color col2) {
 
 void drawThumb(Canvas& cv, int c, int k, Color col, Color col2) {
     const float w = float(cv.width()), h = float(cv.height());
-    const Pen tile{cv, {0, 0}, 1};
+    const Pen tile{cv, {0, 0}, 1, {}};
     const float r = std::min(w, h) * 0.2f;
     tile.fill(sdf::box({w / 2, h / 2}, {w / 2 - 0.5f, h / 2 - 0.5f}, r), Color{0.93f, 0.8f, 0.88f, 1});
-    tile.fill(sdf::box({w / 2, h / 2}, {w / 2 - 4, h / 2 - 4}, r - 3),
-              vertical(kWhite, Color{0.99f, 0.93f, 0.97f, 1}, 0, h));
+    tile.fill(tileInside(cv), vertical(kWhite, Color{0.99f, 0.93f, 0.97f, 1}, 0, h));
     switch (c) {
     case 0: {
         const Pen pen = fit(cv, 150, 100, 750, 380);

@@ -3,6 +3,7 @@
 // own picture coordinates (900 x 440, y down, the car facing left), so that each decoration
 // lands on the body wherever the level places its sprite; a Pen maps those coordinates onto the
 // canvas at hand: 1:1 onto an item's picture, or shrunk into a thumbnail.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,9 +17,13 @@ struct Pen {
     Canvas& cv;
     P o{0, 0}; // where body point (0, 0) falls on the canvas
     float s = 1;
+    Sdf clip; // in canvas coordinates; nothing is drawn outside it (a thumbnail's tile)
 
     Sdf wrap(Sdf d) const {
-        return [d, o = o, s = s](P p) { return d({(p.x - o.x) / s, (p.y - o.y) / s}) * s; };
+        Sdf mapped = [d, o = o, s = s](P p) { return d({(p.x - o.x) / s, (p.y - o.y) / s}) * s; };
+        if (!clip)
+            return mapped;
+        return [mapped, clip = clip](P p) { return std::max(mapped(p), clip(p)); };
     }
     void fill(const Sdf& d, Color c, float soft = 1) const {
         fillCells(

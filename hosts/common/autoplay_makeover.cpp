@@ -51,7 +51,8 @@ bool onCar(int c, int item) {
 
 bool levelComplete() {
     Node* setting = findSprite("setting_Menu.png");
-    return hasBurst(level(), "PhaseCompleteParticle.plist") && setting && setting->numberOfRunningActions() > 0;
+    return hasBurst(level(), "PhaseCompleteParticle.plist") && setting &&
+           setting->numberOfRunningActions() > 0;
 }
 
 class MakeoverStrategy : public LevelStrategy {

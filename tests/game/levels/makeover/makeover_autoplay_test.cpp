@@ -9,7 +9,8 @@ namespace {
 using MakeoverAutoplay = MakeoverLevel;
 
 TEST_F(MakeoverAutoplay, ChoosesInEveryCategoryFinishesAndLeaves) {
-    AutoplayBot bot({[&] { return !game->openAlerts().empty(); }, [&](int code) { game->answerAlert(code); }});
+    AutoplayBot bot(
+        {[&] { return !game->openAlerts().empty(); }, [&](int code) { game->answerAlert(code); }});
     int frames = 0;
     while (bot.beforeFrame() && frames++ < 60 * 60 * 2)
         game->frames(1);
