@@ -7,8 +7,8 @@
 #include <fstream>
 #include <map>
 
-#include "subjects.h"
 #include "makeover_shapes.h"
+#include "subjects.h"
 
 namespace assetgen {
 namespace fs = std::filesystem;
