@@ -12,8 +12,7 @@ namespace {
 using Factory = std::unique_ptr<LevelStrategy> (*)();
 
 constexpr Factory kStrategies[] = {
-    makeTyreStrategy,
-    makeWashStrategy,
+    makeTyreStrategy, makeWashStrategy,
     makeMakeoverStrategy, // the last tile
 };
 
