@@ -387,7 +387,8 @@ void drawShape(Canvas& cv, const Entry& e) {
         // board the subject keeps a margin of an eighth all round.
         const bool round = parts[0] == "button" || parts[0] == "ellipse";
         const float sw = round ? std::min(w, h) * 0.62f : w * 0.76f;
-        const float sh = round ? sw : h * 0.76f;
+        // A car keeps its side-view shape (900 x 380) in any box.
+        const float sh = round ? sw : (parts[i] == "car" ? std::min(h * 0.76f, sw * 0.42f) : h * 0.76f);
         cv.into({(w - sw) / 2, (h - sh) / 2}, 1);
         const Color on = c2.value_or(Color{1, 1, 1, 1});
         if (!drawSubject(cv, parts[i], sw, sh, on))
