@@ -1,7 +1,6 @@
 #include "engine/actions/action_manager.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "engine/node/node.h"
 
@@ -13,15 +12,30 @@ Action* ActionManager::add(Ref<Action> action, Node* target) {
     }
     Action* raw = action.get();
     // The action starts on its first step once the node runs, so "to" actions measure from there.
+    byTarget_.add(target, entries_.size());
     entries_.push_back({std::move(action), target, false, false});
     return raw;
 }
 
+void ActionManager::kill(Entry& e) {
+    e.dead = true;
+    ++dead_;
+    // Let the action go now; its empty entry waits for the next compaction.
+    const Ref<Action> gone = std::move(e.action);
+    gone->stop();
+}
+
 void ActionManager::removeAll(Node* target) {
-    for (Entry& e : entries_) {
-        if (!e.dead && e.target == target) {
-            e.dead = true;
-            e.action->stop();
+    // Stopping may add or remove actions: walk a copy of the positions.
+    const std::span<const std::uint32_t> found = byTarget_.positions(target);
+    if (found.empty()) {
+        return;
+    }
+    const std::vector<std::uint32_t> positions(found.begin(), found.end());
+    byTarget_.forget(target);
+    for (std::uint32_t i : positions) {
+        if (i < entries_.size() && !entries_[i].dead && entries_[i].target == target) {
+            kill(entries_[i]);
         }
     }
     sweep();
@@ -30,18 +44,17 @@ void ActionManager::removeAll(Node* target) {
 void ActionManager::remove(Action* action) {
     for (Entry& e : entries_) {
         if (!e.dead && e.action.get() == action) {
-            e.dead = true;
-            e.action->stop();
+            kill(e);
         }
     }
     sweep();
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
-    for (Entry& e : entries_) {
+    for (std::uint32_t i : byTarget_.positions(target)) {
+        Entry& e = entries_[i];
         if (!e.dead && e.target == target && e.action->tag() == tag) {
-            e.dead = true;
-            e.action->stop();
+            kill(e);
             break;
         }
     }
@@ -49,13 +62,14 @@ void ActionManager::removeByTag(Node* target, int tag) {
 }
 
 std::size_t ActionManager::count(const Node* target) const {
-    return std::size_t(std::count_if(entries_.begin(), entries_.end(),
-                                     [&](const Entry& e) { return !e.dead && e.target == target; }));
+    const std::span<const std::uint32_t> positions = byTarget_.positions(target);
+    return std::size_t(std::count_if(positions.begin(), positions.end(), [&](std::uint32_t i) {
+        return !entries_[i].dead && entries_[i].target == target;
+    }));
 }
 
 std::size_t ActionManager::totalCount() const {
-    return std::size_t(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+    return entries_.size() - dead_;
 }
 
 void ActionManager::clear() {
@@ -63,22 +77,29 @@ void ActionManager::clear() {
     ++generation_;
     std::vector<Entry> doomed;
     doomed.swap(entries_);
+    byTarget_.clear();
+    dead_ = 0;
     for (Entry& e : doomed) {
         e.dead = true;
     }
 }
 
 void ActionManager::sweep() {
-    if (updating_) {
+    if (updating_ || !worthCompacting(dead_, entries_.size())) {
         return;
     }
-    auto keep =
-        std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; });
-    if (keep == entries_.end()) {
-        return;
+    std::vector<Entry> doomed;
+    doomed.reserve(dead_);
+    std::vector<Entry> kept;
+    kept.reserve(entries_.size() - dead_);
+    for (Entry& e : entries_) {
+        (e.dead ? doomed : kept).push_back(std::move(e));
     }
-    std::vector<Entry> doomed(std::make_move_iterator(keep), std::make_move_iterator(entries_.end()));
-    entries_.erase(keep, entries_.end());
+    entries_.swap(kept);
+    dead_ = 0;
+    byTarget_.rebuild(entries_, [](const Entry& e) { return e.target; });
+    // doomed dies here, after entries_ is consistent again: releasing an action may release a node
+    // that then removes its own actions.
 }
 
 void ActionManager::beginFrame() {
@@ -111,8 +132,10 @@ void ActionManager::update(double dt) {
         }
         double leftover = 0;
         const bool finished = action->step(dt, leftover);
-        if (finished && generation_ == generation) {
+        if (finished && generation_ == generation && !entries_[i].dead) {
             entries_[i].dead = true;
+            entries_[i].action = nullptr;
+            ++dead_;
         }
     }
 

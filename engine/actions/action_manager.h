@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/action.h"
+#include "engine/base/position_index.h"
 
 namespace engine {
 
@@ -33,8 +34,13 @@ private:
         bool started = false;
         bool waiting = true; // added during the current frame
     };
+    // Marks the entry dead and stops its action.
+    void kill(Entry& e);
+    // Drops dead entries once they outnumber the living, never during update().
     void sweep();
     std::vector<Entry> entries_;
+    PositionIndex byTarget_;
+    std::size_t dead_ = 0;
     unsigned generation_ = 0;
     bool updating_ = false;
 };

@@ -1,7 +1,7 @@
 #include "engine/events/event_dispatcher.h"
 
 #include <algorithm>
-#include <iterator>
+#include <span>
 
 #include "engine/director/director.h"
 #include "engine/node/node.h"
@@ -17,19 +17,20 @@ int band(int fixedPriority, const Node* node) {
     return fixedPriority < 0 ? 0 : 2;
 }
 
-template <class Entries, class Listener> bool isRegistered(const Entries& entries, const Listener* l) {
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const auto& e) { return !e.removed && e.listener.get() == l; });
-}
-
-// Moves the removed entries out, the rest keeping their order; the caller lets them go afterwards.
-template <class Entries> Entries takeRemoved(Entries& entries) {
-    Entries doomed;
-    auto keep =
-        std::stable_partition(entries.begin(), entries.end(), [](const auto& e) { return !e.removed; });
-    std::move(keep, entries.end(), std::back_inserter(doomed));
-    entries.erase(keep, entries.end());
-    return doomed;
+// Marks the live entries at positions removed, letting their listeners go at once (dispatch
+// holds its own references). Returns how many it marked.
+template <class Entries> std::size_t markRemoved(Entries& entries, std::span<const std::uint32_t> found) {
+    // Letting a listener go may release nodes that drop their own: walk a copy.
+    const std::vector<std::uint32_t> positions(found.begin(), found.end());
+    std::size_t marked = 0;
+    for (std::uint32_t i : positions) {
+        if (i < entries.size() && !entries[i].removed) {
+            entries[i].removed = true;
+            ++marked;
+            const auto gone = std::move(entries[i].listener);
+        }
+    }
+    return marked;
 }
 
 // Checked for each listener as an event reaches it: something earlier in the same event may have
@@ -61,30 +62,31 @@ void EventDispatcher::addListener(Ref<KeyboardListener> listener, int fixedPrior
 }
 
 template <class Listener>
-void EventDispatcher::addEntry(std::vector<Entry<Listener>>& entries, Ref<Listener> listener, Node* node,
+void EventDispatcher::addEntry(Registry<Listener>& registry, Ref<Listener> listener, Node* node,
                                int fixedPriority) {
-    if (!listener || isRegistered(entries, listener.get())) {
+    if (!listener) {
         return;
     }
-    entries.push_back({std::move(listener), node, fixedPriority, false});
+    for (std::uint32_t i : registry.byListener.positions(listener.get())) {
+        if (!registry.list[i].removed) {
+            return; // already registered
+        }
+    }
+    registry.byListener.add(listener.get(), registry.list.size());
+    registry.byNode.add(node, registry.list.size());
+    registry.list.push_back({std::move(listener), node, fixedPriority, false});
     ++listenersVersion_;
 }
 
 void EventDispatcher::removeListener(TouchListener* listener) {
-    for (TouchEntry& e : touch_) {
-        if (e.listener.get() == listener) {
-            e.removed = true;
-        }
-    }
+    touch_.removed += markRemoved(touch_.list, touch_.byListener.positions(listener));
+    touch_.byListener.forget(listener);
     sweep();
 }
 
 void EventDispatcher::removeListener(KeyboardListener* listener) {
-    for (KeyEntry& e : keys_) {
-        if (e.listener.get() == listener) {
-            e.removed = true;
-        }
-    }
+    keys_.removed += markRemoved(keys_.list, keys_.byListener.positions(listener));
+    keys_.byListener.forget(listener);
     sweep();
 }
 
@@ -92,36 +94,44 @@ void EventDispatcher::removeListenersFor(Node* node) {
     if (!node) {
         return;
     }
-    for (TouchEntry& e : touch_) {
-        if (e.node == node) {
-            e.removed = true;
-        }
-    }
-    for (KeyEntry& e : keys_) {
-        if (e.node == node) {
-            e.removed = true;
-        }
-    }
+    touch_.removed += markRemoved(touch_.list, touch_.byNode.positions(node));
+    touch_.byNode.forget(node);
+    keys_.removed += markRemoved(keys_.list, keys_.byNode.positions(node));
+    keys_.byNode.forget(node);
     sweep();
 }
 
 void EventDispatcher::removeAll() {
-    for (TouchEntry& e : touch_) {
+    for (TouchEntry& e : touch_.list) {
         e.removed = true;
     }
-    for (KeyEntry& e : keys_) {
+    for (KeyEntry& e : keys_.list) {
         e.removed = true;
     }
+    touch_.removed = touch_.list.size();
+    keys_.removed = keys_.list.size();
     if (dispatching_ > 0) {
         return;
     }
     // Handlers may hold the last reference to nodes; let them go only once our lists are empty.
-    std::vector<TouchEntry> doomedTouch;
-    std::vector<KeyEntry> doomedKeys;
+    Registry<TouchListener> doomedTouch;
+    Registry<KeyboardListener> doomedKeys;
     std::vector<Stream> doomedStreams;
-    doomedTouch.swap(touch_);
-    doomedKeys.swap(keys_);
+    std::swap(doomedTouch, touch_);
+    std::swap(doomedKeys, keys_);
     doomedStreams.swap(streams_);
+    ++listenersVersion_;
+}
+
+template <class Listener> void EventDispatcher::compact(Registry<Listener>& registry) {
+    if (!worthCompacting(registry.removed, registry.list.size())) {
+        return;
+    }
+    // Removed entries hold no listener any more, so dropping them releases nothing.
+    std::erase_if(registry.list, [](const Entry<Listener>& e) { return e.removed; });
+    registry.removed = 0;
+    registry.byListener.rebuild(registry.list, [](const Entry<Listener>& e) { return e.listener.get(); });
+    registry.byNode.rebuild(registry.list, [](const Entry<Listener>& e) { return e.node; });
     ++listenersVersion_;
 }
 
@@ -129,17 +139,12 @@ void EventDispatcher::sweep() {
     if (dispatching_ > 0) {
         return;
     }
-    const std::vector<TouchEntry> doomedTouch = takeRemoved(touch_);
-    const std::vector<KeyEntry> doomedKeys = takeRemoved(keys_);
-    // Indices moved: the cached orders are stale.
-    if (!doomedTouch.empty() || !doomedKeys.empty()) {
-        ++listenersVersion_;
-    }
+    compact(touch_);
+    compact(keys_);
 }
 
 std::size_t EventDispatcher::touchListenerCount() const {
-    return std::size_t(
-        std::count_if(touch_.begin(), touch_.end(), [](const TouchEntry& e) { return !e.removed; }));
+    return touch_.list.size() - touch_.removed;
 }
 
 template <class Listener>
@@ -202,9 +207,9 @@ const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector
 }
 
 bool EventDispatcher::canHear(const TouchListener* listener) const {
-    for (const TouchEntry& e : touch_) {
-        if (!e.removed && e.listener.get() == listener) {
-            return hears(e);
+    for (std::uint32_t i : touch_.byListener.positions(listener)) {
+        if (!touch_.list[i].removed) {
+            return hears(touch_.list[i]);
         }
     }
     return false;
@@ -235,15 +240,15 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
 
     ++dispatching_;
     // A copy: handlers may add listeners or change the tree, which rebuilds the cached order.
-    const std::vector<std::size_t> order = priorityOrder(touch_, touchOrder_);
+    const std::vector<std::size_t> order = priorityOrder(touch_.list, touchOrder_);
     for (std::size_t index : order) {
         if (!enabled_) {
             break;
         }
-        if (!hears(touch_[index])) {
+        if (!hears(touch_.list[index])) {
             continue;
         }
-        Ref<TouchListener> listener = touch_[index].listener;
+        Ref<TouchListener> listener = touch_.list[index].listener;
         if (!listener->onBegan || !listener->onBegan(touch)) {
             continue;
         }
@@ -337,15 +342,15 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
         return;
     }
     ++dispatching_;
-    const std::vector<std::size_t> order = priorityOrder(keys_, keyOrder_);
+    const std::vector<std::size_t> order = priorityOrder(keys_.list, keyOrder_);
     for (std::size_t index : order) {
         if (!enabled_) {
             break;
         }
-        if (!hears(keys_[index])) {
+        if (!hears(keys_.list[index])) {
             continue;
         }
-        Ref<KeyboardListener> listener = keys_[index].listener;
+        Ref<KeyboardListener> listener = keys_.list[index].listener;
         const auto& handler = pressed ? listener->onPressed : listener->onReleased;
         if (handler) {
             handler(key);

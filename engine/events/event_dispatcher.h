@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/position_index.h"
 #include "engine/events/listeners.h"
 #include "engine/node/drawing_order.h"
 
@@ -46,6 +47,14 @@ private:
         int fixedPriority = 0;
         bool removed = false;
     };
+    // One kind of listener in order of registration, with where each listener and each node's
+    // listeners sit. Removed entries stay, marked, until they outnumber the rest.
+    template <class Listener> struct Registry {
+        std::vector<Entry<Listener>> list;
+        PositionIndex byListener;
+        PositionIndex byNode;
+        std::size_t removed = 0;
+    };
     using TouchEntry = Entry<TouchListener>;
     using KeyEntry = Entry<KeyboardListener>;
     struct Stream {
@@ -61,18 +70,19 @@ private:
         std::uint64_t listenersVersion = 0;
     };
     template <class Listener>
-    void addEntry(std::vector<Entry<Listener>>& entries, Ref<Listener> listener, Node* node,
-                  int fixedPriority);
+    void addEntry(Registry<Listener>& registry, Ref<Listener> listener, Node* node, int fixedPriority);
     template <class Listener>
     const std::vector<std::size_t>& priorityOrder(const std::vector<Entry<Listener>>& entries,
                                                   OrderCache& cache);
+    // Drops entries marked removed once that pays; moved indices make the cached orders stale.
+    template <class Listener> void compact(Registry<Listener>& registry);
     bool canHear(const TouchListener* listener) const;
     Stream* findStream(int id);
     void endStream(int id, Vec2 location, bool cancelled);
     void sweep();
 
-    std::vector<TouchEntry> touch_;
-    std::vector<KeyEntry> keys_;
+    Registry<TouchListener> touch_;
+    Registry<KeyboardListener> keys_;
     std::vector<Stream> streams_;
     bool enabled_ = true;
     int dispatching_ = 0;

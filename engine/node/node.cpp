@@ -190,8 +190,9 @@ void Node::removeChild(Node* child) {
     if (!child || child->parent_ != this) {
         return;
     }
-    const auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) {
+    // From the back: the newest children are the ones most often removed.
+    auto find = [&] { return std::find(children_.rbegin(), children_.rend(), child); };
+    if (find() == children_.rend()) {
         return;
     }
     if (child->running_) {
@@ -199,11 +200,11 @@ void Node::removeChild(Node* child) {
     }
     child->cleanup();
     // onExit may have moved things around; look again before erasing.
-    const auto again = std::find(children_.begin(), children_.end(), child);
-    if (again == children_.end()) {
+    const auto again = find();
+    if (again == children_.rend()) {
         return;
     }
-    children_.erase(again);
+    children_.erase(std::next(again).base());
     child->parent_ = nullptr;
     moved();
     reordered();
@@ -213,10 +214,31 @@ void Node::removeChild(Node* child) {
 void Node::removeAllChildren() {
     const std::vector<Ref<Node>> held = heldChildren(children_);
     for (const Ref<Node>& child : held) {
+        if (child->parent_ == this && child->running_) {
+            child->onExit();
+        }
         if (child->parent_ == this) {
-            removeChild(child.get());
+            child->cleanup();
         }
     }
+    // One pass detaches them all (children added by the callbacks stay), so clearing a big
+    // parent costs no more per child than clearing a small one.
+    std::vector<const Node*> leaving;
+    leaving.reserve(held.size());
+    for (const Ref<Node>& child : held) {
+        leaving.push_back(child.get());
+    }
+    std::sort(leaving.begin(), leaving.end());
+    std::erase_if(children_, [&](Node* child) {
+        if (!std::binary_search(leaving.begin(), leaving.end(), child)) {
+            return false;
+        }
+        child->parent_ = nullptr;
+        child->release(); // held keeps it alive until we are done
+        return true;
+    });
+    moved();
+    reordered();
 }
 
 void Node::removeFromParent() {

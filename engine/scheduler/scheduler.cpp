@@ -32,13 +32,26 @@ Scheduler::Entry Scheduler::timed(Node* target, const std::string& key, float in
     return e;
 }
 
+template <class Matches> void Scheduler::kill(const Node* target, Matches matches) {
+    // Letting a call go may release nodes that unschedule their own: walk a copy of the positions.
+    const std::span<const std::uint32_t> found = byTarget_.positions(target);
+    const std::vector<std::uint32_t> positions(found.begin(), found.end());
+    for (std::uint32_t i : positions) {
+        Entry& e = entries_[i];
+        if (e.dead || e.target != target || !matches(e)) {
+            continue;
+        }
+        e.dead = true;
+        ++dead_;
+        const std::function<void()> once = std::move(e.once);
+        const std::function<void(float)> repeat = std::move(e.repeat);
+    }
+}
+
 void Scheduler::add(Entry entry) {
     // One entry per (target, key): scheduling again replaces the pending call.
-    for (Entry& e : entries_) {
-        if (!e.dead && e.target == entry.target && e.isUpdate == entry.isUpdate && e.key == entry.key) {
-            e.dead = true;
-        }
-    }
+    kill(entry.target, [&](const Entry& e) { return e.isUpdate == entry.isUpdate && e.key == entry.key; });
+    byTarget_.add(entry.target, entries_.size());
     entries_.push_back(std::move(entry));
     sweep();
 }
@@ -66,8 +79,8 @@ void Scheduler::scheduleUpdate(Node* target) {
     if (!target) {
         return;
     }
-    for (const Entry& e : entries_) {
-        if (!e.dead && e.isUpdate && e.target == target) {
+    for (std::uint32_t i : byTarget_.positions(target)) {
+        if (!entries_[i].dead && entries_[i].isUpdate && entries_[i].target == target) {
             return;
         }
     }
@@ -78,34 +91,25 @@ void Scheduler::scheduleUpdate(Node* target) {
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (Entry& e : entries_) {
-        if (e.isUpdate && e.target == target) {
-            e.dead = true;
-        }
-    }
+    kill(target, [](const Entry& e) { return e.isUpdate; });
     sweep();
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
-    for (Entry& e : entries_) {
-        if (!e.isUpdate && e.target == target && e.key == key) {
-            e.dead = true;
-        }
-    }
+    kill(target, [&](const Entry& e) { return !e.isUpdate && e.key == key; });
     sweep();
 }
 
 void Scheduler::unscheduleAll(Node* target) {
-    for (Entry& e : entries_) {
-        if (e.target == target) {
-            e.dead = true;
-        }
-    }
+    kill(target, [](const Entry&) { return true; });
+    byTarget_.forget(target);
     sweep();
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    const std::span<const std::uint32_t> positions = byTarget_.positions(target);
+    return std::any_of(positions.begin(), positions.end(), [&](std::uint32_t i) {
+        const Entry& e = entries_[i];
         return !e.dead && !e.isUpdate && e.target == target && e.key == key;
     });
 }
@@ -115,21 +119,21 @@ void Scheduler::clear() {
     ++generation_;
     std::deque<Entry> doomed;
     doomed.swap(entries_);
+    byTarget_.clear();
+    dead_ = 0;
     for (Entry& e : doomed) {
         e.dead = true;
     }
 }
 
 void Scheduler::sweep() {
-    if (updating_) {
+    if (updating_ || !worthCompacting(dead_, entries_.size())) {
         return;
     }
-    std::deque<Entry> doomed;
-    auto keep =
-        std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; });
-    std::move(keep, entries_.end(), std::back_inserter(doomed));
-    entries_.erase(keep, entries_.end());
-    // doomed dies here, after entries_ is consistent again.
+    // Dead entries hold no calls any more, so dropping them releases nothing.
+    std::erase_if(entries_, [](const Entry& e) { return e.dead; });
+    dead_ = 0;
+    byTarget_.rebuild(entries_, [](const Entry& e) { return e.target; });
 }
 
 void Scheduler::beginFrame() {
@@ -158,6 +162,7 @@ void Scheduler::update(double dt) {
         Ref<Node> hold = holdTarget(e.target);
         if (e.once) {
             e.dead = true;
+            ++dead_;
             std::function<void()> fn = std::move(e.once);
             fn();
             continue;

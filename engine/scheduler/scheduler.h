@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/position_index.h"
+
 namespace engine {
 
 class Node;
@@ -32,7 +34,7 @@ public:
     // Drops every entry (director reset).
     void clear();
 
-    std::size_t entryCount() const { return entries_.size(); }
+    std::size_t entryCount() const { return entries_.size() - dead_; }
 
 private:
     struct Entry {
@@ -50,9 +52,14 @@ private:
     // A call on target under key, due after interval seconds (a negative one counts as 0).
     static Entry timed(Node* target, const std::string& key, float interval);
     void add(Entry entry);
+    // Marks every live entry of target that matches dead and lets its call go.
+    template <class Matches> void kill(const Node* target, Matches matches);
+    // Drops dead entries once they outnumber the living, never during update().
     void sweep();
     // A deque keeps entries in place while calls add more during update().
     std::deque<Entry> entries_;
+    PositionIndex byTarget_;
+    std::size_t dead_ = 0;
     unsigned generation_ = 0;
     bool updating_ = false;
 };

@@ -88,5 +88,35 @@ TEST_F(RemovalInCallbacks, ReplacingTheSceneFromACallbackHappensAtTheEndOfTheFra
     EXPECT_EQ(director().actionManager().totalCount(), 0u);
 }
 
+// Removals are recorded first and the list compacted later: the nodes that stay, in between and
+// after, keep exactly their own actions, and stopping them still works.
+TEST_F(RemovalInCallbacks, NodesThatStayKeepTheirActionsThroughMassRemoval) {
+    std::vector<Ref<Node>> nodes;
+    for (int i = 0; i < 40; ++i) {
+        nodes.push_back(Ref<Node>(addNode()));
+        nodes.back()->runAction(act::moveBy(10, {100, 0}));
+        nodes.back()->runAction(act::repeatForever(act::rotateBy(1, 90)));
+    }
+    frames(2);
+    for (int i = 0; i < 40; ++i) {
+        if (i % 4 != 0) {
+            nodes[std::size_t(i)]->removeFromParent();
+        }
+    }
+    nodes[8]->runAction(act::fadeTo(1, 0)); // added after the removals, before any compaction
+    EXPECT_EQ(director().actionManager().totalCount(), 10u * 2 + 1);
+    for (int i = 0; i < 40; i += 4) {
+        EXPECT_EQ(nodes[std::size_t(i)]->numberOfRunningActions(), i == 8 ? 3u : 2u) << i;
+    }
+    const float before = nodes[4]->position().x;
+    frames(2);
+    EXPECT_GT(nodes[4]->position().x, before); // still moving
+    nodes[4]->stopAllActions();
+    nodes[8]->stopAllActions();
+    EXPECT_EQ(nodes[4]->numberOfRunningActions(), 0u);
+    EXPECT_EQ(nodes[0]->numberOfRunningActions(), 2u);
+    EXPECT_EQ(director().actionManager().totalCount(), 8u * 2);
+}
+
 } // namespace
 } // namespace engine

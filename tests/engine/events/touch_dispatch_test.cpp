@@ -273,5 +273,27 @@ TEST_F(TouchDispatch, KeyboardListenersHearPressAndReleaseInPriorityOrder) {
     EXPECT_EQ(log, "down:fixed(back) down:front(back) down:back(back) up:fixed up:front up:back ");
 }
 
+// Removed listeners are compacted away later: the ones that stay hear in the same order, a
+// removed one can be added again, and none is registered twice.
+TEST_F(TouchDispatch, ListenersThatStayHearAfterManyAreRemoved) {
+    std::vector<Node*> nodes;
+    std::vector<Ref<TouchListener>> listeners;
+    for (int i = 0; i < 12; ++i) {
+        nodes.push_back(addNode({100, 100}));
+        listeners.push_back(listenOn(nodes.back(), std::to_string(i), false));
+    }
+    for (int i = 0; i < 12; ++i) {
+        if (i % 4 != 0) {
+            events().removeListener(listeners[std::size_t(i)].get());
+        }
+    }
+    events().addListener(listeners[5], nodes[5]); // back again
+    events().addListener(listeners[4], nodes[4]); // already there
+    nodes[8]->removeFromParent();
+    EXPECT_EQ(events().touchListenerCount(), 3u);
+    events().touchBegan(0, {50, 50});
+    EXPECT_EQ(take(), "began:5#0 began:4#0 began:0#0");
+}
+
 } // namespace
 } // namespace engine

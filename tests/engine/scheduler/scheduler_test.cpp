@@ -154,5 +154,27 @@ TEST_F(SchedulerTest, NodesThatAreNotRunningWait) {
     EXPECT_EQ(hits, (std::vector<std::uint64_t>{130}));
 }
 
+// Cancelled calls are compacted away later: what stays is found, replaced and run as before.
+TEST_F(SchedulerTest, CallsThatStayAreFoundAfterManyAreCancelled) {
+    std::vector<Node*> nodes;
+    std::vector<int> runs(30, 0);
+    for (int i = 0; i < 30; ++i) {
+        nodes.push_back(addNode());
+        nodes.back()->scheduleOnce([&runs, i] { ++runs[std::size_t(i)]; }, 0.1f, "k");
+    }
+    for (int i = 0; i < 30; ++i) {
+        if (i % 3 != 0) {
+            nodes[std::size_t(i)]->removeFromParent();
+        }
+    }
+    nodes[3]->scheduleOnce([&runs] { runs[3] += 10; }, 0.1f, "k"); // replaces its pending call
+    EXPECT_EQ(director().scheduler().entryCount(), 10u);
+    EXPECT_TRUE(nodes[6]->isScheduled("k"));
+    frames(10);
+    for (int i = 0; i < 30; i += 3) {
+        EXPECT_EQ(runs[std::size_t(i)], i == 3 ? 10 : 1) << i;
+    }
+}
+
 } // namespace
 } // namespace engine
