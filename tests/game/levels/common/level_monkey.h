@@ -1,0 +1,81 @@
+#pragma once
+// Random input for a level's monkey test: taps, drags (some cancelled), a second finger coming and
+// going during a drag, back keys and pauses, at any time. Every dialog is answered "No", so the
+// level stays. The test says where a touch may land; half of the time that should be a place a
+// player would aim at.
+#include <cstdint>
+#include <functional>
+#include <random>
+
+#include "engine/math/vec2.h"
+#include "hosts/headless/headless_game.h"
+
+namespace leveltest {
+
+class LevelMonkey {
+public:
+    // `somewhere` gives a touch position in window pixels.
+    using Aim = std::function<engine::Vec2(std::mt19937&)>;
+
+    LevelMonkey(headless::HeadlessGame& game, std::uint32_t seed, Aim somewhere)
+        : game_(game), rng_(seed), somewhere_(std::move(somewhere)) {}
+
+    void run(int actions, int longestDrag = 12) {
+        std::uniform_int_distribution<int> kind(0, 99);
+        for (int i = 0; i < actions; ++i) {
+            const int k = kind(rng_);
+            if (k < 35) {
+                const engine::Vec2 p = somewhere_(rng_);
+                game_.touchDown(0, p);
+                someFrames(2);
+                game_.touchUp(0, p);
+            } else if (k < 70) {
+                drag(0, k < 40, longestDrag);
+            } else if (k < 82) {
+                const engine::Vec2 p = somewhere_(rng_);
+                game_.touchDown(1, p);
+                drag(0, false, longestDrag);
+                game_.touchUp(1, p);
+            } else if (k < 85) {
+                game_.backKey();
+            } else {
+                game_.advance(std::uniform_real_distribution<double>(0, 2.5)(rng_));
+            }
+            someFrames(3);
+            stayInLevel();
+        }
+    }
+
+    void stayInLevel() {
+        while (!game_.openAlerts().empty())
+            game_.answerAlert(-2); // "No"
+    }
+
+private:
+    void someFrames(int most) { game_.frames(std::uniform_int_distribution<int>(0, most)(rng_)); }
+
+    void drag(int id, bool cancel, int longest) {
+        engine::Vec2 at = somewhere_(rng_);
+        if (!game_.touchDown(id, at))
+            return;
+        someFrames(3);
+        const int moves = std::uniform_int_distribution<int>(1, longest)(rng_);
+        const engine::Vec2 to = somewhere_(rng_);
+        for (int i = 1; i <= moves; ++i) {
+            at = at + (to - at) * (1.0f / static_cast<float>(moves - i + 1));
+            game_.touchMove(id, at);
+            someFrames(4);
+        }
+        if (cancel)
+            game_.touchCancel(id, at);
+        else
+            game_.touchUp(id, at);
+        someFrames(3);
+    }
+
+    headless::HeadlessGame& game_;
+    std::mt19937 rng_;
+    Aim somewhere_;
+};
+
+} // namespace leveltest
