@@ -35,8 +35,6 @@ private:
     void pickUpTool(const engine::Touch& touch);
     void placeTool();
     void parkArrows();
-    // Arrow k over the target while it is untreated.
-    void pointAt(std::size_t k, const engine::Node* target, bool untreated, engine::Vec2 offset);
     // A finished step: its icon dims for good and the next tool lights up.
     void passOn(std::size_t done);
 

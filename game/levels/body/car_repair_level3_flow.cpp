@@ -62,33 +62,29 @@ void CarRepairLevel3::parkArrows() {
         arrow->setPosition(kParkingPoint);
 }
 
-void CarRepairLevel3::pointAt(std::size_t k, const engine::Node* target, bool untreated,
-                              engine::Vec2 offset) {
-    if (untreated)
-        arrowSprites[k]->setPosition(target->position() + offset);
-}
-
 void CarRepairLevel3::showIndication() {
+    // Arrow k marks target k while it is untreated.
+    const auto pointAtEach = [this](const auto& targets, engine::Vec2 offset) {
+        for (std::size_t k = 0; k < targets.size(); ++k)
+            if (targets[k]->opacity() == 255)
+                arrowSprites[k]->setPosition(targets[k]->position() + offset);
+    };
     switch (tools.selectedTool()) {
     case 0:
-        for (std::size_t k = 0; k < tyreSprites.size(); ++k)
-            pointAt(k, tyreSprites[k], tyreSprites[k]->opacity() == 255, {40, 50});
+        pointAtEach(tyreSprites, {40, 50});
         break;
     case 1:
-        for (std::size_t k = 0; k < dentSprites.size(); ++k)
-            pointAt(k, dentSprites[k], dentSprites[k]->opacity() == 255, {0, 80});
+        pointAtEach(dentSprites, {0, 80});
         break;
     case 2:
         if (fillerNeck->tag() != 2)
             arrowSprites[0]->setPosition(240, 393);
         break;
     case 3:
-        for (std::size_t k = 0; k < paintSpotSprites.size(); ++k)
-            pointAt(k, paintSpotSprites[k], paintSpotSprites[k]->opacity() == 255, {0, 80});
+        pointAtEach(paintSpotSprites, {0, 80});
         break;
     case 4:
-        for (std::size_t k = 0; k < scratchSprites.size(); ++k)
-            pointAt(k, scratchSprites[k], scratchSprites[k]->opacity() == 255, {0, 80});
+        pointAtEach(scratchSprites, {0, 80});
         break;
     case 5:
         if (carSprite->tag() != 2)
