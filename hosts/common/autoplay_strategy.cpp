@@ -4,6 +4,7 @@ namespace autoplay {
 
 // One line per level: its factory, defined in the level's own autoplay_<level>.cpp.
 std::unique_ptr<LevelStrategy> makeTyreStrategy();
+std::unique_ptr<LevelStrategy> makeBodyStrategy();
 std::unique_ptr<LevelStrategy> makeWashStrategy();
 std::unique_ptr<LevelStrategy> makeMakeoverStrategy();
 
@@ -12,7 +13,7 @@ namespace {
 using Factory = std::unique_ptr<LevelStrategy> (*)();
 
 constexpr Factory kStrategies[] = {
-    makeTyreStrategy, makeWashStrategy,
+    makeTyreStrategy, makeBodyStrategy, makeWashStrategy,
     makeMakeoverStrategy, // the last tile
 };
 
