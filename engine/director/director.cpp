@@ -266,6 +266,7 @@ void Director::reset() {
     events_.removeAll();
     events_.setEnabled(true);
     textures_.removeAll();
+    reported_.clear();
 
     hasView_ = false;
     viewName_.clear();

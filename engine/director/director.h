@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,10 @@ public:
     // Ends the running scene and clears all state (tests and hosts between runs). Services stay.
     void reset();
 
+    // True the first time since the last reset that a problem is reported under this name: for
+    // log lines that would otherwise repeat each time a broken asset is used.
+    bool firstReport(const std::string& what) { return reported_.insert(what).second; }
+
 private:
     Director();
     struct QueuedInput {
@@ -150,6 +155,7 @@ private:
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<SettingsStore> settings_;
     FrameRenderer* renderer_ = nullptr;
+    std::set<std::string> reported_;
     DrawList frame_;                 // reused so a frame allocates nothing once warm
     mutable DrawingOrder drawOrder_; // likewise, for collectDrawList
     DirectorObserver* observer_ = nullptr;

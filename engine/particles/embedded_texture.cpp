@@ -6,13 +6,13 @@
 #include <cstring>
 #include <zlib.h>
 
+#include "engine/texture/png_header.h"
 #include "engine/texture/sdl_surface.h"
 
 namespace engine::particles {
 namespace {
 
 constexpr std::size_t kMaxInflated = 16u << 20;
-constexpr std::uint32_t kMaxSide = 4096;
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 int base64Value(char c) {
@@ -36,10 +36,6 @@ int base64Value(char c) {
 
 bool isPng(const std::vector<std::uint8_t>& data) {
     return data.size() >= 8 && std::memcmp(data.data(), kPngSignature, 8) == 0;
-}
-
-std::uint32_t bigEndian32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
 } // namespace
@@ -113,14 +109,15 @@ bool decodeEmbeddedPng(std::string_view base64, Image& out, std::string& why) {
         return false;
     }
     // Check the header ourselves so a hostile size never reaches the decoder's allocator.
-    if (!isPng(png) || png.size() < 24 || std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
+    switch (checkPngHeader(png.data(), png.size())) {
+    case PngCheck::NotPng:
         why = "embedded texture is not a PNG";
         return false;
-    }
-    const std::uint32_t w = bigEndian32(png.data() + 16), h = bigEndian32(png.data() + 20);
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+    case PngCheck::TooLarge:
         why = "embedded texture has an unsupported size";
         return false;
+    case PngCheck::Ok:
+        break;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(png.data(), int(png.size()));
     SDL_Surface* loaded = rw ? IMG_LoadPNG_RW(rw) : nullptr;

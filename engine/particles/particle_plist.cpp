@@ -10,7 +10,8 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxParticles = 100000;
+// Counts past this are nonsense, not a big effect; smaller ones are capped by the system.
+constexpr int kMaxAskedParticles = 100000;
 
 struct PlistValues {
     std::map<std::string, double, std::less<>> numbers;
@@ -144,7 +145,7 @@ bool parseParticlePlist(const std::string& xml, ParticleConfig& out, std::string
         why = "no maxParticles: not a particle file";
         return false;
     }
-    if (max->second < 0 || max->second > kMaxParticles) {
+    if (max->second < 0 || max->second > kMaxAskedParticles) {
         why = "maxParticles out of range";
         return false;
     }

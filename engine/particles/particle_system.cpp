@@ -50,10 +50,16 @@ Ref<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     ParticleConfig config;
     std::string why, xml;
     const std::string path = Director::instance().filePaths().locate(plistFile);
+    // One line per broken file, however often the game creates it.
+    const bool report = Director::instance().firstReport("particle file " + plistFile);
     if (path.empty() || !readFile(path, xml)) {
-        log("particle file %s not found", plistFile.c_str());
+        if (report) {
+            log("particle file %s not found", plistFile.c_str());
+        }
     } else if (!parseParticlePlist(xml, config, why)) {
-        log("particle file %s unusable: %s", plistFile.c_str(), why.c_str());
+        if (report) {
+            log("particle file %s unusable: %s", plistFile.c_str(), why.c_str());
+        }
         config = {}; // emits nothing
     } else if (!config.textureFile.empty() &&
                !Director::instance().filePaths().locate(config.textureFile).empty()) {
@@ -62,7 +68,7 @@ Ref<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
         Director::instance().textureCache().add(config.textureFile.empty() ? plistFile : config.textureFile,
                                                 config.texture);
     } else {
-        if (!why.empty()) {
+        if (!why.empty() && report) {
             log("particle file %s: %s", plistFile.c_str(), why.c_str());
         }
         if (!config.textureFile.empty()) {
@@ -82,7 +88,7 @@ Ref<ParticleSystem> ParticleSystem::create(const ParticleConfig& config) {
 
 bool ParticleSystem::init(const ParticleConfig& config) {
     config_ = config;
-    config_.maxParticles = std::max(0, config_.maxParticles);
+    config_.maxParticles = std::clamp(config_.maxParticles, 0, kMaxParticles);
     // Editors leave the rate out: the pool then refills once per lifespan.
     if (config_.emissionRate <= 0) {
         config_.emissionRate = config_.life > 0 ? float(config_.maxParticles) / config_.life : 0;
@@ -92,7 +98,7 @@ bool ParticleSystem::init(const ParticleConfig& config) {
 }
 
 void ParticleSystem::setTotalParticles(int n) {
-    config_.maxParticles = std::max(0, n);
+    config_.maxParticles = std::clamp(n, 0, kMaxParticles);
     if (particles_.size() > std::size_t(config_.maxParticles)) {
         particles_.resize(std::size_t(config_.maxParticles));
     }
@@ -127,9 +133,9 @@ void ParticleSystem::emit() {
     const float ttl = p.timeToLive > 0 ? p.timeToLive : 1.0f;
     p.deltaColor = {(end.r - p.color.r) / ttl, (end.g - p.color.g) / ttl, (end.b - p.color.b) / ttl,
                     (end.a - p.color.a) / ttl};
-    p.size = std::max(0.0f, vary(c.startSize, c.startSizeVar));
+    p.size = std::clamp(vary(c.startSize, c.startSizeVar), 0.0f, kMaxParticleSize);
     if (c.endSize >= 0) {
-        p.deltaSize = (std::max(0.0f, vary(c.endSize, c.endSizeVar)) - p.size) / ttl;
+        p.deltaSize = (std::clamp(vary(c.endSize, c.endSizeVar), 0.0f, kMaxParticleSize) - p.size) / ttl;
     }
     p.rotation = vary(c.startSpin, c.startSpinVar);
     p.deltaRotation = (vary(c.endSpin, c.endSpinVar) - p.rotation) / ttl;

@@ -12,6 +12,10 @@
 
 namespace engine {
 
+// A file may ask for more; systems are capped here so no file can stall a frame.
+constexpr int kMaxParticles = 1000;
+constexpr float kMaxParticleSize = 256.0f; // points across
+
 struct ParticleConfig {
     enum class Mode { Gravity, Radius };
     Mode mode = Mode::Gravity;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <cstring>
 
+#include "engine/texture/png_header.h"
 #include "engine/texture/sdl_surface.h"
 
 namespace engine {
@@ -49,7 +50,19 @@ bool imageFromSurface(SDL_Surface* surface, Image& out) {
 }
 
 bool loadImage(const std::string& path, Image& out) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    // Pictures are PNGs whatever their names say, and no larger than the cap.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    std::uint8_t header[24] = {};
+    const std::size_t got = SDL_RWread(file, header, 1, sizeof header);
+    if (checkPngHeader(header, got) != PngCheck::Ok || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(file);
+        return false;
+    }
+    SDL_Surface* loaded = IMG_LoadPNG_RW(file);
+    SDL_RWclose(file);
     const bool ok = imageFromSurface(loaded, out);
     if (loaded) {
         SDL_FreeSurface(loaded);

@@ -36,7 +36,8 @@ private:
     mutable std::function<void(void*)> deleter_;
 };
 
-// Decodes a PNG (or any format SDL2_image reads) into RGBA. False on failure.
+// Decodes a PNG into RGBA. False on failure, for a file that is not a PNG, and for a picture
+// wider or higher than kMaxPictureSide (checked before decoding).
 bool loadImage(const std::string& path, Image& out);
 
 } // namespace engine

@@ -39,8 +39,10 @@ void willEnterForeground() {
 void callSetAppType() {}
 
 void callScaleMyView(float ratio) {
-    if (!std::isfinite(ratio)) {
-        engine::log("callScaleMyView ignored: ratio %f is not finite", static_cast<double>(ratio));
+    // The share of the height left beside a banner: a tenth of the screen at the least, never
+    // more than all of it. Anything else is a broken host, and a huge scale stalls every frame.
+    if (!(ratio >= 0.1f && ratio <= 1.0f)) {
+        engine::log("callScaleMyView ignored: ratio %g is not between 0.1 and 1", static_cast<double>(ratio));
         return;
     }
     NativeBridge::SetUserDefaultBool("isAdLoaded", true);

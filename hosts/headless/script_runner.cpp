@@ -86,8 +86,10 @@ void ScriptRunner::frame() {
     d.mainLoop();
     if (shotEvery_ <= 0 || d.time() + 1e-9 < nextShot_)
         return;
-    while (nextShot_ <= d.time() + 1e-9)
-        nextShot_ += shotEvery_;
+    // The next multiple of the interval after now; one shorter than a frame shoots every frame.
+    nextShot_ += (std::floor((d.time() + 1e-9 - nextShot_) / shotEvery_) + 1) * shotEvery_;
+    if (!(nextShot_ > d.time() + 1e-9))
+        nextShot_ = d.time() + 1e-9;
     char name[32];
     std::snprintf(name, sizeof name, "shot-%04d.png", ++shotCount_);
     game_.screenshot(shotDir_ + "/" + name);

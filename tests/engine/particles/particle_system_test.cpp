@@ -187,9 +187,32 @@ TEST_F(ParticleSystemTest, MissingOrBrokenFilesGiveAnEmptySystemAndOneLogLine) {
         add(p);
         frames(60);
         EXPECT_EQ(p->particleCount(), 0u) << file;
+        for (int again = 0; again < 3; ++again) // a burst on every tap uses the file again
+            add(ParticleSystem::create(file));
         ASSERT_EQ(log.lines.size(), 1u) << file;
         EXPECT_NE(log.lines[0].find(file), std::string::npos) << log.lines[0];
         EXPECT_TRUE(drawn().commands().empty());
+    }
+}
+
+// A file asking for 100,000 particles a million points across, all at once: capped in count and
+// size, so a frame stays cheap.
+TEST_F(ParticleSystemTest, AParticleBombIsCappedInCountAndSize) {
+    writeFile(
+        dir.file("bomb.plist"),
+        "<plist><dict><key>maxParticles</key><integer>100000</integer>"
+        "<key>particleLifespan</key><real>100</real><key>emissionRate</key><real>1e9</real>"
+        "<key>startParticleSize</key><real>1e6</real><key>startParticleSizeVariance</key><real>1e6</real>"
+        "<key>finishParticleSize</key><real>1e6</real></dict></plist>");
+    Ref<ParticleSystem> p = ParticleSystem::create("bomb.plist");
+    add(p, {512, 384});
+    frames(120);
+    EXPECT_EQ(p->particleCount(), std::size_t(kMaxParticles));
+    const DrawList list = drawn();
+    ASSERT_EQ(list.commands().size(), 1u);
+    for (const auto& v : list.commands()[0].vertices) {
+        EXPECT_LE(std::abs(v.position.x - 512), kMaxParticleSize);
+        EXPECT_LE(std::abs(v.position.y - 384), kMaxParticleSize);
     }
 }
 

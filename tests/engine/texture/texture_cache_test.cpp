@@ -1,11 +1,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 #include "engine/base/log.h"
 #include "engine/engine_fixture.h"
@@ -69,6 +72,74 @@ TEST_F(Pictures, LoadsFromTheFirstRootThatHasTheFile) {
     EXPECT_EQ(cache().get("Only.png")->size(), (Size{3, 5}));
     EXPECT_EQ(cache().get("sub/Wheel.png")->size(), (Size{8, 8}));
     EXPECT_TRUE(lines.empty());
+}
+
+// A one-bit grey PNG of w × h, all black, written row by row: a tiny file for a huge picture.
+void writeOneBitPng(const fs::path& path, std::uint32_t w, std::uint32_t h) {
+    std::ofstream out(path, std::ios::binary);
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto chunk = [&](const char* type, const std::string& data) {
+        const std::string body = type + data;
+        out << be32(std::uint32_t(data.size())) << body
+            << be32(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    };
+    out << "\x89PNG\r\n\x1a\n";
+    chunk("IHDR", be32(w) + be32(h) + std::string{1, 0, 0, 0, 0});
+    z_stream zs{};
+    deflateInit(&zs, Z_BEST_COMPRESSION);
+    const std::vector<Bytef> row(1 + (w + 7) / 8, 0); // filter byte "none", then the pixels
+    std::string idat;
+    std::vector<Bytef> buffer(1 << 16);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        zs.next_in = const_cast<Bytef*>(row.data());
+        zs.avail_in = uInt(row.size());
+        const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            zs.next_out = buffer.data();
+            zs.avail_out = uInt(buffer.size());
+            deflate(&zs, flush);
+            idat.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - zs.avail_out);
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    chunk("IDAT", idat);
+    chunk("IEND", "");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true; // its shadow memory alone is larger than any sane limit
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Files whose names promise pictures they are not: each gives nothing and one line, at once and
+// without reaching for memory.
+TEST_F(Pictures, HostilePicturesAreRefusedBeforeDecoding) {
+    writeOneBitPng(root / "Huge.png", 30000, 30000);
+    ASSERT_LT(fs::file_size(root / "Huge.png"), 200u * 1024u);
+    writeOneBitPng(root / "Wide.png", 4097, 1);
+    SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(SDL_SaveBMP(bmp, (root / "Bitmap.png").c_str()), 0);
+    SDL_FreeSurface(bmp);
+    writeOneBitPng(root / "Edge.png", 4096, 2);
+
+    // In a child under a 6 GiB address-space limit: decoding the huge one would abort there.
+    auto loadAllUnderALimit = [this] {
+        if (!kSanitized) {
+            const rlimit sixGiB{6ull << 30, 6ull << 30};
+            setrlimit(RLIMIT_AS, &sixGiB);
+        }
+        lines.clear();
+        const bool refused =
+            !cache().get("Huge.png") && !cache().get("Wide.png") && !cache().get("Bitmap.png");
+        std::_Exit(refused && lines.size() == 3 ? 0 : 1);
+    };
+    EXPECT_EXIT(loadAllUnderALimit(), ::testing::ExitedWithCode(0), "");
+    Ref<Texture> edge = cache().get("Edge.png");
+    ASSERT_TRUE(edge) << "the largest side allowed still loads";
+    EXPECT_EQ(edge->size(), (Size{4096, 2}));
 }
 
 TEST_F(Pictures, AMissingOrBrokenPictureLogsOnceAndGivesNothing) {

@@ -61,13 +61,16 @@ TEST(ScaleMyView, StopsTheBannerScaleAnimationToo) {
     EXPECT_FLOAT_EQ(scene()->scaleY(), 0.7f);
 }
 
-TEST(ScaleMyView, RatioThatIsNotFiniteIsIgnored) {
+TEST(ScaleMyView, RatioOutsideASaneRangeIsIgnoredWithALogLine) {
     HeadlessGame game;
     game.launch();
-    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY, 1e30f, 1.01f, 0.0f, -0.5f, 1e-30f}) {
+        game.clearTrace();
         game.scaleMyView(bad);
-        EXPECT_TRUE(missing(game.store(), "isAdLoaded"));
-        EXPECT_EQ(scene()->numberOfRunningActions(), 0u);
+        EXPECT_TRUE(missing(game.store(), "isAdLoaded")) << bad;
+        EXPECT_EQ(scene()->numberOfRunningActions(), 0u) << bad;
+        ASSERT_EQ(game.events("log").size(), 1u) << bad;
+        EXPECT_NE(game.events("log")[0].str("text")->find("callScaleMyView ignored"), std::string::npos);
     }
     game.advance(0.6);
     EXPECT_FLOAT_EQ(scene()->scaleY(), 1.0f);
