@@ -44,6 +44,8 @@ struct DirectorObserver {
     virtual void sceneChanged(Scene* /*scene*/) {}
     // A file the engine wrote into the writable directory (path relative to it).
     virtual void fileWritten(const std::string& /*relativePath*/, std::uintmax_t /*bytes*/) {}
+    // The game could not write a file of its own (a full disk, a device in its place).
+    virtual void fileFailed(const std::string& /*relativePath*/, const std::string& /*why*/) {}
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };

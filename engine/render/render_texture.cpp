@@ -51,8 +51,12 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool withAlpha) {
             out.rgba[i] = 255;
         }
     }
-    if (!savePng(out, path)) {
-        log("render texture: cannot write %s", path.c_str());
+    std::string why;
+    if (!savePng(out, path, why)) {
+        log("render texture: cannot write %s (%s)", path.c_str(), why.c_str());
+        if (DirectorObserver* observer = director.observer()) {
+            observer->fileFailed(fileName, why);
+        }
         return false;
     }
     std::error_code ec;

@@ -361,19 +361,4 @@ Image SdlRenderer::readPixels() const {
     return image;
 }
 
-bool savePng(const Image& image, const std::string& path) {
-    if (!holdsAllPixels(image)) {
-        return false;
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
 } // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/director/director.h"
 #include "engine/render/draw_list.h"
+#include "engine/texture/png_file.h"
 #include "engine/texture/texture.h"
 
 struct SDL_Renderer;
@@ -48,8 +49,5 @@ private:
     bool warnedHuge_ = false; // logged once that a far too large picture was cut
     std::unique_ptr<Uploads> uploads_;
 };
-
-// Writes RGBA pixels as a PNG with alpha. False on failure.
-bool savePng(const Image& image, const std::string& path);
 
 } // namespace engine

@@ -161,8 +161,8 @@ bool MainScreen::onTouchBegan(const engine::Touch& touch) {
         TapItem();
         TapEffect(shareButton);
         HoldTouchOFF(0.5f);
-        capture_photo();
-        later(1.0f, [this] { Call_ShareOption(); });
+        if (capture_photo()) // never hand the host a broken picture
+            later(1.0f, [this] { Call_ShareOption(); });
     } else if (hit(soundButton) && soundButton->opacity() == 255) {
         soundButton->setOpacity(254);
         soundButton->runAction(fadeIn(0.5f));
@@ -266,7 +266,7 @@ void MainScreen::ParticlePos() {
                   call([system] { system->stopSystem(); })}));
 }
 
-void MainScreen::capture_photo() {
+bool MainScreen::capture_photo() {
     auto& director = engine::Director::instance();
     director.textureCache().removeAll();
     engine::Scene* scene = director.runningScene();
@@ -275,7 +275,7 @@ void MainScreen::capture_photo() {
 
     engine::Ref<engine::RenderTexture> target = engine::RenderTexture::create(1024, 768);
     if (!target)
-        return;
+        return false;
     target->setPosition(512, 384);
     if (scene)
         target->render(scene);
@@ -285,8 +285,7 @@ void MainScreen::capture_photo() {
     if (scene && adScale > 0.0f && adScale < 1.0f)
         scene->setScaleY(adScale);
 
-    if (!target->saveToFile("HomeScreen.png", true))
-        engine::log("MainScreen: could not write HomeScreen.png");
+    return target->saveToFile("HomeScreen.png", true); // logs its own failure
 }
 
 void MainScreen::Call_ShareOption() {

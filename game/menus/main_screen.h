@@ -20,7 +20,8 @@ public:
     void EnableTouch();
     void HoldTouchOFF(float seconds);
     void ParticlePos();
-    void capture_photo();
+    // Saves the title screen as HomeScreen.png; false when the file could not be written whole.
+    bool capture_photo();
     void Call_ShareOption();
     void onNativeAlertDismissed(int tag, ButtonType button);
 

@@ -120,6 +120,11 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     void fileWritten(const std::string& relativePath, std::uintmax_t bytes) override {
         record(JsonLine("file").str("path", relativePath).integer("bytes", static_cast<long long>(bytes)));
     }
+    void fileFailed(const std::string& relativePath, const std::string& why) override {
+        record(JsonLine("error")
+                   .str("line", "")
+                   .str("why", "could not write " + relativePath + " (" + why + ")"));
+    }
 
     // --- set-up ------------------------------------------------------------------------------
     void prepareDataDir() {
@@ -136,7 +141,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     void installStore() {
         std::unique_ptr<engine::SettingsStore> inner;
         if (!dataDir.empty())
-            inner = engine::SqliteSettingsStore::open((fs::path(dataDir) / "settings.sqlite").string());
+            inner = engine::SqliteSettingsStore::open((fs::path(dataDir) / kStoreFileName).string());
         if (!inner) {
             engine::log("settings: no store in '%s'; keeping settings in memory", dataDir.c_str());
             inner = std::make_unique<engine::MemorySettingsStore>();
@@ -469,11 +474,18 @@ bool HeadlessGame::screenshot(const std::string& path) {
         d.collectDrawList(s, list);
     renderer->drawFrame(list, d.winSize());
     std::error_code ec;
-    fs::path target = fs::absolute(path, ec);
+    const fs::path target = fs::absolute(path, ec);
+    // Folders made for this picture go again if it cannot be written.
+    std::vector<fs::path> made;
+    for (fs::path p = target.parent_path(); !p.empty() && !fs::exists(p, ec); p = p.parent_path())
+        made.push_back(p);
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
-    if (!engine::savePng(renderer->readPixels(), target.string())) {
-        engine::log("screenshot: could not write %s", path.c_str());
+    std::string why;
+    if (!engine::savePng(renderer->readPixels(), target.string(), why)) {
+        engine::log("screenshot: could not write %s (%s)", path.c_str(), why.c_str());
+        for (const fs::path& p : made)
+            fs::remove(p, ec);
         return false;
     }
     // Files inside the writable dir are traced like the game's own files.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -187,15 +188,35 @@ void ScriptRunner::dispatch(const std::string& line, const Args& args) {
         if (wantArgs(0))
             game_.emit(JsonLine("dump").raw("tree", game_.dumpJson()));
     } else if (cmd == "screenshot") {
-        if (!wantArgs(1))
-            return;
-        if (!game_.screenshot(args[1]))
-            error(line, "could not save screenshot " + args[1]);
+        if (wantArgs(1))
+            screenshot(line, args[1]);
     } else if (cmd == "echo") {
         game_.emit(JsonLine("echo").str("text", restAfter(line, 1)));
     } else {
         error(line, "unknown command");
     }
+}
+
+// A script may put pictures in the data folder (relative names start there) or the screenshot
+// folder, and never over the settings store or its side files.
+void ScriptRunner::screenshot(const std::string& line, const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path data = fs::weakly_canonical(game_.dataDir(), ec);
+    const fs::path target = fs::weakly_canonical(data / file, ec);
+    auto inside = [&](const std::string& dir) {
+        if (dir.empty())
+            return false;
+        const fs::path root = fs::weakly_canonical(dir, ec);
+        const fs::path rel = target.lexically_relative(root);
+        return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
+    };
+    if (ec || !(inside(game_.dataDir()) || inside(shotDir_)))
+        return error(line, "screenshots go inside the data folder or the screenshot folder");
+    if (target.parent_path() == data && target.filename().string().rfind(kStoreFileName, 0) == 0)
+        return error(line, "that name belongs to the settings store");
+    if (!game_.screenshot(target.string()))
+        error(line, "could not save screenshot " + file);
 }
 
 void ScriptRunner::touch(const std::string& line, const Args& args) {

@@ -39,6 +39,7 @@ private:
     void ad(const std::string& line, const Args& args);
     void store(const std::string& line, const Args& args);
     void alert(const std::string& line, const Args& args);
+    void screenshot(const std::string& line, const std::string& file);
 
     HeadlessGame& game_;
     std::function<void()> afterLine_;

@@ -1,5 +1,6 @@
 // Options and lines that once stalled the runner answer in bounded time.
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "sim_process.h"
@@ -34,6 +35,54 @@ TEST(SimLimits, AHugeViewScaleIsRefused) {
     EXPECT_TRUE(refused) << ::testing::PrintToString(r.lines);
     ASSERT_FALSE(r.of("dump").empty());
     EXPECT_NE(r.of("dump")[0].raw("tree").find("\"scale\":[1,1]"), std::string::npos);
+}
+
+// Where a script's screenshot may go: inside the data folder (relative names start there) or the
+// screenshot folder; never over the store, never through a device, never leaving folders behind.
+TEST(SimScreenshot, WritesOnlyInsideItsFoldersAndWholeOrNotAtAll) {
+    const fs::path data = freshDir("shot-data"), shots = freshDir("shot-folder"),
+                   outside = freshDir("shot-out");
+    fs::create_directories(data);
+    fs::create_symlink("/dev/full", data / "device.png");
+    struct Case {
+        std::string file;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"inside.png", true},
+        {(data / "deep/er/inside.png").string(), true},
+        {(shots / "kept.png").string(), true},
+        {(outside / "new/away.png").string(), false},
+        {"../escape.png", false},
+        {"settings.sqlite", false},
+        {"settings.sqlite-wal", false},
+        {"device.png", false},
+        {"device-dir/../device.png", false},
+    };
+    std::string script = "launch\nadvance 0.2\n";
+    for (const Case& c : cases)
+        script += "screenshot " + c.file + "\necho " + c.file + "\n";
+    auto r = runScript(script, {"--data", data.string(), "--screenshot-every", "1000", shots.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Each echo follows its screenshot line; an error between the two marks a refusal.
+    std::size_t i = 0;
+    for (const Case& c : cases) {
+        bool refused = false;
+        for (; i < r.lines.size() && r.lines[i].find("\"ev\":\"echo\"") == std::string::npos; ++i)
+            refused = refused || r.lines[i].find("\"ev\":\"error\"") != std::string::npos;
+        ++i;
+        EXPECT_EQ(!refused, c.saved) << c.file;
+    }
+    EXPECT_TRUE(fs::exists(data / "deep/er/inside.png"));
+    EXPECT_TRUE(fs::exists(shots / "kept.png"));
+    EXPECT_FALSE(fs::exists(outside)) << "no folder is made for a refused picture";
+    EXPECT_FALSE(fs::exists(data.parent_path() / "escape.png"));
+    std::ifstream store(data / "settings.sqlite", std::ios::binary);
+    std::string magic(15, '\0');
+    store.read(magic.data(), 15);
+    EXPECT_EQ(magic, "SQLite format 3") << "the store is still a store";
+    for (const fs::path& d : {data, shots, outside})
+        fs::remove_all(d);
 }
 
 } // namespace

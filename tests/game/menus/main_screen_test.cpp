@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -199,6 +200,24 @@ TEST_F(MainScreenTest, ShareWritesThePictureAtOnceAndCallsTheHostASecondLater) {
     EXPECT_EQ(calls[0].str("signature"), "(Ljava/lang/String;)V");
     EXPECT_EQ(calls[0].raw("args"), "[\"/HomeScreen.png\"]");
     EXPECT_TRUE(inputOn());
+}
+
+// A device in the picture's place takes no file: one log line, an error event, and the host is
+// never handed the name of a picture that is not there.
+TEST_F(MainScreenTest, ShareThatCannotWriteThePictureDoesNotCallTheHost) {
+    ready();
+    std::filesystem::create_symlink("/dev/full", game.dataDir() + "/HomeScreen.png");
+    game.clearTrace();
+    game.tap(share());
+    game.advance(1.5);
+    EXPECT_TRUE(hostCalls("callShare").empty());
+    EXPECT_TRUE(game.events("file").empty());
+    ASSERT_EQ(game.events("error").size(), 1u);
+    EXPECT_NE(game.events("error")[0].str("why")->find("HomeScreen.png"), std::string::npos);
+    int lines = 0;
+    for (const auto& e : game.events("log"))
+        lines += e.str("text")->find("HomeScreen.png") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 struct CaptureScaleCase {
