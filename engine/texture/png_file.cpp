@@ -30,7 +30,8 @@ bool encode(const Image& image, std::vector<std::uint8_t>& out) {
     for (std::size_t y = 0; y < rows.size(); ++y) {
         rows[y] = const_cast<png_bytep>(image.rgba.data() + y * std::size_t(image.width) * 4);
     }
-    // libpng reports its errors by jumping back here; nothing above owns anything that needs a destructor run.
+    // libpng reports its errors by jumping back here; nothing above owns anything that needs a destructor
+    // run.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
