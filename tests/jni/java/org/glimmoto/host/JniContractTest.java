@@ -25,7 +25,7 @@ public final class JniContractTest {
         boolean bare = argv.length > 0 && argv[0].equals("bare");
         Path data = Files.createTempDirectory("glimmoto-jni");
         try {
-            System.loadLibrary("glimmoto");
+            System.loadLibrary(System.getProperty("glimmoto.library", "glimmoto"));
             AppActivity.nativeSetDirectories(data.toString(), System.getProperty("glimmoto.assets", ""));
             AppActivity.nativeStartup();
             check("launch returns true", AppActivity.nativeLaunch(1024, 768));
