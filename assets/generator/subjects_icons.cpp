@@ -79,6 +79,41 @@ void apps(Canvas& cv, Frac f, Color main) {
               colours[i], inkOf(f) * 0.6f);
 }
 
+// Matching marks for the popups' loose parts and the places they go: a child matches shapes,
+// not numbers. A token is the filled shape, a slot its outline.
+Sdf markShape(int kind, Frac f) {
+    const P c = f(0.5f, 0.5f);
+    const float r = f.m() * 0.42f;
+    switch (kind) {
+    case 0:
+        return sdf::circle(c, r);
+    case 1:
+        return sdf::polygon(
+            {{c.x, c.y - r}, {c.x + r * 0.95f, c.y + r * 0.75f}, {c.x - r * 0.95f, c.y + r * 0.75f}});
+    case 2:
+        return sdf::box(c, {r * 0.85f, r * 0.85f}, r * 0.15f);
+    default: {
+        std::vector<P> v;
+        for (int i = 0; i < 10; ++i) {
+            const float rr = i % 2 ? r * 0.45f : r;
+            const float a = -1.5708f + float(i) * 0.6283f;
+            v.push_back({c.x + rr * std::cos(a), c.y + rr * std::sin(a)});
+        }
+        return sdf::polygon(v);
+    }
+    }
+}
+
+template <int Kind> void token(Canvas& cv, Frac f, Color main) {
+    inked(cv, markShape(Kind, f), main, inkOf(f) * 0.7f);
+}
+
+template <int Kind> void slot(Canvas& cv, Frac f, Color main) {
+    const Sdf s = markShape(Kind, f);
+    cv.fill(s, withAlpha(main, 0.3f));
+    cv.fill(sdf::outline(s, std::max(2.0f, f.m() * 0.07f)), main);
+}
+
 } // namespace
 
 const SubjectTable& iconSubjects() {
@@ -91,6 +126,14 @@ const SubjectTable& iconSubjects() {
         {"speakeroff", [](Canvas& cv, Frac f, Color c) { speaker(cv, f, c, false); }},
         {"share", share},
         {"apps", apps},
+        {"circle-token", token<0>},
+        {"triangle-token", token<1>},
+        {"square-token", token<2>},
+        {"star-token", token<3>},
+        {"circle-slot", slot<0>},
+        {"triangle-slot", slot<1>},
+        {"square-slot", slot<2>},
+        {"star-slot", slot<3>},
     };
     return table;
 }
