@@ -5,6 +5,7 @@ namespace autoplay {
 // One line per level: its factory, defined in the level's own autoplay_<level>.cpp.
 std::unique_ptr<LevelStrategy> makeTyreStrategy();
 std::unique_ptr<LevelStrategy> makeBodyStrategy();
+std::unique_ptr<LevelStrategy> makeEngineStrategy();
 std::unique_ptr<LevelStrategy> makeWashStrategy();
 std::unique_ptr<LevelStrategy> makeMakeoverStrategy();
 
@@ -13,7 +14,10 @@ namespace {
 using Factory = std::unique_ptr<LevelStrategy> (*)();
 
 constexpr Factory kStrategies[] = {
-    makeTyreStrategy, makeBodyStrategy, makeWashStrategy,
+    makeTyreStrategy,
+    makeBodyStrategy,
+    makeEngineStrategy,
+    makeWashStrategy,
     makeMakeoverStrategy, // the last tile
 };
 

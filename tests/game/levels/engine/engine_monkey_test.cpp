@@ -1,0 +1,142 @@
+// Thousands of random taps, drags, extra fingers and back keys across the hub and its popups: the
+// level survives them, and the autoplay player still finishes it afterwards.
+#include <random>
+#include <set>
+#include <string>
+
+#include "hosts/common/autoplay.h"
+#include "engine_fixture.h"
+
+namespace engine_test {
+namespace {
+
+class EngineMonkey : public EngineLevel, public ::testing::WithParamInterface<std::uint32_t> {
+protected:
+    // Anywhere on screen half the time, else somewhere a player would aim at: the icons, the
+    // parts of the bay, where the tools work, and the loose parts of an open popup.
+    Vec2 somewhere() {
+        std::uniform_real_distribution<float> unit(0, 1);
+        if (unit(rng) < 0.4f)
+            return level->convertToNodeSpace({unit(rng) * 1024, unit(rng) * 768});
+        std::vector<Vec2> aims{inLevel(setting)};
+        for (Node* icon : icons)
+            aims.push_back(inLevel(icon));
+        for (Node* s : screws)
+            aims.push_back(fingerFor(Screwdriver, inLevel(s)));
+        for (int tool : {Hammer, Torch, Brush})
+            for (Node* s : spotsOf(tool))
+                aims.push_back(fingerFor(tool, inLevel(s)));
+        aims.push_back(fingerFor(WaterCan, inLevel(cap)));
+        for (const auto* parts : {&wires, &cracks, &lights})
+            for (Node* n : *parts)
+                aims.push_back(inLevel(n));
+        if (Node* p = popup())
+            for (Node* c : p->children())
+                if (c->position().x < 5000)
+                    for (int i = 0; i < 3; ++i) // popups get a fair share
+                        aims.push_back(inLevel(c));
+        for (const Vec2 end : {Vec2{385.8f, 458.14f}, {580.73f, 337.12f}, {429.75f, 286.59f}, {692.28f, 463.46f}})
+            aims.push_back(end);
+        std::uniform_int_distribution<std::size_t> pick(0, aims.size() - 1);
+        std::normal_distribution<float> jitter(0, 30);
+        return aims[pick(rng)] + Vec2{jitter(rng), jitter(rng)};
+    }
+    void someFrames(int most) { game.frames(std::uniform_int_distribution<int>(0, most)(rng)); }
+    void stayInLevel() {
+        while (!game.openAlerts().empty())
+            game.answerAlert(-2); // "No"
+    }
+
+    void drag(int id, bool cancel) {
+        Vec2 at = somewhere();
+        if (!game.touchDown(id, pixels(at)))
+            return;
+        someFrames(3);
+        const int moves = std::uniform_int_distribution<int>(1, 14)(rng);
+        const Vec2 to = somewhere();
+        for (int i = 1; i <= moves; ++i) {
+            at = at + (to - at) * (1.0f / static_cast<float>(moves - i + 1));
+            game.touchMove(id, pixels(at));
+            someFrames(4);
+        }
+        if (cancel)
+            game.touchCancel(id, pixels(at));
+        else
+            game.touchUp(id, pixels(at));
+        someFrames(3);
+    }
+
+    void monkey(int actions) {
+        std::uniform_int_distribution<int> kind(0, 99);
+        for (int i = 0; i < actions; ++i) {
+            const int k = kind(rng);
+            if (k < 30) {
+                const Vec2 p = somewhere();
+                game.touchDown(0, pixels(p));
+                someFrames(2);
+                game.touchUp(0, pixels(p));
+            } else if (k < 70) {
+                drag(0, k < 36);
+            } else if (k < 80) { // a second finger comes and goes during a drag
+                const Vec2 p = somewhere();
+                game.touchDown(1, pixels(p));
+                drag(0, false);
+                game.touchUp(1, pixels(p));
+            } else if (k < 82) {
+                game.backKey();
+            } else {
+                game.advance(std::uniform_real_distribution<double>(0, 2.0)(rng));
+            }
+            someFrames(3);
+            stayInLevel();
+        }
+    }
+
+    std::mt19937 rng{GetParam()};
+
+    AutoplayBot makeBot() {
+        return AutoplayBot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
+    }
+    // Lets the autoplay player move the level on for a while, so that the monkey meets every step
+    // and every popup, often in the middle of something.
+    void playOnFor(double seconds) {
+        AutoplayBot bot = makeBot();
+        for (int f = 0; f < static_cast<int>(seconds * 60) && step() != 9 && bot.beforeFrame(); ++f)
+            game.frames(1);
+        // The player's finger lifts wherever it was when the monkey takes over again.
+        engine::Director::instance().queueTouch(engine::TouchPhase::Ended, 0, pixels({512, 384}));
+        game.frames(1);
+    }
+};
+
+TEST_P(EngineMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
+    std::set<std::string> seen;
+    for (int round = 0; round < 14 && step() != 9; ++round) {
+        monkey(220);
+        if (Node* p = popup())
+            seen.insert(p->className());
+        playOnFor(std::uniform_real_distribution<double>(2.0, 9.0)(rng));
+        if (Node* p = popup())
+            seen.insert(p->className());
+    }
+    game.frames(1);
+    stayInLevel();
+    game.advance(4.0);
+    stayInLevel();
+    ASSERT_EQ(game.findByClass("EngineView").size(), 1u) << "still in the level";
+    EXPECT_GE(seen.size(), 2u) << "the monkey met the popups";
+
+    AutoplayBot bot = makeBot();
+    int frames = 0;
+    while (bot.beforeFrame() && frames++ < 60 * 60 * 5)
+        game.frames(1);
+    EXPECT_FALSE(bot.failed()) << bot.status();
+    EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog";
+    EXPECT_GE(effectsPlayed("ViewDone.mp3"), 1) << "the level's end";
+    EXPECT_TRUE(game.audio().loopingEffects().empty()) << "no loop plays on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EngineMonkey, ::testing::Values(1u, 2u, 3u));
+
+} // namespace
+} // namespace engine_test
