@@ -77,7 +77,8 @@ bool arrowsShown() {
 
 bool levelComplete() {
     Node* setting = findSprite("setting_Menu.png");
-    return hasBurst(level(), "PhaseCompleteParticle.plist") && setting && setting->numberOfRunningActions() > 0;
+    return hasBurst(level(), "PhaseCompleteParticle.plist") && setting &&
+           setting->numberOfRunningActions() > 0;
 }
 
 // The first target of the step that still needs its tool, with where the finger goes so that the
@@ -242,7 +243,8 @@ void EngineStrategy::playPopup(Player& player, Node* p) {
         if (pic.rfind("EV_LR_Move_", 0) == 0) {
             // Parts 1 to 3 of the left lamp; the mirrored ones go into the right lamp.
             const auto* sprite = dynamic_cast<const engine::Sprite*>(c);
-            const std::size_t index = static_cast<std::size_t>(pic[11] - '1') + (sprite->isFlippedX() ? 3 : 0);
+            const std::size_t index =
+                static_cast<std::size_t>(pic[11] - '1') + (sprite->isFlippedX() ? 3 : 0);
             const Vec2 target = lampTargets()[index];
             return carryPart(player, c, [target] { return onScreenAt(target); });
         }

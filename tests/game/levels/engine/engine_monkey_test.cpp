@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "hosts/common/autoplay.h"
 #include "engine_fixture.h"
+#include "hosts/common/autoplay.h"
 
 namespace engine_test {
 namespace {
@@ -35,7 +35,8 @@ protected:
                 if (c->position().x < 5000)
                     for (int i = 0; i < 3; ++i) // popups get a fair share
                         aims.push_back(inLevel(c));
-        for (const Vec2 end : {Vec2{385.8f, 458.14f}, {580.73f, 337.12f}, {429.75f, 286.59f}, {692.28f, 463.46f}})
+        for (const Vec2 end :
+             {Vec2{385.8f, 458.14f}, {580.73f, 337.12f}, {429.75f, 286.59f}, {692.28f, 463.46f}})
             aims.push_back(end);
         std::uniform_int_distribution<std::size_t> pick(0, aims.size() - 1);
         std::normal_distribution<float> jitter(0, 30);
@@ -95,7 +96,8 @@ protected:
     std::mt19937 rng{GetParam()};
 
     AutoplayBot makeBot() {
-        return AutoplayBot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
+        return AutoplayBot(
+            {[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
     }
     // Lets the autoplay player move the level on for a while, so that the monkey meets every step
     // and every popup, often in the middle of something.
