@@ -73,5 +73,7 @@ private:
 };
 
 void drawShape(Canvas& canvas, const Entry& entry);
+// The shapes drawn through the entry's path points; false for any other shape.
+bool drawPathShape(Canvas& canvas, const Entry& entry);
 
 } // namespace assetgen

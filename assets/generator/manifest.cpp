@@ -17,7 +17,8 @@ const std::vector<std::string>& pictureShapes() {
     static const std::vector<std::string> shapes{"rect",  "roundrect", "ellipse", "ring",   "arrow", "star",
                                                  "tyre",  "car",       "button",  "panel",  "bar",   "drop",
                                                  "tool",  "bg",        "sparkle", "glow",   "blob",  "crack",
-                                                 "spots", "frame",     "strips",  "engine", "circle"};
+                                                 "spots", "frame",     "strips",  "engine", "circle",
+                                                 "cable", "socket",    "piece"};
     return shapes;
 }
 
@@ -106,6 +107,28 @@ bool fail(std::string& why, std::string text) {
     return false;
 }
 
+// "x,y;x,y/x,y": strands split by '/', points by ';'.
+bool parsePath(const std::string& text, std::vector<std::vector<Entry::PathPoint>>& out) {
+    out.assign(1, {});
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find_first_of(";/", at);
+        const std::string point = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::size_t comma = point.find(',');
+        double x = 0, y = 0;
+        if (comma == std::string::npos || !parseDouble(point.substr(0, comma), x) ||
+            !parseDouble(point.substr(comma + 1), y))
+            return false;
+        out.back().push_back({float(x), float(y)});
+        if (end == std::string::npos)
+            break;
+        if (text[end] == '/')
+            out.emplace_back();
+        at = end + 1;
+    }
+    return std::all_of(out.begin(), out.end(), [](const auto& strand) { return !strand.empty(); });
+}
+
 std::string badColour(const std::string& text) {
     return "bad colour " + text + " (use #rrggbb or #rrggbbaa)";
 }
@@ -141,6 +164,9 @@ bool parsePicture(const std::vector<std::string>& f, Entry& e, std::string& why)
                 box[0] + box[2] > e.width || box[1] + box[3] > e.height)
                 return fail(why, "window wants X,Y,W,H inside the picture, not " + f[i].substr(7));
             e.window = std::array<int, 4>{box[0], box[1], box[2], box[3]};
+        } else if (f[i].rfind("path=", 0) == 0 && e.path.empty()) {
+            if (!parsePath(f[i].substr(5), e.path))
+                return fail(why, "bad path " + f[i] + " (use path=x,y;x,y/x,y)");
         } else if (f[i].rfind('#', 0) == 0 && !e.color2 && e.label.empty()) {
             Rgba8 c;
             if (!parseColor(f[i], c))

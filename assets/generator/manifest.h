@@ -28,6 +28,12 @@ struct Entry {
         0; // drawn this much wider than its file is (for layouts that shrink it across); 0: the file's
     std::optional<std::array<int, 4>> window; // x y w h in pixels: see-through, with a rubber rim
     std::string text;                         // speech: the words
+    // Points a path shape draws through, in pixels from the top-left corner; each inner list is
+    // one strand (cable) or one place (socket, piece).
+    struct PathPoint {
+        float x = 0, y = 0;
+    };
+    std::vector<std::vector<PathPoint>> path;
     // sound
     std::string kind;
     double seconds = 0;

@@ -371,6 +371,8 @@ bool drawPlainShape(Canvas& cv, const std::string& shape, float w, float h, Colo
 void drawShape(Canvas& cv, const Entry& e) {
     if (isMakeoverShape(e.shape))
         return drawMakeoverShape(cv, e);
+    if (drawPathShape(cv, e))
+        return;
     const float w = cv.drawWidth(), h = float(cv.height());
     const Color c = toColor(e.color);
     std::optional<Color> c2;
