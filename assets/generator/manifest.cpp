@@ -18,7 +18,7 @@ const std::vector<std::string>& pictureShapes() {
                                                  "tyre",  "car",       "button",  "panel",  "bar",   "drop",
                                                  "tool",  "bg",        "sparkle", "glow",   "blob",  "crack",
                                                  "spots", "frame",     "strips",  "engine", "circle",
-                                                 "cable", "socket",    "piece"};
+                                                 "cable", "pipe",      "socket",  "piece"};
     return shapes;
 }
 

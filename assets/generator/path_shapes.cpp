@@ -1,6 +1,7 @@
 // Shapes drawn through points the manifest gives (path=...): pictures whose parts must sit at
 // exact places, such as a cable reaching both of its ends or a lamp's socket over its slot.
 #include <algorithm>
+#include <utility>
 
 #include "canvas.h"
 
@@ -24,6 +25,18 @@ void cable(Canvas& cv, const Entry& e, Color c, Color tip) {
             cv.fill(sdf::capsule(toP(strand[i - 1]), toP(strand[i]), thick * 0.3f), shade(c, 1.35f));
         for (const Entry::PathPoint end : {strand.front(), strand.back()})
             cv.fill(sdf::circle(toP(end), thick * 1.1f), tip);
+    }
+}
+
+// A thick metal pipe along each strand, shaded round, with a flange at both of its ends.
+void pipe(Canvas& cv, const Entry& e, Color c, Color edge) {
+    const float r = float(std::min(cv.width(), cv.height())) * 0.12f;
+    for (const auto& strand : e.path) {
+        for (const auto& [width, colour] : {std::pair{r + 3, edge}, {r, c}, {r * 0.35f, shade(c, 1.3f)}})
+            for (std::size_t i = 1; i < strand.size(); ++i)
+                cv.fill(sdf::capsule(toP(strand[i - 1]), toP(strand[i]), width), colour);
+        for (const Entry::PathPoint end : {strand.front(), strand.back()})
+            cv.fill(sdf::circle(toP(end), r * 1.25f), edge);
     }
 }
 
@@ -55,6 +68,8 @@ bool drawPathShape(Canvas& cv, const Entry& e) {
     const Color c2 = e.color2 ? toColor(*e.color2) : shade(c, 0.6f);
     if (e.shape == "cable")
         cable(cv, e, c, c2);
+    else if (e.shape == "pipe")
+        pipe(cv, e, c, c2);
     else if (e.shape == "socket")
         socket(cv, e, c);
     else if (e.shape == "piece")

@@ -6,7 +6,6 @@
 namespace engine_test {
 namespace {
 
-
 struct Moment {
     const char* what;
     const char* loop;
@@ -43,12 +42,12 @@ TEST_P(EngineExit, BackAndYesSilenceTheLoop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, EngineExit,
-    ::testing::Values(Moment{"torch in the hand", "gas welding.mp3", {Screwdriver, Hammer}, Torch, false, 0.5},
-                      Moment{"torch at work", "gas welding.mp3", {Screwdriver, Hammer}, Torch, true, 0.3},
-                      Moment{"brush between passes", "painting sound.mp3", {Screwdriver, Hammer, Torch}, Brush,
-                             true, 0.6},
-                      Moment{"water pouring", "Fuel_Filling.mp3", {Screwdriver, Hammer, Torch, Brush}, WaterCan,
-                             true, 0.2}));
+    ::testing::Values(
+        Moment{"torch in the hand", "gas welding.mp3", {Screwdriver, Hammer}, Torch, false, 0.5},
+        Moment{"torch at work", "gas welding.mp3", {Screwdriver, Hammer}, Torch, true, 0.3},
+        Moment{"brush between passes", "painting sound.mp3", {Screwdriver, Hammer, Torch}, Brush, true, 0.6},
+        Moment{
+            "water pouring", "Fuel_Filling.mp3", {Screwdriver, Hammer, Torch, Brush}, WaterCan, true, 0.2}));
 
 } // namespace
 } // namespace engine_test
