@@ -38,7 +38,7 @@ TEST_F(EngineScreenshots, HubEachPopupAndTheEnd) {
     // The hammer at work on its first spot, the arrows gone, the bonnet away.
     carry(Hammer, inLevel(hammerDirts[0]));
     game.advance(0.12);
-    shoot("engine-hub.png");
+    shoot("engine_hub.png");
     game.advance(1.5);
     up(fingerFor(Hammer, inLevel(hammerDirts[0])));
     for (Node* spot : {hammerDirts[1], hammerDirts[2]})
@@ -51,7 +51,7 @@ TEST_F(EngineScreenshots, HubEachPopupAndTheEnd) {
     dragTo({385.8f, 458.14f}, {580.73f, 337.12f});
     up({580.73f, 337.12f});
     dragTo({692.28f, 463.46f}, {560, 380}); // cable 2 on its way
-    shoot("engine-cables.png");
+    shoot("engine_cables.png");
     up({560, 380});
     dragTo({692.28f, 463.46f}, {429.75f, 286.59f});
     up({429.75f, 286.59f});
@@ -63,7 +63,7 @@ TEST_F(EngineScreenshots, HubEachPopupAndTheEnd) {
     const auto slots = pipeSlots();
     placeParts({pipeParts[0], pipeParts[1]}, {slots[0], slots[1]});
     dragTo(inLevel(pipeParts[2]), {380, 420});
-    shoot("engine-pipe.png");
+    shoot("engine_pipe.png");
     up({380, 420});
     game.advance(0.5);
     placeParts({pipeParts[2], pipeParts[3]}, {slots[2], slots[3]});
@@ -75,7 +75,7 @@ TEST_F(EngineScreenshots, HubEachPopupAndTheEnd) {
     const auto targets = lampTargets();
     placeParts({lampParts[0], lampParts[1], lampParts[3]}, {targets[0], targets[1], targets[3]});
     dragTo(inLevel(lampParts[4]), targets[4] - Vec2{40, 110});
-    shoot("engine-lights.png");
+    shoot("engine_lights.png");
     up(targets[4] - Vec2{40, 110});
     game.advance(0.5);
     placeParts({lampParts[2], lampParts[4], lampParts[5]}, {targets[2], targets[4], targets[5]});
@@ -84,7 +84,7 @@ TEST_F(EngineScreenshots, HubEachPopupAndTheEnd) {
     playToolStep(Screwdriver);
     game.advance(1.2);
     ASSERT_EQ(step(), 9);
-    shoot("engine-done.png");
+    shoot("engine_done.png");
 }
 
 } // namespace
