@@ -14,11 +14,10 @@ namespace assetgen {
 namespace fs = std::filesystem;
 
 const std::vector<std::string>& pictureShapes() {
-    static const std::vector<std::string> shapes{"rect",  "roundrect", "ellipse", "ring",   "arrow", "star",
-                                                 "tyre",  "car",       "button",  "panel",  "bar",   "drop",
-                                                 "tool",  "bg",        "sparkle", "glow",   "blob",  "crack",
-                                                 "spots", "frame",     "strips",  "engine", "circle",
-                                                 "cable", "pipe",      "socket",  "piece"};
+    static const std::vector<std::string> shapes{
+        "rect",  "roundrect", "ellipse", "ring",   "arrow",  "star",    "tyre", "car",    "button",
+        "panel", "bar",       "drop",    "tool",   "bg",     "sparkle", "glow", "blob",   "crack",
+        "spots", "frame",     "strips",  "engine", "circle", "cable",   "pipe", "socket", "piece"};
     return shapes;
 }
 
