@@ -14,10 +14,7 @@ namespace {
 using Factory = std::unique_ptr<LevelStrategy> (*)();
 
 constexpr Factory kStrategies[] = {
-    makeTyreStrategy,
-    makeBodyStrategy,
-    makeEngineStrategy,
-    makeWashStrategy,
+    makeTyreStrategy,     makeBodyStrategy, makeEngineStrategy, makeWashStrategy,
     makeMakeoverStrategy, // the last tile
 };
 
