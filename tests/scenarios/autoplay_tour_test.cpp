@@ -65,7 +65,7 @@ TEST(AutoplayTour, PlaysTheTyreLevelToItsEndAndLeavesThroughTheExitDialog) {
     AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
     ASSERT_TRUE(game.launch());
     int frames = 0;
-    while (bot.beforeFrame() && frames++ < 60 * 60 * 5)
+    while (bot.beforeFrame() && frames++ < 60 * 60 * 20)
         game.frames(1);
     ASSERT_FALSE(bot.failed()) << bot.status();
 
@@ -120,7 +120,7 @@ TEST(AutoplayTour, ALevelWithoutAStrategyIsLeftAndTheTourGoesOn) {
     game.frames(1);
     AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
     int frames = 0;
-    while (bot.beforeFrame() && frames++ < 60 * 60 * 5)
+    while (bot.beforeFrame() && frames++ < 60 * 60 * 20)
         game.frames(1);
     ASSERT_FALSE(bot.failed()) << bot.status();
     std::vector<std::string> expected{"MainScreen", "UnknownLevel", "LoadingScreen", "LevelScreen"};

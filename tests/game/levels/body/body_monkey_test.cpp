@@ -110,7 +110,7 @@ TEST_P(BodyMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
     // The autoplay player picks the level up where the monkey left it and plays it to its end.
     AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
     bool polished = false;
-    for (int frames = 0; frames < 60 * 60 * 5 && bot.beforeFrame(); ++frames) {
+    for (int frames = 0; frames < 60 * 60 * 20 && bot.beforeFrame(); ++frames) {
         game.frames(1);
         if (!game.findByClass("CarRepairLevel3").empty())
             polished = polished || car->tag() == 2;

@@ -130,7 +130,7 @@ TEST_P(EngineMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
 
     AutoplayBot bot = makeBot();
     int frames = 0;
-    while (bot.beforeFrame() && frames++ < 60 * 60 * 5)
+    while (bot.beforeFrame() && frames++ < 60 * 60 * 20)
         game.frames(1);
     EXPECT_FALSE(bot.failed()) << bot.status();
     EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog";

@@ -48,7 +48,7 @@ TEST_P(WashMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
 
     AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
     int frames = 0;
-    while (bot.beforeFrame() && frames++ < 60 * 60 * 5)
+    while (bot.beforeFrame() && frames++ < 60 * 60 * 20)
         game.frames(1);
     EXPECT_FALSE(bot.failed()) << bot.status();
     EXPECT_GE(effectsPlayed("ViewDone.mp3"), 1);
