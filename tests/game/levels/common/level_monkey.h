@@ -1,8 +1,8 @@
 #pragma once
 // Random input for a level's monkey test: taps, drags (some cancelled), a second finger coming and
 // going during a drag, back keys and pauses, at any time. Every dialog is answered "No", so the
-// level stays. The test says where a touch may land; half of the time that should be a place a
-// player would aim at.
+// level stays, unless the test answers them itself. The test says where a touch may land; half of
+// the time that should be a place a player would aim at.
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -18,7 +18,12 @@ public:
     using Aim = std::function<engine::Vec2(std::mt19937&)>;
 
     LevelMonkey(headless::HeadlessGame& game, std::uint32_t seed, Aim somewhere)
-        : game_(game), rng_(seed), somewhere_(std::move(somewhere)) {}
+        : game_(game), rng_(seed), somewhere_(std::move(somewhere)), dragFrom_(somewhere_) {}
+
+    // Where drags begin (by default anywhere `somewhere` says), e.g. mostly at the tool in use.
+    void dragFrom(Aim from) { dragFrom_ = std::move(from); }
+    // Answers the open dialogs instead of "No" (the level may then be left and entered again).
+    void answerWith(std::function<void(std::mt19937&)> answer) { answer_ = std::move(answer); }
 
     void run(int actions, int longestDrag = 12) {
         std::uniform_int_distribution<int> kind(0, 99);
@@ -42,7 +47,10 @@ public:
                 game_.advance(std::uniform_real_distribution<double>(0, 2.5)(rng_));
             }
             someFrames(3);
-            stayInLevel();
+            if (answer_)
+                answer_(rng_);
+            else
+                stayInLevel();
         }
     }
 
@@ -55,7 +63,7 @@ private:
     void someFrames(int most) { game_.frames(std::uniform_int_distribution<int>(0, most)(rng_)); }
 
     void drag(int id, bool cancel, int longest) {
-        engine::Vec2 at = somewhere_(rng_);
+        engine::Vec2 at = dragFrom_(rng_);
         if (!game_.touchDown(id, at))
             return;
         someFrames(3);
@@ -76,6 +84,8 @@ private:
     headless::HeadlessGame& game_;
     std::mt19937 rng_;
     Aim somewhere_;
+    Aim dragFrom_;
+    std::function<void(std::mt19937&)> answer_;
 };
 
 } // namespace leveltest
