@@ -13,6 +13,7 @@ namespace {
 
 using Factory = std::unique_ptr<LevelStrategy> (*)();
 
+// In the order of level select's tiles, so the tour goes from one tile to the next.
 constexpr Factory kStrategies[] = {
     makeTyreStrategy,     makeBodyStrategy, makeEngineStrategy, makeWashStrategy,
     makeMakeoverStrategy, // the last tile
