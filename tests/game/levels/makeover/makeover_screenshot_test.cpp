@@ -28,14 +28,14 @@ protected:
 };
 
 TEST_F(MakeoverScreenshots, StartingCarAndTheCarMadeOver) {
-    shoot("makeover-start.png");
+    shoot("makeover_start.png");
     for (const auto& [c, j] : std::initializer_list<std::pair<int, int>>{
              {2, 4}, {0, 2}, {1, 6}, {3, 3}, {4, 5}, {5, 1}, {6, 2}, {7, 3}})
         choose(c, j);
     tapCategory(5); // the decals' page with its short second page
     flipPage();
     game->advance(1.0); // the burst rains down
-    shoot("makeover-done.png");
+    shoot("makeover_done.png");
 }
 
 } // namespace
