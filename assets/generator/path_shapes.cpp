@@ -9,8 +9,12 @@ namespace assetgen {
 
 namespace {
 
+// Path points are in the file's pixels; shapes draw in the canvas's own space, which a widened
+// picture stretches across the file.
+float gAcross = 1;
+
 P toP(Entry::PathPoint p) {
-    return {p.x, p.y};
+    return {p.x * gAcross, p.y};
 }
 
 // A rubber-sheathed cable along each strand, with a bare copper tip at both of its ends.
@@ -64,6 +68,7 @@ void piece(Canvas& cv, const Entry& e, Color c, Color rim) {
 } // namespace
 
 bool drawPathShape(Canvas& cv, const Entry& e) {
+    gAcross = cv.drawWidth() / float(e.width);
     const Color c = toColor(e.color);
     const Color c2 = e.color2 ? toColor(*e.color2) : shade(c, 0.6f);
     if (e.shape == "cable")
