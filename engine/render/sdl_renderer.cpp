@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 #include <unordered_set>
 #include <vector>
 
@@ -141,6 +145,25 @@ bool cutForSoftware(SDL_Texture* texture, const std::vector<SDL_Vertex>& verts, 
     return !cutter.dropped;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only: the GL driver is unloaded before the leak check runs, which leaves the
+// driver's own allocations without a module name for the suppressions file. Kept loaded to the
+// end, it can be named there.
+void keepGraphicsDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            // Everything the renderer pulled in: the GL dispatch, the driver, its compiler.
+            if (info->dlpi_name && info->dlpi_name[0] == '/') {
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepGraphicsDriversLoaded() {}
+#endif
+
 } // namespace
 
 SdlRenderer::SdlRenderer() : uploads_(std::make_unique<Uploads>()) {}
@@ -160,6 +183,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
         log("renderer: no accelerated renderer (%s)", SDL_GetError());
         return nullptr;
     }
+    keepGraphicsDriversLoaded();
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->renderer_ = r;
     SDL_RendererInfo info;
