@@ -5,7 +5,6 @@
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/director/director.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;

@@ -1,10 +1,8 @@
 // The six tool steps: how each tool finds its targets, its work on them, and what finishing a
 // target or a whole step changes.
-#include "app/globals.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/director/director.h"
 #include "levels/body/car_repair_level3.h"
 #include "toolkit/scene_helpers.h"
 
@@ -243,7 +241,7 @@ void CarRepairLevel3::polishDone() {
     tools.settleIcon(5, ToolPanel::IconLocked);
 
     playSFX("");
-    engine::Director::instance().audio().stopEffect(SFX);
+    StopSFX();
     Appreciation();
     setParticle(this, winCenter(), true);
     settingButton->runAction(repeatForever(sequence({scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f)})));
