@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine_fixture.h"
+#include "game/levels/common/level_monkey.h"
 #include "hosts/common/autoplay.h"
 
 namespace engine_test {
@@ -12,12 +13,12 @@ namespace {
 
 class EngineMonkey : public EngineLevel, public ::testing::WithParamInterface<std::uint32_t> {
 protected:
-    // Anywhere on screen half the time, else somewhere a player would aim at: the icons, the
+    // Anywhere on screen some of the time, else somewhere a player would aim at: the icons, the
     // parts of the bay, where the tools work, and the loose parts of an open popup.
-    Vec2 somewhere() {
+    Vec2 somewhere(std::mt19937& rng) {
         std::uniform_real_distribution<float> unit(0, 1);
         if (unit(rng) < 0.4f)
-            return level->convertToNodeSpace({unit(rng) * 1024, unit(rng) * 768});
+            return game.designToWindow({unit(rng) * 1024, unit(rng) * 768});
         std::vector<Vec2> aims{inLevel(setting)};
         for (Node* icon : icons)
             aims.push_back(inLevel(icon));
@@ -40,60 +41,11 @@ protected:
             aims.push_back(end);
         std::uniform_int_distribution<std::size_t> pick(0, aims.size() - 1);
         std::normal_distribution<float> jitter(0, 30);
-        return aims[pick(rng)] + Vec2{jitter(rng), jitter(rng)};
-    }
-    void someFrames(int most) { game.frames(std::uniform_int_distribution<int>(0, most)(rng)); }
-    void stayInLevel() {
-        while (!game.openAlerts().empty())
-            game.answerAlert(-2); // "No"
+        return pixels(aims[pick(rng)] + Vec2{jitter(rng), jitter(rng)});
     }
 
-    void drag(int id, bool cancel) {
-        Vec2 at = somewhere();
-        if (!game.touchDown(id, pixels(at)))
-            return;
-        someFrames(3);
-        const int moves = std::uniform_int_distribution<int>(1, 14)(rng);
-        const Vec2 to = somewhere();
-        for (int i = 1; i <= moves; ++i) {
-            at = at + (to - at) * (1.0f / static_cast<float>(moves - i + 1));
-            game.touchMove(id, pixels(at));
-            someFrames(4);
-        }
-        if (cancel)
-            game.touchCancel(id, pixels(at));
-        else
-            game.touchUp(id, pixels(at));
-        someFrames(3);
-    }
-
-    void monkey(int actions) {
-        std::uniform_int_distribution<int> kind(0, 99);
-        for (int i = 0; i < actions; ++i) {
-            const int k = kind(rng);
-            if (k < 30) {
-                const Vec2 p = somewhere();
-                game.touchDown(0, pixels(p));
-                someFrames(2);
-                game.touchUp(0, pixels(p));
-            } else if (k < 70) {
-                drag(0, k < 36);
-            } else if (k < 80) { // a second finger comes and goes during a drag
-                const Vec2 p = somewhere();
-                game.touchDown(1, pixels(p));
-                drag(0, false);
-                game.touchUp(1, pixels(p));
-            } else if (k < 82) {
-                game.backKey();
-            } else {
-                game.advance(std::uniform_real_distribution<double>(0, 2.0)(rng));
-            }
-            someFrames(3);
-            stayInLevel();
-        }
-    }
-
-    std::mt19937 rng{GetParam()};
+    leveltest::LevelMonkey monkey{game, GetParam(), [this](std::mt19937& rng) { return somewhere(rng); }};
+    std::mt19937 rng{GetParam() + 100};
 
     AutoplayBot makeBot() {
         return AutoplayBot(
@@ -114,7 +66,7 @@ protected:
 TEST_P(EngineMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
     std::set<std::string> seen;
     for (int round = 0; round < 14 && step() != 9; ++round) {
-        monkey(220);
+        monkey.run(220, 14);
         if (Node* p = popup())
             seen.insert(p->className());
         playOnFor(std::uniform_real_distribution<double>(2.0, 9.0)(rng));
@@ -122,9 +74,9 @@ TEST_P(EngineMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
             seen.insert(p->className());
     }
     game.frames(1);
-    stayInLevel();
+    monkey.stayInLevel();
     game.advance(4.0);
-    stayInLevel();
+    monkey.stayInLevel();
     ASSERT_EQ(game.findByClass("EngineView").size(), 1u) << "still in the level";
     EXPECT_GE(seen.size(), 2u) << "the monkey met the popups";
 
