@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlite3-dev libtinyxml2-dev zlib1g-dev libpng-dev
+  libsqlite3-dev libtinyxml2-dev zlib1g-dev libpng-dev nlohmann-json3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xdg-utils espeak-ng
   openjdk-17-jdk-headless
@@ -15,7 +15,7 @@ packages=(
 )
 if [[ "${1:-}" == "--runtime-only" ]]; then
   packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-            libsdl2-mixer-dev libsqlite3-dev libtinyxml2-dev zlib1g-dev libpng-dev fonts-dejavu-core xdg-utils
+            libsdl2-mixer-dev libsqlite3-dev libtinyxml2-dev zlib1g-dev libpng-dev nlohmann-json3-dev fonts-dejavu-core xdg-utils
             espeak-ng)
 fi
 

@@ -3,32 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace headless {
 
 namespace {
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when the bytes there are not one.
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    std::size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
-    if (n == 0 || i + n > s.size())
-        return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-    unsigned char c1 = byte(i + 1);
-    if (c == 0xE0 && c1 < 0xA0)
-        return 0; // overlong
-    if (c == 0xED && c1 >= 0xA0)
-        return 0; // surrogate
-    if (c == 0xF0 && c1 < 0x90)
-        return 0; // overlong
-    if (c == 0xF4 && c1 >= 0x90)
-        return 0; // past U+10FFFF
-    return n;
-}
 
 // The shortest text that reads back as the same value (a float keeps its own precision).
 template <class F> std::string shortestNumber(F value) {
@@ -46,57 +25,8 @@ template <class F> std::string shortestNumber(F value) {
 } // namespace
 
 std::string jsonString(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80) {
-            // Bytes that are not UTF-8 would make the line unreadable: replace them.
-            std::size_t n = utf8Length(s, i);
-            if (n == 0) {
-                out += "\ufffd";
-            } else {
-                out.append(s.substr(i, n));
-                i += n - 1;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (u < 0x20 || u == 0x7f) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", u);
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-    return out;
+    // Bytes that are not UTF-8 would make the line unreadable: the library replaces them (U+FFFD).
+    return nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string jsonNumber(double value) {

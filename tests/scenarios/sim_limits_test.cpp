@@ -37,6 +37,16 @@ TEST(SimLimits, AHugeViewScaleIsRefused) {
     EXPECT_NE(r.of("dump")[0].raw("tree").find("\"scale\":[1,1]"), std::string::npos);
 }
 
+TEST(SimLimits, EchoedBytesThatAreNotUtf8LeaveAValidLine) {
+    auto r = runScript("echo \xf5\x80\x80 and \xed\xa0\x80");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.of("echo").size(), 1u);
+    const std::string line = r.of("echo")[0].line();
+    EXPECT_EQ(line.find('\xf5'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\xed'), std::string::npos) << line;
+    EXPECT_NE(line.find("\xef\xbf\xbd and "), std::string::npos) << line;
+}
+
 // Where a script's screenshot may go: inside the data folder (relative names start there) or the
 // screenshot folder; never over the store, never through a device, never leaving folders behind.
 TEST(SimScreenshot, WritesOnlyInsideItsFoldersAndWholeOrNotAtAll) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string_view>
 
 #include "hosts/common/json_line.h"
 #include "hosts/headless/trace_event.h"
@@ -26,14 +27,48 @@ TEST(TraceJson, StringsRoundTripThroughEscapes) {
     }
 }
 
+// A strict decoder (RFC 3629): no overlongs, no surrogates, nothing past U+10FFFF.
+bool strictUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80                 ? 1
+                              : c >= 0xC2 && c <= 0xDF ? 2
+                              : c >= 0xE0 && c <= 0xEF ? 3
+                              : c >= 0xF0 && c <= 0xF4 ? 4
+                                                       : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        std::uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return false;
+            cp = cp << 6 | (b & 0x3F);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
 TEST(TraceJson, BytesThatAreNotUtf8AreReplaced) {
-    const std::string cases[] = {"\xff",      "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
-                                 "ok\xe2\x82"};
+    const std::string cases[] = {"\xff",
+                                 "\xc3",
+                                 "\xc0\xaf",
+                                 "\xed\xa0\x80",
+                                 "\xf4\x90\x80\x80",
+                                 "ok\xe2\x82",
+                                 "\xf5\x80\x80",
+                                 "\xf8\x88\x80\x80\x80",
+                                 "\xe0\x80\xaf",
+                                 "\xf0\x80\x80\xaf"};
     for (const auto& s : cases) {
-        std::string line = JsonLine("echo").str("text", s).text(0);
+        std::string line = JsonLine("echo").str("text", s).str(s, "as a key too").text(0);
+        EXPECT_TRUE(strictUtf8(line)) << line;
         TraceEvent e(line);
         ASSERT_TRUE(e.str("text")) << line;
-        EXPECT_EQ(e.str("text")->find_first_of("\xff\xc0\xed\xf4"), std::string::npos) << line;
         EXPECT_NE(e.str("text")->find("\xef\xbf\xbd"), std::string::npos) << line;
     }
 }
