@@ -126,9 +126,11 @@ TEST_F(EnginePopups, PipePartsGrowThenDropIntoTheirOwnPlaces) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(parts[i]->opacity(), 254) << i;
     game.advance(0.6);
-    for (Node* c : card()->children())
-        if (pictureOf(c).rfind("EV_PR_Part_", 0) == 0)
+    for (Node* c : card()->children()) {
+        if (pictureOf(c).rfind("EV_PR_Part_", 0) == 0) {
             EXPECT_EQ(c->opacity(), 0) << "the filled places fade, leaving the pipe";
+        }
+    }
     game.advance(2.5);
     EXPECT_EQ(step(), 8);
     EXPECT_EQ(popup(), nullptr);
