@@ -1,5 +1,5 @@
 // The autoplay player's tour, in process and through glimmoto-sim: title screen, level select,
-// the tyre level played to its end with real touches, the exit dialog, back to level select.
+// each of the five jobs played to its end with real touches, the exit dialog, back to level select.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -60,7 +60,7 @@ template <class Events> long firstEffect(const Events& events, const std::string
     return -1;
 }
 
-TEST(AutoplayTour, PlaysTheTyreLevelToItsEndAndLeavesThroughTheExitDialog) {
+TEST(AutoplayTour, PlaysEveryJobToItsEndAndLeavesEachThroughTheExitDialog) {
     headless::HeadlessGame game;
     AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
     ASSERT_TRUE(game.launch());
@@ -91,6 +91,12 @@ TEST(AutoplayTour, PlaysTheTyreLevelToItsEndAndLeavesThroughTheExitDialog) {
             e.str("file").value_or("").rfind("Sparkle_", 0) == 0)
             ++sparkles;
     EXPECT_GE(sparkles, 24);
+    // The tour is the whole game: every job on the strip, in tile order.
+    std::vector<std::string> played;
+    for (const auto& level : autoplay::makeStrategies())
+        played.emplace_back(level->levelClass());
+    EXPECT_EQ(played, (std::vector<std::string>{"TyreRepair", "CarRepairLevel3", "EngineView",
+                                                "CarWashLevel2", "Car_Makeover"}));
     // Every level of the tour is finished before it is left.
     for (const auto& level : autoplay::makeStrategies()) {
         SCOPED_TRACE(level->levelClass());
