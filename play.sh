@@ -5,6 +5,24 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
+
+# --web [--port N]: build the page and serve it on this machine only.
+if [[ "${1:-}" == "--web" ]]; then
+  shift
+  port=8080
+  while (($#)); do
+    case $1 in
+      --port) port=${2:?--port needs a number}; shift 2 ;;
+      --port=*) port=${1#--port=}; shift ;;
+      *) echo "play.sh --web: unknown option $1 (only --port N)" >&2; exit 2 ;;
+    esac
+  done
+  [[ $port =~ ^[0-9]+$ ]] && ((port > 0 && port < 65536)) || { echo "play.sh --web: bad port $port" >&2; exit 2; }
+  ./scripts/web/build.sh
+  echo "Open http://127.0.0.1:${port}/ in a browser to play (Ctrl-C stops the server)."
+  exec node scripts/web/serve.mjs build/web/web "$port" 127.0.0.1
+fi
+
 cmake --preset release >/dev/null
 cmake --build --preset release --target glimmoto-desktop -j "$(nproc)"
 

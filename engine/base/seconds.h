@@ -1,18 +1,12 @@
 #pragma once
 // Durations arrive as float (0.1f is 0.100000001...). Read back as the shortest decimal they
 // print as, so 1,000 chained 0.1 s steps last 100 s and not a frame longer.
-#include <charconv>
+#include "engine/base/number_text.h"
 
 namespace engine {
 
 inline double exactSeconds(float seconds) {
-    char text[32];
-    const auto printed = std::to_chars(text, text + sizeof text, seconds);
-    double out = seconds;
-    if (printed.ec == std::errc()) {
-        std::from_chars(text, printed.ptr, out);
-    }
-    return out;
+    return parseDouble(shortestText(seconds)).value_or(seconds);
 }
 
 // Slack when comparing accumulated frame times with a due time: sums of 1/60 land a hair short,

@@ -1,9 +1,10 @@
 #include "hosts/common/json_line.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+
+#include "engine/base/number_text.h"
 
 namespace headless {
 
@@ -15,11 +16,7 @@ template <class F> std::string shortestNumber(F value) {
         return "null";
     if (value == 0)
         return "0"; // also folds -0
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc{})
-        return "null";
-    return std::string(buf, end);
+    return engine::shortestText(value);
 }
 
 } // namespace

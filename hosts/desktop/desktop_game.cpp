@@ -263,12 +263,13 @@ void DesktopGame::Impl::installServices() {
         engine::log("audio: none available; the game plays silently");
         d.setAudio(std::make_unique<engine::SilentAudioEngine>());
     }
-    if (auto store = engine::SqliteSettingsStore::open(dataDir + "/settings.sqlite")) {
-        d.setSettings(std::move(store));
-    } else {
+    std::unique_ptr<engine::SettingsStore> settings =
+        engine::SqliteSettingsStore::open(dataDir + "/settings.sqlite");
+    if (!settings) {
         engine::log("settings: cannot open %s/settings.sqlite; settings last only this run", dataDir.c_str());
-        d.setSettings(std::make_unique<engine::MemorySettingsStore>());
+        settings = std::make_unique<engine::MemorySettingsStore>();
     }
+    d.setSettings(options.wrapSettings ? options.wrapSettings(std::move(settings)) : std::move(settings));
     analytics = std::make_unique<JsonlAnalytics>(dataDir + "/analytics.jsonl");
     ads.setWindowPixels(pixels);
     ads.setAutoClose(options.autoplay);

@@ -1,9 +1,15 @@
 #pragma once
 // The desktop program's command line.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class SettingsStore;
+}
 
 namespace desktop {
 
@@ -20,6 +26,9 @@ struct DesktopOptions {
     long long frames = -1;      // stop after this many frames; -1 runs until closed
     bool printSceneEvents = false;
     bool unpaced = false; // run frames back to back (timings)
+    // A host whose data folder lives elsewhere (a browser's storage) wraps the settings store.
+    std::function<std::unique_ptr<engine::SettingsStore>(std::unique_ptr<engine::SettingsStore>)>
+        wrapSettings;
 };
 
 struct ParsedOptions {

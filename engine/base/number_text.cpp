@@ -1,0 +1,94 @@
+#include "engine/base/number_text.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace engine {
+namespace {
+
+// libstdc++ 11 and later have both directions for floating point; libc++ of LLVM 14 has neither.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+constexpr bool kHasFloatCharconv = true;
+#else
+constexpr bool kHasFloatCharconv = false;
+#endif
+
+template <class F> F readBack(const char* text) {
+    if constexpr (sizeof(F) == sizeof(float))
+        return std::strtof(text, nullptr);
+    else
+        return std::strtod(text, nullptr);
+}
+
+template <class F> std::string shortest(F value) {
+    if constexpr (kHasFloatCharconv) {
+        char buf[40];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+        if (ec == std::errc{})
+            return std::string(buf, end);
+    }
+    return portable::shortestText(value);
+}
+
+// The fewest significant digits that survive the round trip.
+template <class F> std::string shortestByPrintf(F value) {
+    char buf[40];
+    for (int digits = 1; digits <= std::numeric_limits<F>::max_digits10; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
+        if (readBack<F>(buf) == value)
+            break;
+    }
+    return buf;
+}
+
+} // namespace
+
+std::string shortestText(float value) {
+    return shortest(value);
+}
+
+std::string shortestText(double value) {
+    return shortest(value);
+}
+
+std::optional<double> parseDouble(std::string_view text) {
+    if constexpr (kHasFloatCharconv) {
+        double out = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        if (text.empty() || ec != std::errc{} || ptr != text.data() + text.size())
+            return std::nullopt;
+        return out;
+    }
+    return portable::parseDouble(text);
+}
+
+namespace portable {
+
+std::string shortestText(float value) {
+    return shortestByPrintf(value);
+}
+
+std::string shortestText(double value) {
+    return shortestByPrintf(value);
+}
+
+std::optional<double> parseDouble(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    // strtod would take leading spaces, a '+' and hex that from_chars refuses.
+    const char c = text.front();
+    if (!(c == '-' || c == '.' || (c >= '0' && c <= '9')) || text.find_first_of("xX") != text.npos)
+        return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    const double out = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size())
+        return std::nullopt;
+    return out;
+}
+
+} // namespace portable
+
+} // namespace engine

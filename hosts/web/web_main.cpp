@@ -1,0 +1,54 @@
+// glimmoto in a web page: the desktop game's window, input, overlays and pretend ads, with the
+// canvas as its window, the preloaded asset pack and a data folder kept in the browser.
+#include <chrono>
+#include <cstdlib>
+#include <emscripten.h>
+
+#include "hosts/desktop/desktop_game.h"
+#include "hosts/desktop/desktop_options.h"
+#include "hosts/web/synced_settings_store.h"
+
+namespace {
+
+// Where the page puts things (see page/storage.js).
+constexpr const char* kAssetsDir = "/assets";
+constexpr const char* kDataDir = "/data";
+
+// Copies the data folder into IndexedDB; the page queues a copy asked for while one runs.
+void syncDataFolder() {
+    EM_ASM({
+        if (Module.glimmotoSyncData)
+            Module.glimmotoSyncData();
+    });
+}
+
+} // namespace
+
+int main() {
+    const auto started = std::chrono::steady_clock::now();
+    // SDL looks for no display here; the canvas is the window.
+    setenv("SDL_VIDEODRIVER", "emscripten", 1);
+
+    desktop::DesktopOptions options;
+    options.assetsDir = kAssetsDir;
+    options.dataDir = kDataDir;
+    // The window starts at the page's size and follows it (the game keeps its shape inside).
+    options.windowWidth = EM_ASM_INT({ return Math.max(1, window.innerWidth | 0); });
+    options.windowHeight = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
+    // "?events" in the address: the game's event lines (scenes, dialogs) go to the console.
+    options.printSceneEvents = EM_ASM_INT({ return /[?&]events(&|=|$)/.test(location.search) ? 1 : 0; }) != 0;
+    options.wrapSettings = [](std::unique_ptr<engine::SettingsStore> inner) -> std::unique_ptr<engine::SettingsStore> {
+        return std::make_unique<web::SyncedSettingsStore>(std::move(inner), syncDataFolder);
+    };
+
+    desktop::DesktopGame game(std::move(options), started);
+    const int status = game.run();
+    syncDataFolder();
+    EM_ASM(
+        {
+            if (Module.glimmotoEnded)
+                Module.glimmotoEnded($0);
+        },
+        status);
+    return status;
+}

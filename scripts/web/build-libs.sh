@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Builds the libraries the web game links (zlib, SQLite, tinyxml2, freetype, SDL2, SDL2_image,
+# SDL2_ttf, SDL2_mixer) with emscripten from Debian's source packages, into $1/prefix.
+# emscripten's own ports would download from the network, so they are not used. Each library is
+# rebuilt only when its source version or its recipe below changes.
+set -euo pipefail
+
+root=$(mkdir -p "$1" && cd "$1" && pwd)
+jobs=${WEB_JOBS:-4}
+here=$(cd "$(dirname "$0")" && pwd)
+src=$root/src
+prefix=$root/prefix
+export NODE_PATH=/usr/share/nodejs
+"$here/fetch-sources.sh" "$src"
+mkdir -p "$prefix/lib" "$prefix/include"
+
+cmake_lib() { # name, then CMake options
+  local name=$1
+  shift
+  emcmake cmake -S "$src/$name" -B "$root/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$root/build/$name.log" 2>&1
+  cmake --build "$root/build/$name" -j "$jobs" >>"$root/build/$name.log" 2>&1
+  cmake --install "$root/build/$name" >>"$root/build/$name.log" 2>&1
+}
+
+# zlib's own CMake build wants a file Debian's tarball leaves out; its sources are few.
+build_zlib() {
+  local out=$root/build/zlib
+  mkdir -p "$out"
+  local objs=()
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
+           trees uncompr zutil; do
+    emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$src/zlib/$f.c" -o "$out/$f.o" || return 1
+    objs+=("$out/$f.o")
+  done
+  rm -f "$prefix/lib/libz.a"
+  emar rcs "$prefix/lib/libz.a" "${objs[@]}" || return 1
+  cp "$src/zlib/zlib.h" "$src/zlib/zconf.h" "$prefix/include/"
+  # What zlib's configure would write: the web's libc has unistd.h.
+  sed -i 's|^#ifdef HAVE_UNISTD_H .*|#if 1|' "$prefix/include/zconf.h"
+}
+
+# The amalgamation is made natively from the full tree, then compiled with emcc.
+build_sqlite3() {
+  local out=$root/build/sqlite3
+  rm -rf "$out" && mkdir -p "$out"
+  (cd "$out" && "$src/sqlite3/configure" --disable-tcl >/dev/null && make -j "$jobs" sqlite3.c >/dev/null 2>&1) || return 1
+  emcc -O2 -c "$out/sqlite3.c" -o "$out/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    -DSQLITE_DEFAULT_MEMSTATUS=0 || return 1
+  rm -f "$prefix/lib/libsqlite3.a"
+  emar rcs "$prefix/lib/libsqlite3.a" "$out/sqlite3.o"
+  cp "$out/sqlite3.h" "$out/sqlite3ext.h" "$prefix/include/"
+}
+
+build_tinyxml2() {
+  cmake_lib tinyxml2 -Dtinyxml2_BUILD_TESTING=OFF
+}
+
+# The shared zlib, not freetype's own copy: both in one link clash.
+build_freetype() {
+  cmake_lib freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DZLIB_ROOT="$prefix"
+}
+
+build_libsdl2() {
+  cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+}
+
+# PNG through the bundled stb_image: no libpng.
+build_libsdl2_image() {
+  cmake_lib libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_QOI=OFF \
+    -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_LBM=OFF \
+    -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_GIF=OFF
+  # The installed package config asks for libpng although stb decodes the pictures.
+  local f
+  for f in "$prefix"/lib/cmake/SDL2_image/*.cmake; do
+    sed -i -E '/find_dependency\(PNG|find_package\(PNG/d' "$f"
+    sed -i -E 's/set\(SDL2IMAGE_PNG (ON|TRUE|1)\)/set(SDL2IMAGE_PNG OFF)/' "$f"
+  done
+}
+
+build_libsdl2_ttf() {
+  cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+    -DSDL2TTF_TESTS=OFF
+}
+
+# MP3 and OGG through the bundled decoders; nothing else the game plays.
+build_libsdl2_mixer() {
+  cmake_lib libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+    -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
+    -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_CMD=OFF
+}
+
+mkdir -p "$root/build" "$root/stamps"
+for lib in zlib sqlite3 tinyxml2 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer; do
+  fn=build_${lib//-/_}
+  want="$(head -1 "$src/$lib/debian/changelog") $(declare -f "$fn" cmake_lib | sha1sum | cut -c1-12)"
+  stamp=$root/stamps/$lib
+  if [[ -f $stamp && $(cat "$stamp") == "$want" ]]; then
+    continue
+  fi
+  echo "web libraries: building $lib"
+  start=$SECONDS
+  if ! "$fn"; then
+    echo "web libraries: building $lib failed; see $root/build/$lib.log" >&2
+    tail -n 20 "$root/build/$lib.log" >&2 2>/dev/null || true
+    exit 1
+  fi
+  echo "$want" >"$stamp"
+  echo "web libraries: $lib built in $((SECONDS - start)) s"
+done
