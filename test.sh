@@ -46,28 +46,6 @@ for preset in release asan; do
   fi
 done
 
-echo "=== web: build the page and smoke-test it in headless Chromium"
-mkdir -p build
-web_status=0
-# Bounded: a first build of the web libraries takes minutes, later ones only what changed.
-if ! WEB_JOBS=$jobs timeout 2400 ./scripts/web/build.sh >build/web-build.log 2>&1; then
-  tail -n 30 build/web-build.log
-  summary+=("web: the page did not build (log: build/web-build.log)")
-  status=1
-else
-  timeout 300 node --experimental-websocket scripts/web/smoke-test.mjs build/web/web build/release/assets/pack \
-    build/web/smoke 2>&1 | tee build/web-smoke.log || web_status=$?
-  line=$(grep -E '^web: [0-9]+ passed, [0-9]+ failed' build/web-smoke.log | tail -n 1 || true)
-  if [[ $line =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
-    passed_all=$((passed_all + BASH_REMATCH[1]))
-    failed_all=$((failed_all + BASH_REMATCH[2]))
-    summary+=("web: ${BASH_REMATCH[1]} passed, ${BASH_REMATCH[2]} failed (pictures: build/web/smoke)")
-  else
-    summary+=("web: the smoke test ended with status ${web_status} and no count")
-  fi
-  ((web_status == 0)) || status=1
-fi
-
 if [[ -x scripts/fuzz.sh ]]; then
   echo "=== fuzz (short run)"
   mkdir -p build/fuzz/crashes

@@ -12,7 +12,6 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xdotool x11-apps
   clang libclang-rt-14-dev clang-format
-  emscripten nodejs chromium dpkg-dev tcl
 )
 if [[ "${1:-}" == "--runtime-only" ]]; then
   packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev

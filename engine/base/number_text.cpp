@@ -10,9 +10,7 @@ namespace {
 
 // libstdc++ 11 and later have both directions for floating point; libc++ of LLVM 14 has neither.
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-constexpr bool kHasFloatCharconv = true;
-#else
-constexpr bool kHasFloatCharconv = false;
+#define GLIMMOTO_FLOAT_CHARCONV 1
 #endif
 
 template <class F> F readBack(const char* text) {
@@ -23,12 +21,12 @@ template <class F> F readBack(const char* text) {
 }
 
 template <class F> std::string shortest(F value) {
-    if constexpr (kHasFloatCharconv) {
-        char buf[40];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-        if (ec == std::errc{})
-            return std::string(buf, end);
-    }
+#ifdef GLIMMOTO_FLOAT_CHARCONV
+    char buf[40];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec == std::errc{})
+        return std::string(buf, end);
+#endif
     return portable::shortestText(value);
 }
 
@@ -54,14 +52,15 @@ std::string shortestText(double value) {
 }
 
 std::optional<double> parseDouble(std::string_view text) {
-    if constexpr (kHasFloatCharconv) {
-        double out = 0;
-        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-        if (text.empty() || ec != std::errc{} || ptr != text.data() + text.size())
-            return std::nullopt;
-        return out;
-    }
+#ifdef GLIMMOTO_FLOAT_CHARCONV
+    double out = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (text.empty() || ec != std::errc{} || ptr != text.data() + text.size())
+        return std::nullopt;
+    return out;
+#else
     return portable::parseDouble(text);
+#endif
 }
 
 namespace portable {

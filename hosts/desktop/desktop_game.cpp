@@ -104,6 +104,9 @@ void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
 // ALSA prints its own complaints on a machine without a sound card; the game says so itself in
 // one line. Loaded here first, so the copy SDL loads later is this one, handler and all.
 void quietAlsa() {
+#ifdef __EMSCRIPTEN__
+    return; // a web page has no ALSA, and dlopen there stops the program
+#endif
     void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
     if (!alsa)
         return;

@@ -7,6 +7,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/base/log.h"
 
@@ -42,6 +45,12 @@ bool isWebUrl(const std::string& url) {
 }
 
 pid_t launch(const std::string& program, const std::string& argument, std::string& why) {
+#ifdef __EMSCRIPTEN__
+    // A web page starts no programs: addresses open in a new tab (openUrl), files go nowhere.
+    (void)program, (void)argument;
+    why = "a web page cannot start programs";
+    return -1;
+#else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -58,6 +67,7 @@ pid_t launch(const std::string& program, const std::string& argument, std::strin
         return -1;
     }
     return pid;
+#endif
 }
 
 void DesktopHandoff::openUrl(const std::string& url) {
@@ -66,7 +76,12 @@ void DesktopHandoff::openUrl(const std::string& url) {
         return;
     }
     engine::log("open url %s", url.c_str());
+#ifdef __EMSCRIPTEN__
+    if (enabled_)
+        EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+#else
     open("open url", url);
+#endif
 }
 
 void DesktopHandoff::openFile(const std::string& path) {

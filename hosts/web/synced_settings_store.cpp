@@ -2,7 +2,8 @@
 
 namespace web {
 
-SyncedSettingsStore::SyncedSettingsStore(std::unique_ptr<engine::SettingsStore> inner, std::function<void()> sync)
+SyncedSettingsStore::SyncedSettingsStore(std::unique_ptr<engine::SettingsStore> inner,
+                                         std::function<void()> sync)
     : inner_(std::move(inner)), sync_(std::move(sync)) {}
 
 bool SyncedSettingsStore::getBool(const std::string& key, bool fallback) {

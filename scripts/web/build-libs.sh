@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web game links (zlib, SQLite, tinyxml2, freetype, SDL2, SDL2_image,
+# Builds the libraries the web game links (zlib, SQLite, tinyxml2, libpng, freetype, SDL2, SDL2_image,
 # SDL2_ttf, SDL2_mixer) with emscripten from Debian's source packages, into $1/prefix.
 # emscripten's own ports would download from the network, so they are not used. Each library is
 # rebuilt only when its source version or its recipe below changes.
@@ -57,6 +57,11 @@ build_tinyxml2() {
   cmake_lib tinyxml2 -Dtinyxml2_BUILD_TESTING=OFF
 }
 
+build_libpng1_6() {
+  cmake_lib libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DZLIB_ROOT="$prefix" -DSKIP_INSTALL_PROGRAMS=ON
+}
+
 # The shared zlib, not freetype's own copy: both in one link clash.
 build_freetype() {
   cmake_lib freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
@@ -96,8 +101,8 @@ build_libsdl2_mixer() {
 }
 
 mkdir -p "$root/build" "$root/stamps"
-for lib in zlib sqlite3 tinyxml2 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer; do
-  fn=build_${lib//-/_}
+for lib in zlib sqlite3 tinyxml2 libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer; do
+  fn=build_${lib//[-.]/_}
   want="$(head -1 "$src/$lib/debian/changelog") $(declare -f "$fn" cmake_lib | sha1sum | cut -c1-12)"
   stamp=$root/stamps/$lib
   if [[ -f $stamp && $(cat "$stamp") == "$want" ]]; then
@@ -112,4 +117,16 @@ for lib in zlib sqlite3 tinyxml2 freetype libsdl2 libsdl2-image libsdl2-ttf libs
   fi
   echo "$want" >"$stamp"
   echo "web libraries: $lib built in $((SECONDS - start)) s"
+done
+
+# Static-only builds name their targets NAME::NAME-static; the game links NAME::NAME, as on the desktop.
+for name in SDL2_image SDL2_ttf SDL2_mixer; do
+  config=$prefix/lib/cmake/$name/${name}Config.cmake
+  grep -q "glimmoto: plain name" "$config" && continue
+  cat >>"$config" <<CONFIG
+# glimmoto: plain name for the static library
+if(TARGET $name::$name-static AND NOT TARGET $name::$name)
+  add_library($name::$name ALIAS $name::$name-static)
+endif()
+CONFIG
 done

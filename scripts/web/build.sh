@@ -7,6 +7,7 @@ cd "$(dirname "$0")/../.."
 jobs=${WEB_JOBS:-4}
 export NODE_PATH=/usr/share/nodejs
 
+scripts/web/install-deps.sh
 WEB_JOBS=$jobs scripts/web/build-libs.sh build/web-deps
 echo "=== web: the asset pack (native)"
 cmake --preset release >/dev/null

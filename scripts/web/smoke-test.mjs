@@ -76,7 +76,11 @@ async function main() {
     browser.kill('SIGKILL');
     server.close();
     server.closeAllConnections?.();
-    rmSync(profile, { recursive: true, force: true });
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (e) {
+      console.log(`(left ${profile}: ${e.code})`);
+    }
   };
   cleanups.push(cleanUp);
   try {

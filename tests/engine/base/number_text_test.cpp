@@ -26,8 +26,16 @@ int significantDigits(const std::string& text) {
 }
 
 TEST(NumberText, PortableShortestTextReadsBackAsTheSameValueInNoMoreDigits) {
-    const float floats[] = {0.1f,   1.0f / 3,   100.0f, 1e20f,   -2.5f, 1.0f / 60,
-                            1e-30f, 16777217.0f, 3.14159f, std::numeric_limits<float>::max(),
+    const float floats[] = {0.1f,
+                            1.0f / 3,
+                            100.0f,
+                            1e20f,
+                            -2.5f,
+                            1.0f / 60,
+                            1e-30f,
+                            16777217.0f,
+                            3.14159f,
+                            std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::denorm_min()};
     for (float f : floats) {
         const std::string text = engine::portable::shortestText(f);
@@ -47,9 +55,9 @@ TEST(NumberText, BothParsersTakeAndRefuseTheSameTexts) {
         const char* text;
         bool number;
     };
-    const Case cases[] = {{"0.5", true},  {"-3", true},    {"1e-3", true},  {".25", true},  {"12.", true},
-                          {"", false},    {" 1", false},   {"1 ", false},   {"+1", false},  {"0x10", false},
-                          {"1.5x", false}, {"abc", false}, {"-", false},    {"1e", false}};
+    const Case cases[] = {{"0.5", true},   {"-3", true},   {"1e-3", true}, {".25", true}, {"12.", true},
+                          {"", false},     {" 1", false},  {"1 ", false},  {"+1", false}, {"0x10", false},
+                          {"1.5x", false}, {"abc", false}, {"-", false},   {"1e", false}};
     for (const Case& c : cases) {
         const auto viaCharconv = engine::parseDouble(c.text);
         const auto viaStrtod = engine::portable::parseDouble(c.text);
