@@ -80,7 +80,7 @@ BENCHMARK(Particles150PerFrame)
 constexpr int kSprites = 300;
 
 Image quadPicture() {
-    Image img{128, 128, std::vector<std::uint8_t>(128 * 128 * 4)};
+    Image img{128, 128, PixelBuffer(128 * 128 * 4, 0)};
     for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
         img.rgba[i] = std::uint8_t(i / 512), img.rgba[i + 1] = 180, img.rgba[i + 2] = 90,
         img.rgba[i + 3] = 255;

@@ -106,6 +106,8 @@ void Director::mainLoop() {
     time_ = timeBase_ + double(frames_ - framesAtBase_) * interval_;
     scheduler_.beginFrame();
     actions_.beginFrame();
+    // One picture a frame of what the game said it will want soon; decoded only if drawn.
+    textures_.loadAhead(renderer_ != nullptr);
     dispatchInput();
     scheduler_.update(interval_);
     actions_.update(interval_);

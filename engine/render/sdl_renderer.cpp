@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/render/frame_plan.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ struct Handle {
 
 struct SdlRenderer::Uploads {
     std::unordered_set<Handle*> handles;
+    FramePlan plan;
+    Occlusion occlusion;
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> pieces; // large pictures cut for the software rasteriser
     std::vector<int> order;         // 0, 1, 2, ...: see drawInPieces
@@ -64,12 +67,6 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 bool holdsAllPixels(const Image& image) {
     return image.width > 0 && image.height > 0 &&
            image.rgba.size() >= std::size_t(image.width) * std::size_t(image.height) * 4;
-}
-
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 // SDL's software rasteriser multiplies each texel coordinate by the triangle's doubled area (in
@@ -287,66 +284,75 @@ void SdlRenderer::drawList(const DrawList& list, Size designSize) {
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
     const int ow = viewport.w, oh = viewport.h;
-    // Exact fit, each axis on its own; design y grows upwards, pixel rows downwards.
-    const float sx = float(ow) / designSize.width, sy = float(oh) / designSize.height;
-    std::vector<SDL_Rect> clips;
-    auto applyClip = [&] {
-        if (clips.empty()) {
+    FramePlan& plan = uploads_->plan;
+    const auto lookup = [this](const Texture* t) {
+        auto* sdl = static_cast<SDL_Texture*>(textureFor(t));
+        return PlannedTexture{sdl, sdl && t->isOpaque()};
+    };
+    planFrame(list, designSize, ow, oh, lookup, plan);
+    stats_ = {};
+    if (culling_) {
+        cullHidden(plan, ow, oh, uploads_->occlusion, stats_);
+    }
+    drawPlan(plan, ow, oh);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh) {
+    std::vector<SDL_Vertex>& verts = uploads_->vertices;
+    verts.clear();
+    int clip = -1;
+    auto applyClip = [&](int index) {
+        clip = index;
+        if (index < 0) {
             SDL_RenderSetClipRect(renderer_, nullptr);
-        } else if (clips.back().w > 0 && clips.back().h > 0) {
-            SDL_RenderSetClipRect(renderer_, &clips.back());
+        } else {
+            SDL_RenderSetClipRect(renderer_, &plan.clips[std::size_t(index)]);
         }
     };
-    std::vector<SDL_Vertex>& verts = uploads_->vertices;
-    for (const DrawCommand& cmd : list.commands()) {
-        if (cmd.kind == DrawCommand::Kind::PushClip) {
-            const Rect& r = cmd.clip;
-            const int x0 = int(std::lround(r.minX() * sx)), x1 = int(std::lround(r.maxX() * sx));
-            const int y0 = oh - int(std::lround(r.maxY() * sy)), y1 = oh - int(std::lround(r.minY() * sy));
-            SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-            clips.push_back(clips.empty() ? intersect(px, {0, 0, ow, oh}) : intersect(px, clips.back()));
-            applyClip();
-            continue;
+    applyClip(-1);
+    const PlannedPiece* batch = nullptr;
+    auto flush = [&] {
+        if (!batch || verts.empty()) {
+            verts.clear();
+            return;
         }
-        if (cmd.kind == DrawCommand::Kind::PopClip) {
-            if (!clips.empty()) {
-                clips.pop_back();
-            }
-            applyClip();
-            continue;
+        if (batch->clip != clip) {
+            applyClip(batch->clip);
         }
-        if (cmd.vertices.empty() || (!clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0))) {
-            continue;
-        }
-        SDL_Texture* texture = nullptr;
-        if (cmd.texture) {
-            texture = static_cast<SDL_Texture*>(textureFor(cmd.texture));
-            if (!texture) {
-                continue;
-            }
-        }
-        verts.resize(cmd.vertices.size());
-        for (std::size_t i = 0; i < cmd.vertices.size(); ++i) {
-            const Vertex& v = cmd.vertices[i];
-            verts[i] = {{v.position.x * sx, float(oh) - v.position.y * sy},
-                        {v.color.r, v.color.g, v.color.b, v.color.a},
-                        {v.uv.x, v.uv.y}};
-        }
-        const SDL_BlendMode blend = sdlBlend(cmd.blend);
-        if (texture) {
-            if (SDL_SetTextureBlendMode(texture, blend) != 0) {
-                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Opaque pieces replace what lies below: no blending needed.
+        const BlendMode mode = batch->opaque && batch->blend != BlendMode::Additive ? BlendMode::None : batch->blend;
+        const SDL_BlendMode blend = sdlBlend(mode);
+        if (batch->texture) {
+            if (SDL_SetTextureBlendMode(batch->texture, blend) != 0) {
+                SDL_SetTextureBlendMode(batch->texture, SDL_BLENDMODE_BLEND);
             }
         } else if (SDL_SetRenderDrawBlendMode(renderer_, blend) != 0) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
-        if (texture && software_) {
-            drawInPieces(texture, ow, oh);
+        if (batch->texture && software_) {
+            drawInPieces(batch->texture, ow, oh);
         } else {
-            SDL_RenderGeometry(renderer_, texture, verts.data(), int(verts.size()), nullptr, 0);
+            SDL_RenderGeometry(renderer_, batch->texture, verts.data(), int(verts.size()), nullptr, 0);
         }
+        verts.clear();
+    };
+    for (const PlannedPiece& piece : plan.pieces) {
+        if (piece.hidden) {
+            continue;
+        }
+        if (batch && (batch->texture != piece.texture || batch->blend != piece.blend ||
+                      batch->opaque != piece.opaque || batch->clip != piece.clip)) {
+            flush();
+        }
+        batch = &piece;
+        const std::vector<SDL_Vertex>& from = piece.trimmed ? plan.trims : plan.vertices;
+        verts.insert(verts.end(), from.begin() + piece.first, from.begin() + piece.first + piece.count);
+        stats_.drawn += 1;
+        stats_.filledPixels += piece.area;
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    flush();
+    stats_.screens = ow > 0 && oh > 0 ? stats_.filledPixels / (double(ow) * double(oh)) : 0;
 }
 
 void SdlRenderer::drawInPieces(SDL_Texture* texture, int ow, int oh) {

@@ -6,6 +6,7 @@
 
 #include "engine/director/director.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/frame_plan.h"
 #include "engine/texture/png_file.h"
 #include "engine/texture/texture.h"
 
@@ -31,6 +32,10 @@ public:
     // Reads back the current pixels (off-screen: the surface; window: the back buffer).
     Image readPixels() const;
     SDL_Renderer* sdl() const { return renderer_; }
+    // Skipping what later opaque quads hide (on unless switched off, for comparisons).
+    void setCulling(bool on) { culling_ = on; }
+    // What the last drawn list cost: pieces drawn, culled, trimmed, pixels filled.
+    const FrameStats& lastFrameStats() const { return stats_; }
     Size outputSize() const;
 
     SdlRenderer(const SdlRenderer&) = delete;
@@ -43,10 +48,14 @@ private:
     void* textureFor(const Texture* texture);
     // Software rasteriser: draws the converted vertices in pieces it renders right.
     void drawInPieces(SDL_Texture* texture, int ow, int oh);
+    // Draws the plan's visible pieces, runs of one picture, blend and clip in one call each.
+    void drawPlan(const FramePlan& plan, int ow, int oh);
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool software_ = false;   // SDL's own rasteriser: large pictures go in pieces
     bool warnedHuge_ = false; // logged once that a far too large picture was cut
+    bool culling_ = true;
+    FrameStats stats_;
     std::unique_ptr<Uploads> uploads_;
 };
 

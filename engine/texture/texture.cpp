@@ -1,18 +1,57 @@
 #include "engine/texture/texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
-#include "engine/texture/png_header.h"
+#include "engine/base/log.h"
+#include "engine/texture/png_decoder.h"
 #include "engine/texture/sdl_surface.h"
 
 namespace engine {
+
+Texture::Texture(std::string file, Image image)
+    : file_(std::move(file)), width_(image.width), height_(image.height), image_(std::move(image)),
+      opaque_(allOpaque(image_)) {}
+
+Texture::Texture(std::string file, std::vector<std::uint8_t> png, const PngInfo& info)
+    : file_(std::move(file)), width_(info.width), height_(info.height), png_(std::move(png)),
+      opaque_(!info.hasAlpha) {}
 
 Texture::~Texture() {
     if (handle_ && deleter_) {
         deleter_(handle_);
     }
+}
+
+bool Texture::decode() const {
+    if (png_.empty()) {
+        return !image_.rgba.empty();
+    }
+    std::string why;
+    const std::vector<std::uint8_t> file = std::move(png_);
+    png_.clear();
+    if (!decodePng(file, image_, why) || image_.width != width_ || image_.height != height_) {
+        log("texture: picture \"%s\" could not be decoded (%s); it is not drawn", file_.c_str(),
+            why.empty() ? "size changed" : why.c_str());
+        image_ = {};
+        opaque_ = false;
+        return false;
+    }
+    // Pictures with an alpha channel may still be opaque throughout (most backgrounds are).
+    opaque_ = opaque_ || allOpaque(image_);
+    return true;
+}
+
+const Image& Texture::image() const {
+    decode();
+    return image_;
+}
+
+bool Texture::isOpaque() const {
+    decode();
+    return opaque_;
 }
 
 void Texture::setRendererHandle(void* handle, std::function<void(void*)> deleter) const {
@@ -21,6 +60,19 @@ void Texture::setRendererHandle(void* handle, std::function<void(void*)> deleter
     }
     handle_ = handle;
     deleter_ = std::move(deleter);
+}
+
+bool allOpaque(const Image& image) {
+    const std::size_t bytes = std::size_t(image.width) * std::size_t(image.height) * 4;
+    if (bytes == 0 || image.rgba.size() < bytes) {
+        return false;
+    }
+    const std::uint8_t* p = image.rgba.data();
+    std::uint8_t all = 255;
+    for (std::size_t i = 3; i < bytes; i += 4) {
+        all &= p[i];
+    }
+    return all == 255;
 }
 
 bool imageFromSurface(SDL_Surface* surface, Image& out) {
@@ -49,25 +101,26 @@ bool imageFromSurface(SDL_Surface* surface, Image& out) {
     return locked;
 }
 
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        return false;
+    }
+    const std::streamoff size = in.tellg();
+    // Far beyond any picture of the largest size: a file this big is not one of ours.
+    if (size < 0 || size > (std::streamoff(1) << 28)) {
+        return false;
+    }
+    out.resize(std::size_t(size));
+    in.seekg(0);
+    return bool(in.read(reinterpret_cast<char*>(out.data()), size));
+}
+
 bool loadImage(const std::string& path, Image& out) {
-    // Pictures are PNGs whatever their names say, and no larger than the cap.
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    std::uint8_t header[24] = {};
-    const std::size_t got = SDL_RWread(file, header, 1, sizeof header);
-    if (checkPngHeader(header, got) != PngCheck::Ok || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(file);
-        return false;
-    }
-    SDL_Surface* loaded = IMG_LoadPNG_RW(file);
-    SDL_RWclose(file);
-    const bool ok = imageFromSurface(loaded, out);
-    if (loaded) {
-        SDL_FreeSurface(loaded);
-    }
-    return ok;
+    std::vector<std::uint8_t> file;
+    PngInfo info;
+    std::string why;
+    return readWholeFile(path, file) && checkPng(file, info, why) && decodePng(file, out, why);
 }
 
 } // namespace engine

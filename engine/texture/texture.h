@@ -1,7 +1,9 @@
 #pragma once
-// A decoded picture: RGBA pixels and its size in points (1 pixel = 1 point).
+// A picture: RGBA pixels and its size in points (1 pixel = 1 point). Pictures read from files
+// are checked when loaded and decoded when their pixels are first needed.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,20 +12,47 @@
 
 namespace engine {
 
+// Leaves new elements uninitialised, so sizing a pixel buffer that a decoder is about to fill
+// does not write every byte twice.
+template <class T> struct UninitialisedAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PixelBuffer = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba; // row-major, top row first, 4 bytes a pixel (straight alpha)
+    PixelBuffer rgba; // row-major, top row first, 4 bytes a pixel (straight alpha)
 };
+
+struct PngInfo;
 
 class Texture : public RefCounted {
 public:
-    Texture(std::string file, Image image) : file_(std::move(file)), image_(std::move(image)) {}
+    Texture(std::string file, Image image);
+    // A checked PNG file (see checkPng); its pixels are decoded on first use.
+    Texture(std::string file, std::vector<std::uint8_t> png, const PngInfo& info);
     ~Texture() override;
 
     const std::string& file() const { return file_; }
-    Size size() const { return {float(image_.width), float(image_.height)}; }
-    const Image& image() const { return image_; }
+    Size size() const { return {float(width_), float(height_)}; }
+    // The pixels, decoded first if need be; empty when the file turned out unreadable.
+    const Image& image() const;
+    bool isDecoded() const { return png_.empty(); }
+    // Decodes now if not done yet (ahead of drawing). True when the pixels are there.
+    bool decode() const;
+    // No pixel lets anything through: drawn without blending, it hides what lies below.
+    bool isOpaque() const;
+    // What the decoded pixels take.
+    std::size_t pixelBytes() const { return std::size_t(width_) * std::size_t(height_) * 4; }
 
     // A renderer may attach its own handle (an SDL texture); the deleter runs when this texture dies.
     void* rendererHandle() const { return handle_; }
@@ -31,13 +60,23 @@ public:
 
 private:
     std::string file_;
-    Image image_;
+    int width_ = 0;
+    int height_ = 0;
+    mutable Image image_;
+    mutable std::vector<std::uint8_t> png_; // the file, until decoded
+    mutable bool opaque_ = false;
     mutable void* handle_ = nullptr;
     mutable std::function<void(void*)> deleter_;
 };
 
-// Decodes a PNG into RGBA. False on failure, for a file that is not a PNG, and for a picture
-// wider or higher than kMaxPictureSide (checked before decoding).
+// Whether every pixel's alpha is 255.
+bool allOpaque(const Image& image);
+
+// A picture file's bytes; false when it cannot be read or is far too large to be a picture.
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+
+// Reads and decodes a picture file into RGBA. False on failure, for a file that is not a PNG and
+// for a picture wider or higher than kMaxPictureSide (checked before decoding).
 bool loadImage(const std::string& path, Image& out);
 
 } // namespace engine

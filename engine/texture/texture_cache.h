@@ -1,8 +1,13 @@
 #pragma once
-// Pictures by file name, looked up through the director's asset roots.
+// Pictures by file name, looked up through the director's asset roots. Pictures stay cached
+// across scenes until the memory they take passes a budget; then the ones no node uses go,
+// least recently asked for first.
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/texture/texture.h"
 
@@ -12,6 +17,9 @@ class FilePaths;
 
 class TextureCache {
 public:
+    // What the decoded pictures may take before unused ones are let go.
+    static constexpr std::size_t kDefaultBudget = std::size_t(128) << 20;
+
     explicit TextureCache(const FilePaths& paths) : paths_(paths) {}
     // Loads on first use. A missing or unreadable picture gives null and one log line.
     Ref<Texture> get(const std::string& file);
@@ -21,10 +29,34 @@ public:
     void removeAll();
     std::size_t size() const { return textures_.size(); }
 
+    void setMemoryBudget(std::size_t bytes);
+    // What the cached pictures' decoded pixels take now.
+    std::size_t decodedBytes() const;
+
+    // Pictures a coming scene will ask for, loaded a few a frame by loadAhead() so that creating
+    // the scene finds them ready. Names already cached or already queued are skipped.
+    void prefetch(const std::vector<std::string>& files);
+    // The same for the names in a list file (one a line) among the assets.
+    void prefetchListed(const std::string& listFile);
+    // One frame's share of the queue: loads the next picture and, when decode is true (something
+    // will draw it), decodes its pixels too. False once the queue is empty.
+    bool loadAhead(bool decode);
+    std::size_t queuedCount() const { return queue_.size(); }
+
 private:
+    struct Entry {
+        Ref<Texture> texture;
+        std::uint64_t lastUse = 0;
+    };
+    // Lets unused pictures go, oldest use first, until the decoded ones fit the budget.
+    void trim();
+
     const FilePaths& paths_;
-    std::unordered_map<std::string, Ref<Texture>> textures_;
+    std::unordered_map<std::string, Entry> textures_;
     std::unordered_set<std::string> reportedMissing_;
+    std::deque<std::string> queue_;
+    std::size_t budget_ = kDefaultBudget;
+    std::uint64_t clock_ = 0;
 };
 
 } // namespace engine

@@ -21,6 +21,7 @@ engine::Ref<engine::Scene> LoadingScreen::createScene(int sceneNumber, bool flag
     if (layer) {
         layer->sceneNumber = sceneNumber;
         layer->secondFlag = flag;
+        layer->prefetchPictures();
     }
     return sceneHolding(layer);
 }
@@ -38,6 +39,38 @@ bool LoadingScreen::init() {
     runAction(sequence({delay(1.0f), call([this] { adStep(); })}));
     scheduleOnce([this] { removeLoadingScreen(); }, 3.0f, "removeLoadingScreen");
     return true;
+}
+
+void LoadingScreen::prefetchPictures() {
+    // The pictures of each area of the pack, as the asset build lists them.
+    const char* area = nullptr;
+    switch (sceneNumber) {
+    case 0:
+    case 10:
+        area = "menus";
+        break;
+    case 1:
+        area = "tyre";
+        break;
+    case 2:
+        area = "body";
+        break;
+    case 3:
+        area = "engine";
+        break;
+    case 4:
+        area = "wash";
+        break;
+    case 5:
+        area = "makeover";
+        break;
+    default:
+        return;
+    }
+    // Four seconds on screen are 240 frames: the coming scene's pictures load one a frame.
+    engine::TextureCache& cache = engine::Director::instance().textureCache();
+    cache.prefetchListed("pictures-common.txt");
+    cache.prefetchListed(std::string("pictures-") + area + ".txt");
 }
 
 void LoadingScreen::adStep() {

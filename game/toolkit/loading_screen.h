@@ -16,6 +16,8 @@ public:
     bool secondFlag = false;
 
 private:
+    // Has the target scene's pictures loaded during the frames this scene is on screen.
+    void prefetchPictures();
     void adStep();
     void routingStep();
 };

@@ -45,7 +45,7 @@ TEST(SdlRenderer, StretchesEachAxisAndPutsTheDesignOriginBottomLeft) {
 
 TEST(SdlRenderer, PicturesKeepTheirTopRowOnTop) {
     Director::instance().reset();
-    Image img{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 255)};
+    Image img{16, 16, PixelBuffer(16 * 16 * 4, 255)};
     for (std::size_t i = 0; i < img.rgba.size(); i += 4) { // red over blue
         const bool top = i < img.rgba.size() / 2;
         img.rgba[i] = top ? 255 : 0;
@@ -244,7 +244,7 @@ TEST(SdlRenderer, ATextureOutlivesOrPrecedesEitherRenderer) {
 
 TEST(SdlRenderer, SavesARealPng) {
     TempDir dir;
-    Image img{3, 2, std::vector<std::uint8_t>(3 * 2 * 4)};
+    Image img{3, 2, PixelBuffer(3 * 2 * 4, 0)};
     for (std::size_t i = 0; i < img.rgba.size(); ++i)
         img.rgba[i] = std::uint8_t(i * 10);
     const std::string path = dir.file("out.png");

@@ -79,7 +79,7 @@ inline bool writeSolidPng(const std::string& path, int w, int h, Color4 c) {
 constexpr Color4 kFrame{190, 140, 60, 255};
 
 inline Ref<Texture> framePicture() {
-    Image img{1024, 768, std::vector<std::uint8_t>(1024 * 768 * 4, 0)};
+    Image img{1024, 768, PixelBuffer(1024 * 768 * 4, 0)};
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 1024; ++x)
             if (x < 32 || x >= 992 || y < 32 || y >= 736)

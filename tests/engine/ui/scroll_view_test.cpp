@@ -120,7 +120,7 @@ TEST_F(ScrollViewTest, FollowsItsParentsTransformForTouchesAndClip) {
 
     holder->setScale(1);
     Ref<Sprite> inside =
-        Sprite::create(Ref<Texture>(new Texture("t.png", Image{2, 2, std::vector<std::uint8_t>(16, 255)})));
+        Sprite::create(Ref<Texture>(new Texture("t.png", Image{2, 2, PixelBuffer(16, 255)})));
     container->addChild(inside);
     DrawList list;
     director().collectDrawList(scene, list);
@@ -135,7 +135,7 @@ TEST_F(ScrollViewTest, ALiftedViewKeepsItsContentInsideTheClip) {
     // A global z lifts the view with everything in it, over or under the rest of the scene.
     auto square = [] {
         return Sprite::create(
-            Ref<Texture>(new Texture("t.png", Image{2, 2, std::vector<std::uint8_t>(16, 255)})));
+            Ref<Texture>(new Texture("t.png", Image{2, 2, PixelBuffer(16, 255)})));
     };
     Ref<Sprite> inside = square();
     container->addChild(inside);

@@ -1,0 +1,201 @@
+#include "engine/render/frame_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/texture/texture.h"
+
+namespace engine {
+namespace {
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool samePoint(const SDL_FPoint& a, const SDL_FPoint& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// Whether six vertices in quad order (c0 c1 c2, c0 c2 c3) make an axis-aligned rectangle of one
+// colour whose picture coordinates vary evenly across it, so any part of it can be cut out.
+bool isEvenRect(const SDL_Vertex* v) {
+    const SDL_FPoint &p0 = v[0].position, &p1 = v[1].position, &p2 = v[2].position, &p3 = v[5].position;
+    if (!samePoint(v[3].position, p0) || !samePoint(v[4].position, p2)) {
+        return false;
+    }
+    for (int i = 1; i < 6; ++i) {
+        if (!sameColour(v[i].color, v[0].color)) {
+            return false;
+        }
+    }
+    const bool across = p0.y == p1.y && p1.x == p2.x && p2.y == p3.y && p3.x == p0.x;
+    const bool down = p0.x == p1.x && p1.y == p2.y && p2.x == p3.x && p3.y == p0.y;
+    if (!across && !down) {
+        return false;
+    }
+    // The fourth corner's uv follows from the other three (a parallelogram in the picture).
+    const SDL_FPoint &t0 = v[0].tex_coord, &t1 = v[1].tex_coord, &t2 = v[2].tex_coord, &t3 = v[5].tex_coord;
+    constexpr float kEps = 1e-6f;
+    return std::abs(t1.x + t3.x - t0.x - t2.x) < kEps && std::abs(t1.y + t3.y - t0.y - t2.y) < kEps;
+}
+
+PixelRect bounds(const SDL_Vertex* v, std::uint32_t count) {
+    PixelRect r{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+    for (std::uint32_t i = 1; i < count; ++i) {
+        r.x0 = std::min(r.x0, v[i].position.x);
+        r.y0 = std::min(r.y0, v[i].position.y);
+        r.x1 = std::max(r.x1, v[i].position.x);
+        r.y1 = std::max(r.y1, v[i].position.y);
+    }
+    return r;
+}
+
+double triangleArea(const SDL_Vertex* v, std::uint32_t count) {
+    double area = 0;
+    for (std::uint32_t i = 0; i + 2 < count; i += 3) {
+        const SDL_FPoint &a = v[i].position, &b = v[i + 1].position, &c = v[i + 2].position;
+        area += std::abs(double(b.x - a.x) * double(c.y - a.y) - double(b.y - a.y) * double(c.x - a.x)) / 2;
+    }
+    return area;
+}
+
+PixelRect toPixelRect(const SDL_Rect& r) {
+    return {float(r.x), float(r.y), float(r.x + r.w), float(r.y + r.h)};
+}
+
+// Appends the part `part` of the even rectangle v as a quad, its picture coordinates and colour
+// taken from the same mapping.
+void addPart(const SDL_Vertex* v, const PixelRect& part, std::vector<SDL_Vertex>& out) {
+    const SDL_FPoint &p0 = v[0].position, &p1 = v[1].position, &p3 = v[5].position;
+    const SDL_FPoint &t0 = v[0].tex_coord, &t1 = v[1].tex_coord, &t3 = v[5].tex_coord;
+    const double e1x = double(p1.x) - p0.x, e1y = double(p1.y) - p0.y;
+    const double e2x = double(p3.x) - p0.x, e2y = double(p3.y) - p0.y;
+    const double l1 = e1x * e1x + e1y * e1y, l2 = e2x * e2x + e2y * e2y;
+    auto at = [&](float x, float y) {
+        const double dx = double(x) - p0.x, dy = double(y) - p0.y;
+        const double s = l1 > 0 ? (dx * e1x + dy * e1y) / l1 : 0;
+        const double t = l2 > 0 ? (dx * e2x + dy * e2y) / l2 : 0;
+        return SDL_Vertex{{x, y},
+                          v[0].color,
+                          {float(t0.x + s * (double(t1.x) - t0.x) + t * (double(t3.x) - t0.x)),
+                           float(t0.y + s * (double(t1.y) - t0.y) + t * (double(t3.y) - t0.y))}};
+    };
+    const SDL_Vertex a = at(part.x0, part.y0), b = at(part.x1, part.y0), c = at(part.x1, part.y1),
+                     d = at(part.x0, part.y1);
+    out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+} // namespace
+
+void planFrame(const DrawList& list, Size designSize, int ow, int oh, const TextureLookup& lookup,
+               FramePlan& out) {
+    out.vertices.clear();
+    out.trims.clear();
+    out.clips.clear();
+    out.pieces.clear();
+    // Exact fit, each axis on its own; design y grows upwards, pixel rows downwards.
+    const float sx = float(ow) / designSize.width, sy = float(oh) / designSize.height;
+    std::vector<int> stack; // open clips, innermost last
+    for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.kind == DrawCommand::Kind::PushClip) {
+            const Rect& r = cmd.clip;
+            const int x0 = int(std::lround(r.minX() * sx)), x1 = int(std::lround(r.maxX() * sx));
+            const int y0 = oh - int(std::lround(r.maxY() * sy)), y1 = oh - int(std::lround(r.minY() * sy));
+            const SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            const SDL_Rect outer = stack.empty() ? SDL_Rect{0, 0, ow, oh} : out.clips[std::size_t(stack.back())];
+            out.clips.push_back(intersect(px, outer));
+            stack.push_back(int(out.clips.size()) - 1);
+            continue;
+        }
+        if (cmd.kind == DrawCommand::Kind::PopClip) {
+            if (!stack.empty()) {
+                stack.pop_back();
+            }
+            continue;
+        }
+        const int clip = stack.empty() ? -1 : stack.back();
+        if (cmd.vertices.empty() || (clip >= 0 && (out.clips[std::size_t(clip)].w <= 0 ||
+                                                   out.clips[std::size_t(clip)].h <= 0))) {
+            continue;
+        }
+        PlannedTexture texture;
+        if (cmd.texture) {
+            texture = lookup(cmd.texture);
+            if (!texture.texture) {
+                continue;
+            }
+        }
+        const auto first = std::uint32_t(out.vertices.size());
+        for (const Vertex& v : cmd.vertices) {
+            out.vertices.push_back({{v.position.x * sx, float(oh) - v.position.y * sy},
+                                    {v.color.r, v.color.g, v.color.b, v.color.a},
+                                    {v.uv.x, v.uv.y}});
+        }
+        const auto count = std::uint32_t(cmd.vertices.size());
+        // Each quad a piece of its own, so each can be culled on its own.
+        const std::uint32_t step = count % 6 == 0 ? 6 : count;
+        const bool pictureOpaque = !cmd.texture || texture.opaque;
+        for (std::uint32_t at = first; at < first + count; at += step) {
+            PlannedPiece piece;
+            piece.texture = texture.texture;
+            piece.blend = cmd.blend;
+            piece.clip = clip;
+            piece.first = at;
+            piece.count = step;
+            const SDL_Vertex* v = out.vertices.data() + at;
+            bool alphaFull = true;
+            for (std::uint32_t i = 0; i < step; ++i) {
+                alphaFull = alphaFull && v[i].color.a == 255;
+            }
+            piece.opaque = cmd.blend == BlendMode::None ||
+                           (cmd.blend != BlendMode::Additive && pictureOpaque && alphaFull);
+            piece.rect = step == 6 && isEvenRect(v);
+            piece.area = triangleArea(v, step);
+            out.pieces.push_back(piece);
+        }
+    }
+}
+
+void cullHidden(FramePlan& plan, int ow, int oh, Occlusion& occlusion, FrameStats& stats) {
+    occlusion.clear();
+    const PixelRect screen{0, 0, float(ow), float(oh)};
+    std::vector<PixelRect> parts;
+    for (auto it = plan.pieces.rbegin(); it != plan.pieces.rend(); ++it) {
+        PlannedPiece& piece = *it;
+        const SDL_Vertex* v = plan.vertices.data() + piece.first;
+        PixelRect area = intersection(bounds(v, piece.count), screen);
+        if (piece.clip >= 0) {
+            area = intersection(area, toPixelRect(plan.clips[std::size_t(piece.clip)]));
+        }
+        if (area.empty() || occlusion.hides(area)) {
+            piece.hidden = true;
+            ++stats.culled;
+            continue;
+        }
+        if (piece.rect && occlusion.rectCount() > 0) {
+            const PixelRect whole = bounds(v, 6);
+            if (occlusion.visibleParts(whole, parts, 4) && !(parts.size() == 1 && parts[0].area() == whole.area())) {
+                piece.first = std::uint32_t(plan.trims.size());
+                piece.count = std::uint32_t(parts.size() * 6);
+                piece.trimmed = true;
+                piece.area = 0;
+                for (const PixelRect& part : parts) {
+                    addPart(v, part, plan.trims);
+                    piece.area += part.area();
+                }
+                ++stats.trimmed;
+            }
+        }
+        if (piece.opaque && piece.rect) {
+            occlusion.addOpaque(area);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// A draw list turned into output pixels, one piece per quad, ready for culling and drawing in
+// batches. Built by SdlRenderer each frame, kept between frames for its storage.
+#include <SDL.h>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/math/vec2.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/occlusion.h"
+
+namespace engine {
+
+struct PlannedPiece {
+    SDL_Texture* texture = nullptr; // null: flat colour
+    BlendMode blend = BlendMode::Alpha;
+    int clip = -1;                  // index into FramePlan::clips, -1 for none
+    std::uint32_t first = 0;        // into vertices, or into trims once trimmed
+    std::uint32_t count = 0;
+    bool opaque = false;            // every pixel it draws is opaque: it hides what is below
+    bool rect = false;              // an axis-aligned quad with an even picture mapping
+    bool hidden = false;
+    bool trimmed = false;
+    double area = 0;                // pixels it fills (before culling)
+};
+
+struct FramePlan {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_Vertex> trims; // the still-showing parts of trimmed quads
+    std::vector<SDL_Rect> clips;
+    std::vector<PlannedPiece> pieces;
+};
+
+// What culling did to the last frame: pieces drawn, skipped whole and trimmed, and how many
+// pixels the drawn ones fill, in screens.
+struct FrameStats {
+    std::size_t drawn = 0;
+    std::size_t culled = 0;
+    std::size_t trimmed = 0;
+    double filledPixels = 0;
+    double screens = 0;
+};
+
+// The SDL texture for a picture and whether the picture is opaque throughout.
+struct PlannedTexture {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+};
+using TextureLookup = std::function<PlannedTexture(const Texture*)>;
+
+// Converts list (in design points) to pixels of an ow x oh output.
+void planFrame(const DrawList& list, Size designSize, int ow, int oh, const TextureLookup& lookup,
+               FramePlan& out);
+
+// Walks the plan from its last piece to its first: pieces hidden by later opaque quads or lying
+// off the output are marked hidden, partly hidden quads are cut to what still shows.
+void cullHidden(FramePlan& plan, int ow, int oh, Occlusion& occlusion, FrameStats& stats);
+
+} // namespace engine
