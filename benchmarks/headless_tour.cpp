@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         const engine::Scene* now = director.runningScene();
         if (now != last || scenes.empty()) {
             last = now;
-            scenes.push_back({now && !now->children().empty() ? now->children().front()->className() : "?", {}});
+            scenes.push_back(
+                {now && !now->children().empty() ? now->children().front()->className() : "?", {}});
             scenes.back().second.creationMs = ms;
         } else {
             scenes.back().second.ms.push_back(ms);
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
     director.setRenderer(nullptr);
 
     std::printf("tour: %ld frames, %.1f s of play, %.3f s CPU (launch %.3f s): %.0f times real time%s\n",
-                frames, gameSeconds, cpu, launched - start, gameSeconds / cpu, bot.failed() ? " (FAILED)" : "");
+                frames, gameSeconds, cpu, launched - start, gameSeconds / cpu,
+                bot.failed() ? " (FAILED)" : "");
     std::printf("%-16s %7s %10s %10s %10s %10s\n", "scene", "frames", "creation", "worst", "p99", "mean");
     double worstPlay = 0, worstCreation = 0;
     for (auto& [name, f] : scenes) {

@@ -108,7 +108,8 @@ void planFrame(const DrawList& list, Size designSize, int ow, int oh, const Text
             const int x0 = int(std::lround(r.minX() * sx)), x1 = int(std::lround(r.maxX() * sx));
             const int y0 = oh - int(std::lround(r.maxY() * sy)), y1 = oh - int(std::lround(r.minY() * sy));
             const SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-            const SDL_Rect outer = stack.empty() ? SDL_Rect{0, 0, ow, oh} : out.clips[std::size_t(stack.back())];
+            const SDL_Rect outer =
+                stack.empty() ? SDL_Rect{0, 0, ow, oh} : out.clips[std::size_t(stack.back())];
             out.clips.push_back(intersect(px, outer));
             stack.push_back(int(out.clips.size()) - 1);
             continue;
@@ -120,8 +121,8 @@ void planFrame(const DrawList& list, Size designSize, int ow, int oh, const Text
             continue;
         }
         const int clip = stack.empty() ? -1 : stack.back();
-        if (cmd.vertices.empty() || (clip >= 0 && (out.clips[std::size_t(clip)].w <= 0 ||
-                                                   out.clips[std::size_t(clip)].h <= 0))) {
+        if (cmd.vertices.empty() ||
+            (clip >= 0 && (out.clips[std::size_t(clip)].w <= 0 || out.clips[std::size_t(clip)].h <= 0))) {
             continue;
         }
         PlannedTexture texture;
@@ -162,7 +163,7 @@ void planFrame(const DrawList& list, Size designSize, int ow, int oh, const Text
     }
 }
 
-void cullHidden(FramePlan& plan, int ow, int oh, Occlusion& occlusion, FrameStats& stats) {
+void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion, FrameStats& stats) {
     occlusion.clear();
     const PixelRect screen{0, 0, float(ow), float(oh)};
     std::vector<PixelRect> parts;
@@ -178,9 +179,10 @@ void cullHidden(FramePlan& plan, int ow, int oh, Occlusion& occlusion, FrameStat
             ++stats.culled;
             continue;
         }
-        if (piece.rect && occlusion.rectCount() > 0) {
+        if (trim && piece.rect && occlusion.rectCount() > 0) {
             const PixelRect whole = bounds(v, 6);
-            if (occlusion.visibleParts(whole, parts, 4) && !(parts.size() == 1 && parts[0].area() == whole.area())) {
+            if (occlusion.visibleParts(whole, parts, 4) &&
+                !(parts.size() == 1 && parts[0].area() == whole.area())) {
                 piece.first = std::uint32_t(plan.trims.size());
                 piece.count = std::uint32_t(parts.size() * 6);
                 piece.trimmed = true;

@@ -15,14 +15,14 @@ namespace engine {
 struct PlannedPiece {
     SDL_Texture* texture = nullptr; // null: flat colour
     BlendMode blend = BlendMode::Alpha;
-    int clip = -1;                  // index into FramePlan::clips, -1 for none
-    std::uint32_t first = 0;        // into vertices, or into trims once trimmed
+    int clip = -1;           // index into FramePlan::clips, -1 for none
+    std::uint32_t first = 0; // into vertices, or into trims once trimmed
     std::uint32_t count = 0;
-    bool opaque = false;            // every pixel it draws is opaque: it hides what is below
-    bool rect = false;              // an axis-aligned quad with an even picture mapping
+    bool opaque = false; // every pixel it draws is opaque: it hides what is below
+    bool rect = false;   // an axis-aligned quad with an even picture mapping
     bool hidden = false;
     bool trimmed = false;
-    double area = 0;                // pixels it fills (before culling)
+    double area = 0; // pixels it fills (before culling)
 };
 
 struct FramePlan {
@@ -54,7 +54,9 @@ void planFrame(const DrawList& list, Size designSize, int ow, int oh, const Text
                FramePlan& out);
 
 // Walks the plan from its last piece to its first: pieces hidden by later opaque quads or lying
-// off the output are marked hidden, partly hidden quads are cut to what still shows.
-void cullHidden(FramePlan& plan, int ow, int oh, Occlusion& occlusion, FrameStats& stats);
+// off the output are marked hidden; with trim, partly hidden quads are cut to what still shows.
+// (SDL's software rasteriser maps a cut triangle's texels with different rounding, up to a texel
+// off, so it only gets whole quads skipped, which is exact.)
+void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion, FrameStats& stats);
 
 } // namespace engine

@@ -58,7 +58,8 @@ PixelRect intersection(const PixelRect& a, const PixelRect& b) {
 
 void Occlusion::addOpaque(const PixelRect& drawn) {
     // A pixel is painted when its centre lies inside; these are the pixels inside for sure.
-    const PixelRect whole{std::ceil(drawn.x0), std::ceil(drawn.y0), std::floor(drawn.x1), std::floor(drawn.y1)};
+    const PixelRect whole{std::ceil(drawn.x0), std::ceil(drawn.y0), std::floor(drawn.x1),
+                          std::floor(drawn.y1)};
     if (whole.empty()) {
         return;
     }
@@ -68,8 +69,9 @@ void Occlusion::addOpaque(const PixelRect& drawn) {
         }
     }
     if (covered_.size() == kMaxCovered) {
-        auto smallest = std::min_element(covered_.begin(), covered_.end(),
-                                         [](const PixelRect& a, const PixelRect& b) { return a.area() < b.area(); });
+        auto smallest =
+            std::min_element(covered_.begin(), covered_.end(),
+                             [](const PixelRect& a, const PixelRect& b) { return a.area() < b.area(); });
         if (smallest->area() >= whole.area()) {
             return;
         }
@@ -84,11 +86,13 @@ bool Occlusion::hides(const PixelRect& box) const {
         return false;
     }
     // Every pixel the box might touch, whole.
-    std::vector<PixelRect> pieces{{std::floor(box.x0), std::floor(box.y0), std::ceil(box.x1), std::ceil(box.y1)}};
+    std::vector<PixelRect> pieces{
+        {std::floor(box.x0), std::floor(box.y0), std::ceil(box.x1), std::ceil(box.y1)}};
     return subtractAll(covered_, pieces, 64) && pieces.empty();
 }
 
-bool Occlusion::visibleParts(const PixelRect& box, std::vector<PixelRect>& pieces, std::size_t maxPieces) const {
+bool Occlusion::visibleParts(const PixelRect& box, std::vector<PixelRect>& pieces,
+                             std::size_t maxPieces) const {
     std::vector<PixelRect> left{box};
     if (!subtractAll(covered_, left, maxPieces)) {
         return false;

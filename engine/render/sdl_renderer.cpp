@@ -292,7 +292,7 @@ void SdlRenderer::drawList(const DrawList& list, Size designSize) {
     planFrame(list, designSize, ow, oh, lookup, plan);
     stats_ = {};
     if (culling_) {
-        cullHidden(plan, ow, oh, uploads_->occlusion, stats_);
+        cullHidden(plan, ow, oh, !software_, uploads_->occlusion, stats_);
     }
     drawPlan(plan, ow, oh);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -321,7 +321,8 @@ void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh) {
             applyClip(batch->clip);
         }
         // Opaque pieces replace what lies below: no blending needed.
-        const BlendMode mode = batch->opaque && batch->blend != BlendMode::Additive ? BlendMode::None : batch->blend;
+        const BlendMode mode =
+            batch->opaque && batch->blend != BlendMode::Additive ? BlendMode::None : batch->blend;
         const SDL_BlendMode blend = sdlBlend(mode);
         if (batch->texture) {
             if (SDL_SetTextureBlendMode(batch->texture, blend) != 0) {

@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -99,6 +101,54 @@ TEST_F(SdlWindowRenderer, ALargeShrunkPictureShowsOnlyItsBorder) {
             }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// The accelerated renderer also cuts partly hidden quads to what still shows: flipped, stretched
+// and clipped pictures come out as drawing everything draws them, within 1/255.
+TEST_F(SdlWindowRenderer, TrimmedQuadsDrawWhatDrawingEverythingDraws) {
+    if (!openWindow(512, 384)) {
+        GTEST_SKIP() << skipReason;
+    }
+    auto patterned = [](int w, int h, const char* name) {
+        return Ref<Texture>(new Texture(name, [&] {
+            Image img{w, h, PixelBuffer(std::size_t(w) * std::size_t(h) * 4, 255)};
+            for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+                const std::size_t px = i / 4;
+                img.rgba[i] = std::uint8_t(px % std::size_t(w) * 255 / std::size_t(w));
+                img.rgba[i + 1] = std::uint8_t(px / std::size_t(w) * 255 / std::size_t(h));
+                img.rgba[i + 2] = std::uint8_t(px * 37);
+            }
+            return img;
+        }()));
+    };
+    const Ref<Texture> bg = patterned(512, 384, "bg"), small = patterned(40, 30, "small");
+    const Vec2 upright[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const Vec2 flipped[4] = {{1, 0}, {0, 0}, {0, 1}, {1, 1}};
+    const Color4 white{255, 255, 255, 255};
+    DrawList list;
+    list.addQuad(bg.get(), Affine{}, {0, 0, 512, 384}, flipped, white);
+    list.addQuad(small.get(), Affine{}, {20, 20, 300, 200}, upright, white); // stretched
+    list.addQuad(small.get(), Affine{}, {200.5f, 100.25f, 150, 150}, flipped, white);
+    list.pushClip({0, 0, 120, 384});
+    list.addQuad(bg.get(), Affine{}, {0, 0, 512, 384}, upright, white);
+    list.popClip();
+    list.addQuad(bg.get(), Affine{}, {250, 0, 262, 384}, upright, white);
+
+    auto renderer = SdlRenderer::forWindow(window);
+    ASSERT_TRUE(renderer);
+    renderer->setCulling(false);
+    renderer->drawFrame(list, {512, 384});
+    const Image all = renderer->readPixels();
+    renderer->setCulling(true);
+    renderer->drawFrame(list, {512, 384});
+    const Image culled = renderer->readPixels();
+    EXPECT_GT(renderer->lastFrameStats().trimmed, 0u);
+    ASSERT_EQ(all.rgba.size(), culled.rgba.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < all.rgba.size(); ++i) {
+        worst = std::max(worst, std::abs(int(all.rgba[i]) - int(culled.rgba[i])));
+    }
+    EXPECT_LE(worst, 1);
 }
 
 } // namespace

@@ -134,8 +134,7 @@ TEST_F(ScrollViewTest, FollowsItsParentsTransformForTouchesAndClip) {
 TEST_F(ScrollViewTest, ALiftedViewKeepsItsContentInsideTheClip) {
     // A global z lifts the view with everything in it, over or under the rest of the scene.
     auto square = [] {
-        return Sprite::create(
-            Ref<Texture>(new Texture("t.png", Image{2, 2, PixelBuffer(16, 255)})));
+        return Sprite::create(Ref<Texture>(new Texture("t.png", Image{2, 2, PixelBuffer(16, 255)})));
     };
     Ref<Sprite> inside = square();
     container->addChild(inside);

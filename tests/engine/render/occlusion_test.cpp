@@ -1,0 +1,195 @@
+// Culling draws the same picture as drawing everything, within 1/255 per channel, on scenes built
+// to tempt it into mistakes; and it does cull where it can.
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "engine/engine_fixture.h"
+#include "engine/node/sprite.h"
+#include "engine/render/occlusion.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/sdl_renderer.h"
+
+namespace engine {
+namespace {
+
+using fixtures::EngineTest;
+
+// A picture whose every pixel differs from its neighbours, so a wrong mapping shows.
+Ref<Texture> pattern(int w, int h, std::uint8_t alpha, const char* name) {
+    Image img{w, h, PixelBuffer(std::size_t(w) * std::size_t(h) * 4, 0)};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &img.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+            p[0] = std::uint8_t(x * 255 / std::max(1, w - 1));
+            p[1] = std::uint8_t(y * 255 / std::max(1, h - 1));
+            p[2] = std::uint8_t((x * 7) ^ (y * 13));
+            p[3] = alpha;
+        }
+    }
+    return Ref<Texture>(new Texture(name, std::move(img)));
+}
+
+Sprite* addSprite(Node* parent, Ref<Texture> texture, Vec2 at, float scale = 1, float rotation = 0) {
+    Ref<Sprite> s = Sprite::create(std::move(texture));
+    s->setPosition(at);
+    s->setScale(scale);
+    s->setRotation(rotation);
+    parent->addChild(s);
+    return s.get();
+}
+
+int largestDifference(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) {
+        return 256;
+    }
+    int worst = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+        worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+    }
+    return worst;
+}
+
+struct Scene {
+    const char* name;
+    std::function<void(Node* root)> build;
+    bool hides; // whether something lies wholly hidden, so culling must skip it
+};
+
+const Scene kScenes[] = {
+    {"a translucent quad over an opaque one",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         addSprite(root, pattern(600, 400, 128, "glass"), {500, 400});
+     },
+     false},
+    {"an opaque picture at lowered opacity",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         addSprite(root, pattern(600, 400, 255, "card"), {500, 400})->setOpacity(200);
+     },
+     false},
+    {"a rotated opaque quad",
+     [](Node* root) {
+         addSprite(root, pattern(400, 300, 255, "under"), {512, 384});
+         addSprite(root, pattern(700, 600, 255, "turned"), {512, 384}, 1, 30);
+     },
+     false},
+    {"an opaque picture partly over another",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         addSprite(root, pattern(300, 768, 255, "strip"), {150, 384});
+     },
+     false},
+    {"a scaled-down opaque background",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "under"), {512, 384});
+         addSprite(root, pattern(100, 100, 255, "beneath"), {400, 300});
+         addSprite(root, pattern(1300, 768, 255, "wide"), {400, 300}, 0.5f);
+         addSprite(root, pattern(50, 40, 255, "small"), {400, 300}); // hidden below nothing: on top
+     },
+     true},
+    {"flipped pictures",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384})->setFlippedX(true);
+         addSprite(root, pattern(80, 80, 255, "beneath"), {200, 300}); // under the half turn
+         Sprite* top = addSprite(root, pattern(500, 500, 255, "top"), {700, 300});
+         top->setFlippedY(true);
+         top->setFlippedX(true);
+         addSprite(root, pattern(1024, 768, 255, "half"), {0, 384}, 1, 180); // a half turn is axis-aligned
+     },
+     true},
+    {"a picture wholly hidden",
+     [](Node* root) {
+         addSprite(root, pattern(200, 200, 255, "lost"), {300, 300});
+         addSprite(root, pattern(200, 200, 60, "lost glass"), {600, 300});
+         addSprite(root, pattern(1024, 768, 255, "cover"), {512, 384});
+     },
+     true},
+};
+
+class Culling : public EngineTest, public ::testing::WithParamInterface<Scene> {};
+
+TEST_P(Culling, DrawsWhatDrawingEverythingDraws) {
+    const Scene& s = GetParam();
+    Ref<Node> root = Node::create();
+    s.build(root.get());
+    DrawList list;
+    director().collectDrawList(root.get(), list);
+
+    auto all = SdlRenderer::offscreen(1024, 768);
+    auto culled = SdlRenderer::offscreen(1024, 768);
+    ASSERT_TRUE(all && culled);
+    all->setCulling(false);
+    all->drawFrame(list, {1024, 768});
+    culled->drawFrame(list, {1024, 768});
+    EXPECT_LE(largestDifference(all->readPixels(), culled->readPixels()), 1);
+    const FrameStats& stats = culled->lastFrameStats();
+    EXPECT_EQ(stats.culled > 0, s.hides);
+    EXPECT_LE(stats.screens, all->lastFrameStats().screens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Culling, ::testing::ValuesIn(kScenes), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+});
+
+// A clip limits what an opaque quad hides to the clip itself.
+TEST_F(EngineTest, AClippedOpaqueQuadHidesOnlyInsideItsClip) {
+    Ref<Texture> bg = pattern(64, 64, 255, "bg"), top = pattern(64, 64, 255, "top");
+    DrawList list;
+    const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    list.addQuad(bg.get(), Affine{}, {0, 0, 1024, 768}, uvs, {255, 255, 255, 255});
+    list.addQuad(bg.get(), Affine{}, {150, 150, 100, 100}, uvs, {255, 255, 255, 255}); // inside the clip
+    list.addQuad(bg.get(), Affine{}, {350, 150, 100, 100}, uvs, {255, 255, 255, 255}); // partly outside
+    list.pushClip({100, 100, 300, 200});
+    list.addQuad(top.get(), Affine{}, {0, 0, 1024, 768}, uvs, {255, 255, 255, 255});
+    list.popClip();
+    auto all = SdlRenderer::offscreen(1024, 768);
+    auto culled = SdlRenderer::offscreen(1024, 768);
+    all->setCulling(false);
+    all->drawFrame(list, {1024, 768});
+    culled->drawFrame(list, {1024, 768});
+    EXPECT_LE(largestDifference(all->readPixels(), culled->readPixels()), 1);
+    EXPECT_EQ(culled->lastFrameStats().culled, 1u);
+}
+
+// Render-to-texture targets cull too, and give what an unculled target draws.
+TEST_F(EngineTest, ARenderTextureTargetDrawsWhatDrawingEverythingDraws) {
+    for (const Scene& s : kScenes) {
+        SCOPED_TRACE(s.name);
+        Ref<Node> root = Node::create();
+        s.build(root.get());
+        Ref<RenderTexture> target = RenderTexture::create(1024, 768);
+        ASSERT_TRUE(target);
+        target->render(root.get());
+        DrawList list;
+        director().collectDrawList(root.get(), list);
+        auto all = SdlRenderer::offscreen(1024, 768);
+        all->setCulling(false);
+        all->drawFrame(list, director().winSize());
+        EXPECT_LE(largestDifference(all->readPixels(), target->image()), 1);
+    }
+}
+
+TEST(Occlusion, HidesOnlyWholePixelsItIsSureOf) {
+    Occlusion o;
+    o.addOpaque({10.4f, 10.6f, 50.5f, 40.2f}); // paints whole pixels 11..49 x 11..39
+    EXPECT_TRUE(o.hides({11, 11, 50, 40}));
+    EXPECT_FALSE(o.hides({10.5f, 11, 50, 40}));
+    EXPECT_FALSE(o.hides({11, 11, 50, 40.5f}));
+    o.addOpaque({50, 0, 100, 100});
+    EXPECT_TRUE(o.hides({20, 20, 80, 30})); // across both
+    std::vector<PixelRect> parts;
+    ASSERT_TRUE(o.visibleParts({0, 0, 100, 100}, parts, 8));
+    float shown = 0;
+    for (const PixelRect& p : parts) {
+        shown += p.area();
+    }
+    EXPECT_FLOAT_EQ(shown, 100 * 100 - 39 * 29 - 50 * 100);
+}
+
+} // namespace
+} // namespace engine
