@@ -132,7 +132,8 @@ TEST_P(Culling, DrawsWhatDrawingEverythingDraws) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Culling, ::testing::ValuesIn(kScenes), [](const auto& info) {
     std::string name = info.param.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 });
 

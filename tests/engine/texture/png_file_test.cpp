@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 Image noise(int w, int h) {
-    Image img{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h) * 4)};
+    Image img{w, h, PixelBuffer(std::size_t(w) * std::size_t(h) * 4, 0)};
     std::uint32_t x = 12345;
     for (auto& b : img.rgba)
         b = std::uint8_t((x = x * 1103515245u + 12345u) >> 24); // incompressible
