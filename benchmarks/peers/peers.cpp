@@ -399,7 +399,11 @@ int main(int argc, char** argv) {
         }
 #endif
         compete("software", quads, contenders, rounds, std::max(1, repeats / 5));
-        contenders[2] = unculled(*engine, nullptr); // the copy path draws quads only
+        // SDL's software rasteriser overflows its texel lookups on the game's full-screen
+        // pictures and crashes (the engine cuts them into safe pieces), and the copy path draws
+        // quads only: bare SDL sits the game's frames out here.
+        contenders[1] = unculled(*engine, nullptr);
+        contenders.erase(contenders.begin() + 2);
         compete("software", game, contenders, rounds, std::max(1, repeats / 5));
     }
     if (window) {

@@ -26,7 +26,7 @@ trap 'kill $xvfb' EXIT
 sleep 1
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$build/benchmarks/bench_peers" --rounds "$rounds" --no-window | tee "$out/software.txt"
 # The software target's game frames: scene, before (engine-nocull), after (engine).
-awk '/^software target/ {table++} table == 2 && NF >= 5 && $1 != "frame" {print $1, $4, $2}' \
+awk '/^software target/ {table++} table == 2 && NF >= 4 && $1 != "frame" {print $1, $3, $2}' \
   "$out/software.txt" >"$out/scenes.dat"
 gnuplot -e "data='$out/scenes.dat'; out='$out/frame_time_per_scene.png'" "$here/scenes.gp"
 echo "plot: $out/frame_time_per_scene.png"

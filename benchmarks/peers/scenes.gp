@@ -1,7 +1,11 @@
-# Frame time per scene, before and after culling: gnuplot -e "data='...'; out='...'" scenes.gp
+# Frame time per scene, before and after culling:
+#   gnuplot -e "data='FILE'; out='PNG'; what='TITLE'" scenes.gp
+# FILE holds one line a scene: name, ms before, ms after.
+if (!exists("what")) what = "one frame of each scene, software target"
 set terminal pngcairo size 900,480 font ",10"
 set output out
-set title "Glimmoto: one frame of each scene, software target (ms, lower is better)"
+set title "Glimmoto: ".what." (ms, lower is better)"
+set yrange [0:*]
 set style data histograms
 set style histogram clustered gap 1
 set style fill solid 0.8 border -1
