@@ -143,7 +143,8 @@ public:
                                   {v.color.r, v.color.g, v.color.b, v.color.a},
                                   {v.uv.x, v.uv.y}});
             }
-            const SDL_BlendMode blend = c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            const SDL_BlendMode blend =
+                c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
             if (t) {
                 SDL_SetTextureBlendMode(t, blend);
             } else {
@@ -165,7 +166,8 @@ public:
             for (std::size_t i = 0; i + 5 < c.vertices.size(); i += 6) {
                 const Vertex* q = &c.vertices[i];
                 const Vec2 a = q[0].position, b = q[1].position, d = q[5].position;
-                const float w = std::hypot(b.x - a.x, b.y - a.y) * sx_, h = std::hypot(d.x - a.x, d.y - a.y) * sy_;
+                const float w = std::hypot(b.x - a.x, b.y - a.y) * sx_,
+                            h = std::hypot(d.x - a.x, d.y - a.y) * sy_;
                 const float cx = (b.x + d.x) / 2 * sx_, cy = float(oh_) - (b.y + d.y) / 2 * sy_;
                 const double angle = -std::atan2(b.y - a.y, b.x - a.x) * 180 / M_PI;
                 const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
@@ -192,7 +194,8 @@ private:
             return it->second;
         }
         const Image& img = t->image();
-        SDL_Texture* sdl = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        SDL_Texture* sdl =
+            SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (sdl) {
             SDL_UpdateTexture(sdl, nullptr, img.rgba.data(), img.width * 4);
             SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
@@ -273,7 +276,8 @@ void compete(const char* target, const std::vector<Frame>& frames, std::vector<C
                 for (int i = 0; i < repeats; ++i) {
                     c.draw(f);
                 }
-                const double each = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / repeats;
+                const double each =
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count() / repeats;
                 ms[f.name][c.name].push_back(each);
             }
         }
@@ -282,7 +286,8 @@ void compete(const char* target, const std::vector<Frame>& frames, std::vector<C
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    std::printf("\n%s target, median of %d interleaved rounds of %d frames (ms a frame)\n", target, rounds, repeats);
+    std::printf("\n%s target, median of %d interleaved rounds of %d frames (ms a frame)\n", target, rounds,
+                repeats);
     std::printf("%-16s", "frame");
     for (const Contender& c : contenders) {
         std::printf(" %12s", c.name.c_str());
