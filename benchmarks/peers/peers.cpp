@@ -357,7 +357,7 @@ Contender unculled(SdlRenderer& engine, Finish finish) {
 
 int main(int argc, char** argv) {
     int rounds = 5, repeats = 10;
-    bool window = true, software = true;
+    bool window = true, software = true, withSfml = true;
     std::string assets;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -369,6 +369,8 @@ int main(int argc, char** argv) {
             window = false;
         } else if (a == "--no-software") {
             software = false;
+        } else if (a == "--no-sfml") {
+            withSfml = false;
         } else if (a == "--assets" && i + 1 < argc) {
             assets = argv[++i];
         } else {
@@ -427,18 +429,25 @@ int main(int argc, char** argv) {
         SDL_GLContext sdlContext = SDL_GL_GetCurrentContext();
         std::vector<Contender> contenders = sdlContenders(*engine, bare, finish);
 #if GLIMMOTO_WITH_SFML
-        sf::RenderWindow sfWindow(sf::VideoMode(kWidth, kHeight), "peers (SFML)");
+        std::unique_ptr<sf::RenderWindow> sfWindowHolder;
+        if (withSfml) {
+            sfWindowHolder =
+                std::make_unique<sf::RenderWindow>(sf::VideoMode(kWidth, kHeight), "peers (SFML)");
+        }
+        sf::RenderWindow& sfWindow = *sfWindowHolder;
         Sfml sfml(sfWindow, [&] {
             sfWindow.display();
             glFinish();
         });
-        contenders.push_back({"sfml", [&](const Frame& f) {
-                                  sfWindow.setActive(true);
-                                  sfml.draw(f);
-                                  sfWindow.setActive(false);
-                                  // SDL tracks its own current context: give it back for real.
-                                  SDL_GL_MakeCurrent(w, sdlContext);
-                              }});
+        if (withSfml) {
+            contenders.push_back({"sfml", [&](const Frame& f) {
+                                      sfWindow.setActive(true);
+                                      sfml.draw(f);
+                                      sfWindow.setActive(false);
+                                      // SDL tracks its own current context: give it back for real.
+                                      SDL_GL_MakeCurrent(w, sdlContext);
+                                  }});
+        }
 #endif
         compete("window", quads, contenders, rounds, repeats);
         contenders[2] = unculled(*engine, finish);
