@@ -63,8 +63,9 @@ TEST(NumberText, BothParsersTakeAndRefuseTheSameTexts) {
         const auto viaStrtod = engine::portable::parseDouble(c.text);
         EXPECT_EQ(viaCharconv.has_value(), c.number) << '"' << c.text << '"';
         EXPECT_EQ(viaStrtod.has_value(), c.number) << '"' << c.text << '"';
-        if (viaCharconv && viaStrtod)
+        if (viaCharconv && viaStrtod) {
             EXPECT_EQ(*viaCharconv, *viaStrtod) << c.text;
+        }
     }
 }
 

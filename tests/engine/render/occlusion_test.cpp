@@ -130,8 +130,8 @@ TEST_P(Culling, DrawsWhatDrawingEverythingDraws) {
     EXPECT_LE(stats.screens, all->lastFrameStats().screens);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Culling, ::testing::ValuesIn(kScenes), [](const auto& info) {
-    std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Scenes, Culling, ::testing::ValuesIn(kScenes), [](const auto& scene) {
+    std::string name = scene.param.name;
     std::replace_if(
         name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
