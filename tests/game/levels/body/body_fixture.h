@@ -8,29 +8,20 @@
 #include <vector>
 
 #include "engine/base/random.h"
-#include "engine/director/director.h"
-#include "engine/node/sprite.h"
 #include "engine/ui/label.h"
 #include "engine/ui/progress_timer.h"
-#include "hosts/headless/headless_game.h"
+#include "game/levels/common/level_test.h"
 #include "levels/body/car_repair_level3.h"
 
 namespace body_test {
 
 using engine::Node;
 using engine::Vec2;
+using leveltest::pictureOf;
+using leveltest::startsWith;
 
 // Tool indexes as the panel orders them.
 enum Tool { Pump = 0, Hammer = 1, OilCan = 2, PaintGun = 3, Torch = 4, Towel = 5 };
-
-inline std::string pictureOf(const Node* n) {
-    const auto* s = dynamic_cast<const engine::Sprite*>(n);
-    return s ? s->pictureFile() : "";
-}
-
-inline bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
 
 // The nodes a player sees, found by their pictures.
 struct Nodes {
@@ -50,11 +41,10 @@ struct Nodes {
     Node* next = nullptr;
 };
 
-class BodyLevel : public ::testing::Test, protected Nodes {
+class BodyLevel : public leveltest::LevelTest, protected Nodes {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.launch());
-        game.advance(0.1);
+        ASSERT_NO_FATAL_FAILURE(launch());
         enterLevel();
     }
 
@@ -62,11 +52,7 @@ protected:
     void enterLevel(std::optional<std::uint32_t> seed = std::nullopt) {
         if (seed)
             engine::seedRandom(*seed);
-        engine::Director::instance().replaceScene(CarRepairLevel3::createScene());
-        game.frames(1);
-        auto levels = game.findByClass("CarRepairLevel3");
-        ASSERT_EQ(levels.size(), 1u);
-        level = levels.front();
+        ASSERT_NO_FATAL_FAILURE(enter<CarRepairLevel3>("CarRepairLevel3"));
         collectNodes();
         game.advance(2.1); // the level hears touches from 2.0 s on
     }
@@ -150,11 +136,6 @@ protected:
     }
 
     // --- where things are, in the level's space ------------------------------------------------
-    Vec2 centreInLevel(const Node* n) const {
-        const engine::Size s = n->contentSize();
-        return level->convertToNodeSpace(n->convertToWorldSpace({s.width / 2, s.height / 2}));
-    }
-    Vec2 pixels(Vec2 inLevel) const { return game.designToWindow(level->convertToWorldSpace(inLevel)); }
     Vec2 home(int tool) const { return centreInLevel(icons[tool]); }
 
     // Where the finger goes so that the tool's hit area sits on the target's centre.
@@ -175,22 +156,6 @@ protected:
     }
 
     // --- a finger ----------------------------------------------------------------------------------
-    void down(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchDown(id, pixels(p)));
-        game.frames(1);
-    }
-    void move(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchMove(id, pixels(p)));
-        game.frames(1);
-    }
-    void up(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchUp(id, pixels(p)));
-        game.frames(1);
-    }
-    void tap(Vec2 p, int id = 0) {
-        down(p, id);
-        up(p, id);
-    }
     // Moves in small steps, as a finger would.
     void slideTo(Vec2 from, Vec2 to, int id = 0, int steps = 12) {
         for (int i = 1; i <= steps; ++i)
@@ -251,17 +216,7 @@ protected:
             playStep(t);
     }
 
-    int effectsPlayed(const std::string& file) const {
-        int n = 0;
-        for (const auto& e : game.events("audio"))
-            if (e.str("op") == "effect" && e.str("file") == file)
-                ++n;
-        return n;
-    }
     bool loopPlaying() { return !game.audio().loopingEffects().empty(); }
-
-    headless::HeadlessGame game;
-    Node* level = nullptr;
 };
 
 } // namespace body_test

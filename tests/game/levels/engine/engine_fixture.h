@@ -5,37 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "engine/director/director.h"
-#include "engine/node/sprite.h"
-#include "hosts/headless/headless_game.h"
+#include "game/levels/common/level_test.h"
 #include "levels/engine/engine_view.h"
 
 namespace engine_test {
 
 using engine::Node;
 using engine::Vec2;
+using leveltest::pictureOf;
+using leveltest::startsWith;
 
 // Tools as the panel orders them, top down.
 enum Tool { Screwdriver = 0, Hammer = 1, Torch = 2, Brush = 3, WaterCan = 4 };
 
-inline std::string pictureOf(const Node* n) {
-    const auto* s = dynamic_cast<const engine::Sprite*>(n);
-    return s ? s->pictureFile() : "";
-}
-inline bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
-class EngineLevel : public ::testing::Test {
+class EngineLevel : public leveltest::LevelTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.launch());
-        game.advance(0.1);
-        engine::Director::instance().replaceScene(EngineView::createScene());
-        game.frames(1);
-        auto levels = game.findByClass("EngineView");
-        ASSERT_EQ(levels.size(), 1u);
-        level = levels.front();
+        ASSERT_NO_FATAL_FAILURE(launch());
+        ASSERT_NO_FATAL_FAILURE(enter<EngineView>("EngineView"));
         collectNodes();
         if (waitForPanel())
             game.advance(2.05); // the panel has slid in and the level hears touches
@@ -93,7 +80,6 @@ protected:
     Vec2 inLevel(const Node* n) const {
         return level->convertToNodeSpace(n->parent()->convertToWorldSpace(n->position()));
     }
-    Vec2 pixels(Vec2 p) const { return game.designToWindow(level->convertToWorldSpace(p)); }
     int step() const { return panel->tag(); }
     const std::vector<Node*>& spotsOf(int tool) const {
         return tool == Hammer ? hammerDirts : tool == Torch ? weldingDirts : brushDirts;
@@ -115,22 +101,6 @@ protected:
     }
 
     // --- a finger ----------------------------------------------------------------------------------
-    void down(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchDown(id, pixels(p)));
-        game.frames(1);
-    }
-    void move(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchMove(id, pixels(p)));
-        game.frames(1);
-    }
-    void up(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchUp(id, pixels(p)));
-        game.frames(1);
-    }
-    void tap(Vec2 p, int id = 0) {
-        down(p, id);
-        up(p, id);
-    }
     // Picks the tool from its icon and brings it over the target: a quick sweep, then the last
     // few points slowly, as a child would aim.
     void carry(int tool, Vec2 target, int id = 0) {
@@ -250,13 +220,6 @@ protected:
         game.advance(0.6);
     }
 
-    int effectsPlayed(const std::string& file) const {
-        int n = 0;
-        for (const auto& e : game.events("audio"))
-            if (e.str("op") == "effect" && e.str("file") == file)
-                ++n;
-        return n;
-    }
     // Whether a looping effect of this file is still playing.
     bool loopPlaying(const std::string& file) {
         const auto& live = game.audio().loopingEffects();
@@ -267,8 +230,6 @@ protected:
         return false;
     }
 
-    headless::HeadlessGame game;
-    Node* level = nullptr;
     Node* bonnet = nullptr;
     Node* cap = nullptr;
     Node* panel = nullptr;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/director/director.h"
-#include "engine/node/sprite.h"
+#include "game/levels/common/level_test.h"
 #include "hosts/headless/headless_game.h"
 #include "levels/makeover/car_makeover.h"
 
@@ -15,19 +15,12 @@ namespace makeover_test {
 
 using engine::Node;
 using engine::Vec2;
+using leveltest::pictureOf;
+using leveltest::startsWith;
 
 constexpr std::array<int, 8> kItemCounts{9, 9, 9, 9, 9, 8, 8, 9};
 constexpr engine::Color3 kWhite{255, 255, 255};
 constexpr engine::Color3 kGrey{150, 150, 150};
-
-inline std::string pictureOf(const Node* n) {
-    const auto* s = dynamic_cast<const engine::Sprite*>(n);
-    return s ? s->pictureFile() : "";
-}
-
-inline bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
 
 class MakeoverLevel : public ::testing::Test {
 protected:
@@ -117,13 +110,7 @@ protected:
             choose(c, j);
     }
 
-    int effectsPlayed(const std::string& file) const {
-        int n = 0;
-        for (const auto& e : game->events("audio"))
-            if (e.str("op") == "effect" && e.str("file") == file)
-                ++n;
-        return n;
-    }
+    int effectsPlayed(const std::string& file) const { return leveltest::effectsPlayed(*game, file); }
     int sparklesPlayed() const {
         return effectsPlayed("Sparkle_2.mp3") + effectsPlayed("Sparkle_3.mp3") +
                effectsPlayed("Sparkle_4.mp3");

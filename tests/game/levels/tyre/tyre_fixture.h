@@ -8,36 +8,25 @@
 #include <utility>
 #include <vector>
 
-#include "engine/director/director.h"
-#include "engine/node/sprite.h"
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/scroll_view.h"
-#include "hosts/headless/headless_game.h"
+#include "game/levels/common/level_test.h"
 #include "levels/tyre/tyre_repair.h"
 
 namespace tyre_test {
 
 using engine::Node;
 using engine::Vec2;
+using leveltest::pictureOf;
 
 // Tool indexes as the panel orders them.
 enum Tool { Screw = 0, Water = 1, Towel = 2, Cream = 3, Plug = 4, Finisher = 10 };
 
-inline std::string pictureOf(const Node* n) {
-    const auto* s = dynamic_cast<const engine::Sprite*>(n);
-    return s ? s->pictureFile() : "";
-}
-
-class TyreLevel : public ::testing::Test {
+class TyreLevel : public leveltest::LevelTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.launch());
-        game.advance(0.1);
-        engine::Director::instance().replaceScene(TyreRepair::createScene());
-        game.frames(1);
-        auto levels = game.findByClass("TyreRepair");
-        ASSERT_EQ(levels.size(), 1u);
-        level = levels.front();
+        ASSERT_NO_FATAL_FAILURE(launch());
+        ASSERT_NO_FATAL_FAILURE(enter<TyreRepair>("TyreRepair"));
         collectNodes();
         game.advance(2.1); // the level hears touches from 2.0 s on
     }
@@ -95,32 +84,11 @@ protected:
 
     // --- where things are, in the level's space ------------------------------------------------
     Vec2 toWorld(Vec2 inLevel) const { return level->convertToWorldSpace(inLevel); }
-    Vec2 centreInLevel(const Node* n) const {
-        const engine::Size s = n->contentSize();
-        return level->convertToNodeSpace(n->convertToWorldSpace({s.width / 2, s.height / 2}));
-    }
-    Vec2 pixels(Vec2 inLevel) const { return game.designToWindow(toWorld(inLevel)); }
     // Where the finger goes for the tool, hanging 100 above it, to sit on a point.
     static Vec2 fingerUnder(Vec2 p) { return p - Vec2{0, 100}; }
     engine::Rect window() const { return scroll->boundingBox(); }
 
     // --- a finger ----------------------------------------------------------------------------------
-    void down(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchDown(id, pixels(p)));
-        game.frames(1);
-    }
-    void move(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchMove(id, pixels(p)));
-        game.frames(1);
-    }
-    void up(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchUp(id, pixels(p)));
-        game.frames(1);
-    }
-    void tap(Vec2 p, int id = 0) {
-        down(p, id);
-        up(p, id);
-    }
     // Moves in small steps, as a finger would.
     void slideTo(Vec2 from, Vec2 to, int id = 0, int steps = 12) {
         for (int i = 1; i <= steps; ++i)
@@ -203,16 +171,7 @@ protected:
     }
 
     float percent(int k) const { return bars[k]->percentage(); }
-    int effectsPlayed(const std::string& file) const {
-        int n = 0;
-        for (const auto& e : game.events("audio"))
-            if (e.str("op") == "effect" && e.str("file") == file)
-                ++n;
-        return n;
-    }
 
-    headless::HeadlessGame game;
-    Node* level = nullptr;
     std::vector<Node*> icons, extras, hands, wheels, wheelArrows;
     std::array<Vec2, 11> rests{};
     Node* setting = nullptr;

@@ -1,36 +1,16 @@
 // Pictures of the level as a player sees it: the close-up mid-repair and the finished level.
 // They land in the build directory; with GLIMMOTO_UPDATE_DOCS=1 they also refresh docs/images.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
+#include "game/levels/common/screenshot.h"
 #include "tyre_fixture.h"
 
 namespace tyre_test {
 namespace {
 
-namespace fs = std::filesystem;
-
-bool isPng(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    char magic[8] = {};
-    in.read(magic, sizeof magic);
-    return in && std::string(magic, 8) == "\x89PNG\r\n\x1a\n" && fs::file_size(file) > 10000;
-}
-
 class TyreScreenshots : public TyreLevel {
 protected:
-    void shoot(const std::string& name) {
-        const fs::path out = fs::path(GLIMMOTO_BINARY_DIR) / "screenshots" / name;
-        fs::create_directories(out.parent_path());
-        ASSERT_TRUE(game.screenshot(out.string()));
-        EXPECT_TRUE(isPng(out)) << out;
-        if (const char* update = std::getenv("GLIMMOTO_UPDATE_DOCS"); update && std::string(update) == "1") {
-            const fs::path doc = fs::path(GLIMMOTO_SOURCE_DIR) / "docs" / "images" / name;
-            fs::create_directories(doc.parent_path());
-            fs::copy_file(out, doc, fs::copy_options::overwrite_existing);
-        }
-    }
+    void shoot(const std::string& name) { leveltest::shoot(game, name, leveltest::Docs::MayRefresh); }
 };
 
 TEST_F(TyreScreenshots, CloseUpMidRepairAndFinishedLevel) {

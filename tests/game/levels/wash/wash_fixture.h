@@ -7,35 +7,24 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/director/director.h"
-#include "engine/node/sprite.h"
 #include "engine/particles/particle_system.h"
-#include "hosts/headless/headless_game.h"
+#include "game/levels/common/level_test.h"
 #include "levels/wash/car_wash_level2.h"
 
 namespace wash_test {
 
 using engine::Node;
 using engine::Vec2;
+using leveltest::pictureOf;
 
 // Tool indexes as the panel orders them.
 enum Tool { Shower = 0, Soap = 1, Towel1 = 2, Curtain = 3, Towel2 = 4, Dryer = 5 };
 
-inline std::string pictureOf(const Node* n) {
-    const auto* s = dynamic_cast<const engine::Sprite*>(n);
-    return s ? s->pictureFile() : "";
-}
-
-class WashLevel : public ::testing::Test {
+class WashLevel : public leveltest::LevelTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.launch());
-        game.advance(0.1);
-        engine::Director::instance().replaceScene(CarWashLevel2::createScene());
-        game.frames(1);
-        auto levels = game.findByClass("CarWashLevel2");
-        ASSERT_EQ(levels.size(), 1u);
-        level = levels.front();
+        ASSERT_NO_FATAL_FAILURE(launch());
+        ASSERT_NO_FATAL_FAILURE(enter<CarWashLevel2>("CarWashLevel2"));
         collectNodes();
         game.advance(2.1); // the level hears touches from 2.0 s on
     }
@@ -87,30 +76,9 @@ protected:
     }
 
     // --- where things are, in the level's space ------------------------------------------------
-    Vec2 centreInLevel(const Node* n) const {
-        const engine::Size s = n->contentSize();
-        return level->convertToNodeSpace(n->convertToWorldSpace({s.width / 2, s.height / 2}));
-    }
-    Vec2 pixels(Vec2 inLevel) const { return game.designToWindow(level->convertToWorldSpace(inLevel)); }
     Vec2 home(int tool) const { return centreInLevel(icons[tool]); }
 
     // --- a finger ----------------------------------------------------------------------------------
-    void down(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchDown(id, pixels(p)));
-        game.frames(1);
-    }
-    void move(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchMove(id, pixels(p)));
-        game.frames(1);
-    }
-    void up(Vec2 p, int id = 0) {
-        ASSERT_TRUE(game.touchUp(id, pixels(p)));
-        game.frames(1);
-    }
-    void tap(Vec2 p, int id = 0) {
-        down(p, id);
-        up(p, id);
-    }
 
     // Moves in small steps, as a finger would.
     void slideTo(Vec2 from, Vec2 to, int steps, int id = 0) {
@@ -222,16 +190,7 @@ protected:
             o.push_back(icon->opacity());
         return o;
     }
-    int effectsPlayed(const std::string& file) const {
-        int n = 0;
-        for (const auto& e : game.events("audio"))
-            if (e.str("op") == "effect" && e.str("file") == file)
-                ++n;
-        return n;
-    }
 
-    headless::HeadlessGame game;
-    Node* level = nullptr;
     Node *background = nullptr, *car = nullptr, *overlay = nullptr, *foam = nullptr;
     Node *setting = nullptr, *next = nullptr, *panel = nullptr, *panelBack = nullptr;
     engine::ParticleSystem* soap = nullptr;
