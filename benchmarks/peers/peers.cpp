@@ -357,7 +357,8 @@ Contender unculled(SdlRenderer& engine, Finish finish) {
 
 int main(int argc, char** argv) {
     int rounds = 5, repeats = 10;
-    bool window = true, software = true, withSfml = true;
+    bool window = true, software = true;
+    [[maybe_unused]] bool withSfml = true;
     std::string assets;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -426,7 +427,7 @@ int main(int argc, char** argv) {
         }
         BareSdl bare(engine->sdl());
         const Finish finish = glFinishFor(true);
-        SDL_GLContext sdlContext = SDL_GL_GetCurrentContext();
+        [[maybe_unused]] SDL_GLContext sdlContext = SDL_GL_GetCurrentContext();
         std::vector<Contender> contenders = sdlContenders(*engine, bare, finish);
 #if GLIMMOTO_WITH_SFML
         std::unique_ptr<sf::RenderWindow> sfWindowHolder;
