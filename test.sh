@@ -58,6 +58,10 @@ if [[ -x scripts/fuzz.sh ]]; then
   runs=$(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$fuzz_log" | grep -Eo '[0-9]+$' | tail -n 1 || true)
   if grep -q 'skipping' "$fuzz_log" && [[ -z $runs ]]; then
     summary+=("fuzz: skipped ($(tail -n 1 "$fuzz_log"))")
+  elif [[ -z $runs ]]; then
+    summary+=("fuzz: FAILED before it ran, exit ${fuzz_status} (log: ${fuzz_log})")
+    status=1
+    tail -n 30 "$fuzz_log"
   else
     summary+=("fuzz: ${runs:-0} executions, ${crashes} crashes (log: ${fuzz_log})")
     if ((fuzz_status != 0 || crashes > 0)); then

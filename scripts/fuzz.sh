@@ -12,12 +12,13 @@ fi
 
 out=build/fuzz
 mkdir -p "$out/corpus" "$out/crashes"
-deps="sdl2 SDL2_image tinyxml2 zlib"
+deps="sdl2 SDL2_image tinyxml2 zlib libpng"
 # shellcheck disable=SC2046
 clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
   -I. $(pkg-config --cflags $deps) \
   tests/fuzz/plist_fuzzer.cpp engine/particles/particle_plist.cpp engine/particles/embedded_texture.cpp \
-  engine/texture/texture.cpp engine/texture/png_header.cpp \
+  engine/texture/texture.cpp engine/texture/png_header.cpp engine/texture/png_decoder.cpp \
+  engine/base/log.cpp \
   $(pkg-config --libs $deps) -o "$out/plist_fuzzer"
 
 # New inputs go to build/fuzz/corpus; the checked-in seeds stay as they are.
