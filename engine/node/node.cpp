@@ -19,7 +19,14 @@ std::uint64_t nextArrival() {
 
 // The subtree's children as owned references: callbacks in onEnter/onExit may remove siblings.
 std::vector<Ref<Node>> heldChildren(const std::vector<Node*>& children) {
-    return {children.begin(), children.end()};
+    std::vector<Ref<Node>> held;
+    held.reserve(children.size());
+    for (Node* child : children) {
+        if (child) {
+            held.emplace_back(child);
+        }
+    }
+    return held;
 }
 
 // Drops the node's actions, timed calls and listeners.
@@ -44,8 +51,10 @@ Node::~Node() {
     std::vector<Node*> children;
     children.swap(children_);
     for (Node* child : children) {
-        child->parent_ = nullptr;
-        child->release();
+        if (child) {
+            child->parent_ = nullptr;
+            child->release();
+        }
     }
     moved();
     reordered();
@@ -127,18 +136,27 @@ void Node::setLocalZOrder(int z) {
     }
 }
 
-void Node::sortChildrenIfNeeded() const {
-    if (!childrenDirty_) {
+void Node::tidyChildren() const {
+    if (gaps_ == 0 && !childrenDirty_) {
         return;
     }
-    std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
-        return l->localZ_ != r->localZ_ ? l->localZ_ < r->localZ_ : l->arrival_ < r->arrival_;
-    });
-    childrenDirty_ = false;
+    if (gaps_ > 0) {
+        std::erase(children_, nullptr);
+        gaps_ = 0;
+    }
+    if (childrenDirty_) {
+        std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
+            return l->localZ_ != r->localZ_ ? l->localZ_ < r->localZ_ : l->arrival_ < r->arrival_;
+        });
+        childrenDirty_ = false;
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->slot_ = i;
+    }
 }
 
 const std::vector<Node*>& Node::children() const {
-    sortChildrenIfNeeded();
+    tidyChildren();
     return children_;
 }
 
@@ -177,6 +195,7 @@ void Node::addChild(Node* child, int localZ, int tag) {
     child->arrival_ = nextArrival();
     moved();
     reordered();
+    child->slot_ = children_.size();
     children_.push_back(child);
     if (children_.size() > 1) {
         childrenDirty_ = true;
@@ -190,21 +209,20 @@ void Node::removeChild(Node* child) {
     if (!child || child->parent_ != this) {
         return;
     }
-    // From the back: the newest children are the ones most often removed.
-    auto find = [&] { return std::find(children_.rbegin(), children_.rend(), child); };
-    if (find() == children_.rend()) {
-        return;
-    }
     if (child->running_) {
         child->onExit();
     }
     child->cleanup();
-    // onExit may have moved things around; look again before erasing.
-    const auto again = find();
-    if (again == children_.rend()) {
+    // onExit may have taken it out already.
+    if (child->parent_ != this) {
         return;
     }
-    children_.erase(std::next(again).base());
+    children_[child->slot_] = nullptr;
+    ++gaps_;
+    // Close the gaps once they are half the list, so memory and later walks stay in proportion.
+    if (gaps_ * 2 > children_.size()) {
+        tidyChildren();
+    }
     child->parent_ = nullptr;
     moved();
     reordered();
@@ -230,6 +248,9 @@ void Node::removeAllChildren() {
     }
     std::sort(leaving.begin(), leaving.end());
     std::erase_if(children_, [&](Node* child) {
+        if (!child) {
+            return true;
+        }
         if (!std::binary_search(leaving.begin(), leaving.end(), child)) {
             return false;
         }
@@ -237,6 +258,10 @@ void Node::removeAllChildren() {
         child->release(); // held keeps it alive until we are done
         return true;
     });
+    gaps_ = 0;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->slot_ = i;
+    }
     moved();
     reordered();
 }

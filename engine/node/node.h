@@ -173,7 +173,8 @@ public:
     virtual void drawAfterChildren(DrawList& /*out*/, const Affine& /*world*/) const {}
 
 protected:
-    void sortChildrenIfNeeded() const;
+    // Closes the gaps removals left and restores the z-order before anyone reads the list.
+    void tidyChildren() const;
 
 private:
     // Any change to any transform (or to the tree) makes every cached world transform stale.
@@ -200,7 +201,11 @@ private:
     float globalZ_ = 0;
     std::uint64_t arrival_ = 0;
     Node* parent_ = nullptr;
+    // A removed child leaves a null gap at its slot, closed in one pass by tidyChildren, so
+    // taking many children out of a big parent costs no more per child than of a small one.
     mutable std::vector<Node*> children_;
+    mutable std::size_t gaps_ = 0;
+    mutable std::size_t slot_ = 0; // index in the parent's children_
     mutable bool childrenDirty_ = false;
     bool running_ = false;
     mutable Affine world_;

@@ -106,7 +106,94 @@ TEST(NodeTree, LookupByTagAndName) {
     EXPECT_EQ(root->childByName("zz"), nullptr);
 }
 
+// Removals leave gaps that are closed later; whatever the pattern, the rest keep their order and
+// their lookups, and a child put back goes behind its equals.
+TEST(NodeTree, RemovalsKeepTheOthersInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> removed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"oldest first", {"a", "b", "c", "d", "e", "f", "g"}, "h i j"},
+        {"newest first", {"j", "i", "h", "g"}, "a b c d e f"},
+        {"every other", {"b", "d", "f", "h", "j"}, "a c e g i"},
+        {"all", {"e", "a", "j", "b", "i", "c", "h", "d", "g", "f"}, ""},
+        {"one", {"e"}, "a b c d f g h i j"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Node> root = Node::create();
+        std::vector<Ref<Node>> kids;
+        for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}) {
+            kids.push_back(named(name));
+            root->addChild(kids.back(), 0, kids.size());
+        }
+        for (const char* name : c.removed) {
+            root->childByName(name)->removeFromParent();
+            EXPECT_EQ(root->childByName(name), nullptr);
+        }
+        EXPECT_EQ(names(root->children()), c.expected);
+        for (const Ref<Node>& kid : kids) {
+            if (kid->parent()) {
+                EXPECT_EQ(root->childByTag(kid->tag()), kid.get());
+            } else {
+                EXPECT_EQ(kid->referenceCount(), 1);
+            }
+        }
+    }
+
+    // Gaps, a z change and a child put back, all before the list is read again.
+    Ref<Node> root = Node::create();
+    Ref<Node> a = named("a");
+    Ref<Node> b = named("b");
+    Ref<Node> c = named("c");
+    root->addChild(a);
+    root->addChild(b);
+    root->addChild(c);
+    a->removeFromParent();
+    c->setLocalZOrder(-1);
+    root->addChild(a);
+    root->addChild(named("d"), -1);
+    EXPECT_EQ(names(root->children()), "c d b a");
+    b->removeFromParent();
+    c->removeFromParent();
+    EXPECT_EQ(names(root->children()), "d a");
+}
+
 class NodeLifeCycle : public EngineTest {};
+
+// A node whose leaving takes a sibling with it, as a tool does with its hint arrow.
+class TakesAlong : public Node {
+public:
+    Node* along = nullptr;
+    void onExit() override {
+        if (along) {
+            along->removeFromParent();
+        }
+        Node::onExit();
+    }
+};
+
+TEST_F(NodeLifeCycle, ALeavingChildMayTakeASiblingAlong) {
+    Ref<TakesAlong> tool = makeRef<TakesAlong>();
+    Ref<Node> arrow = named("arrow");
+    Ref<Node> other = named("other");
+    tool->setName("tool");
+    scene->addChild(arrow);
+    scene->addChild(tool);
+    scene->addChild(other);
+    tool->along = arrow.get();
+
+    tool->removeFromParent();
+    EXPECT_EQ(tool->parent(), nullptr);
+    EXPECT_EQ(arrow->parent(), nullptr);
+    EXPECT_FALSE(arrow->isRunning());
+    EXPECT_EQ(names(scene->children()), "other");
+    frames(2);
+    EXPECT_EQ(arrow->referenceCount(), 1);
+    EXPECT_EQ(tool->referenceCount(), 1);
+}
 
 TEST_F(NodeLifeCycle, RunningFollowsTheRunningScene) {
     Ref<Node> parent = Node::create();
