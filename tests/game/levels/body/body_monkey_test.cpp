@@ -4,7 +4,6 @@
 
 #include "body_fixture.h"
 #include "game/levels/common/level_monkey.h"
-#include "hosts/common/autoplay.h"
 
 namespace body_test {
 namespace {
@@ -71,15 +70,15 @@ TEST_P(BodyMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
     ASSERT_EQ(game.findByClass("CarRepairLevel3").size(), 1u) << "still in the level";
 
     // The autoplay player picks the level up where the monkey left it and plays it to its end.
-    AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
+    AutoplayBot bot = leveltest::botFor(game);
     bool polished = false;
-    for (int frames = 0; frames < 60 * 60 * 20 && bot.beforeFrame(); ++frames) {
-        game.frames(1);
-        if (!game.findByClass("CarRepairLevel3").empty())
+    leveltest::letTheBotFinish(game, bot, 20 * 60, [&] {
+        if (!game.findByClass("CarRepairLevel3").empty()) {
             polished = polished || car->tag() == 2;
-        else if (polished && !game.findByClass("LevelScreen").empty())
-            break; // back in level select: the tour may go on to other levels
-    }
+            return false;
+        }
+        return polished && !game.findByClass("LevelScreen").empty(); // the tour may go on elsewhere
+    });
     EXPECT_TRUE(polished) << bot.status();
     EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog: " << bot.status();
     EXPECT_FALSE(loopPlaying()) << "no loop plays after the level";

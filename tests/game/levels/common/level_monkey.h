@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/math/vec2.h"
+#include "hosts/common/autoplay.h"
 #include "hosts/headless/headless_game.h"
 
 namespace leveltest {
@@ -87,5 +88,23 @@ private:
     Aim dragFrom_;
     std::function<void(std::mt19937&)> answer_;
 };
+
+// The autoplay player, answering the game's dialogs as a player would.
+inline AutoplayBot botFor(headless::HeadlessGame& game) {
+    return AutoplayBot(
+        {[&game] { return !game.openAlerts().empty(); }, [&game](int code) { game.answerAlert(code); }});
+}
+
+// Hands the level to the autoplay player wherever the monkey left it and lets it play on until
+// its tour ends or `stop` says so, for at most `seconds` of game time.
+inline void letTheBotFinish(
+    headless::HeadlessGame& game, AutoplayBot& bot, double seconds = 20 * 60,
+    const std::function<bool()>& stop = [] { return false; }) {
+    for (int frames = 0; frames < static_cast<int>(seconds * 60) && bot.beforeFrame(); ++frames) {
+        game.frames(1);
+        if (stop())
+            break;
+    }
+}
 
 } // namespace leveltest

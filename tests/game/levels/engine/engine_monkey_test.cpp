@@ -6,7 +6,6 @@
 
 #include "engine_fixture.h"
 #include "game/levels/common/level_monkey.h"
-#include "hosts/common/autoplay.h"
 
 namespace engine_test {
 namespace {
@@ -47,16 +46,11 @@ protected:
     leveltest::LevelMonkey monkey{game, GetParam(), [this](std::mt19937& rng) { return somewhere(rng); }};
     std::mt19937 rng{GetParam() + 100};
 
-    AutoplayBot makeBot() {
-        return AutoplayBot(
-            {[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
-    }
     // Lets the autoplay player move the level on for a while, so that the monkey meets every step
     // and every popup, often in the middle of something.
     void playOnFor(double seconds) {
-        AutoplayBot bot = makeBot();
-        for (int f = 0; f < static_cast<int>(seconds * 60) && step() != 9 && bot.beforeFrame(); ++f)
-            game.frames(1);
+        AutoplayBot bot = leveltest::botFor(game);
+        leveltest::letTheBotFinish(game, bot, seconds, [&] { return step() == 9; });
         // The player's finger lifts wherever it was when the monkey takes over again.
         engine::Director::instance().queueTouch(engine::TouchPhase::Ended, 0, pixels({512, 384}));
         game.frames(1);
@@ -80,10 +74,8 @@ TEST_P(EngineMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
     ASSERT_EQ(game.findByClass("EngineView").size(), 1u) << "still in the level";
     EXPECT_GE(seen.size(), 2u) << "the monkey met the popups";
 
-    AutoplayBot bot = makeBot();
-    int frames = 0;
-    while (bot.beforeFrame() && frames++ < 60 * 60 * 20)
-        game.frames(1);
+    AutoplayBot bot = leveltest::botFor(game);
+    leveltest::letTheBotFinish(game, bot);
     EXPECT_FALSE(bot.failed()) << bot.status();
     EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog";
     EXPECT_GE(effectsPlayed("ViewDone.mp3"), 1) << "the level's end";

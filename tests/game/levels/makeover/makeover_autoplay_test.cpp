@@ -1,6 +1,6 @@
 // The autoplay player's makeover: a choice in all eight categories, page flips included, with
 // real taps only, then out through the exit dialog.
-#include "hosts/common/autoplay.h"
+#include "game/levels/common/level_monkey.h"
 #include "makeover_fixture.h"
 
 namespace makeover_test {
@@ -9,11 +9,8 @@ namespace {
 using MakeoverAutoplay = MakeoverLevel;
 
 TEST_F(MakeoverAutoplay, ChoosesInEveryCategoryFinishesAndLeaves) {
-    AutoplayBot bot(
-        {[&] { return !game->openAlerts().empty(); }, [&](int code) { game->answerAlert(code); }});
-    int frames = 0;
-    while (bot.beforeFrame() && frames++ < 60 * 60 * 2)
-        game->frames(1);
+    AutoplayBot bot = leveltest::botFor(*game);
+    leveltest::letTheBotFinish(*game, bot, 2 * 60);
     EXPECT_FALSE(bot.failed()) << bot.status();
     EXPECT_EQ(sparklesPlayed(), 8) << "one choice a category";
     EXPECT_GE(effectsPlayed("TapButton.mp3"), 5 + 1) << "five page flips and the setting button";

@@ -3,7 +3,6 @@
 #include <random>
 
 #include "game/levels/common/level_monkey.h"
-#include "hosts/common/autoplay.h"
 #include "tyre_fixture.h"
 
 namespace tyre_test {
@@ -40,10 +39,8 @@ TEST_P(TyreMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
     monkey.stayInLevel();
     ASSERT_EQ(game.findByClass("TyreRepair").size(), 1u) << "still in the level";
 
-    AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
-    int frames = 0;
-    while (bot.beforeFrame() && frames++ < 60 * 60 * 20)
-        game.frames(1);
+    AutoplayBot bot = leveltest::botFor(game);
+    leveltest::letTheBotFinish(game, bot);
     EXPECT_FALSE(bot.failed()) << bot.status();
     EXPECT_GE(effectsPlayed("ViewDone.mp3"), 1);
     EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog";

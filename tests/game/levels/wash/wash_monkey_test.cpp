@@ -3,7 +3,6 @@
 #include <random>
 
 #include "game/levels/common/level_monkey.h"
-#include "hosts/common/autoplay.h"
 #include "wash_fixture.h"
 
 namespace wash_test {
@@ -46,10 +45,8 @@ TEST_P(WashMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
     monkey.stayInLevel();
     ASSERT_EQ(game.findByClass("CarWashLevel2").size(), 1u) << "still in the level";
 
-    AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
-    int frames = 0;
-    while (bot.beforeFrame() && frames++ < 60 * 60 * 20)
-        game.frames(1);
+    AutoplayBot bot = leveltest::botFor(game);
+    leveltest::letTheBotFinish(game, bot);
     EXPECT_FALSE(bot.failed()) << bot.status();
     EXPECT_GE(effectsPlayed("ViewDone.mp3"), 1);
     EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog";
