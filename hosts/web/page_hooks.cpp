@@ -1,25 +1,53 @@
 // What the page's script may ask of the game: read and write a setting by name, as a parent
 // clearing a stuck flag from the browser console would, and as the page's smoke test does.
+//
+// The page calls in between frames, while the game's loop is paused inside a sleep. A settings
+// write must not run there: the store's fsync on the browser-backed folder sleeps too (until
+// IndexedDB has the bytes), and a second sleep under the paused one breaks both. So a request
+// only queues a call that the game's loop makes in its next frame, and the answer goes back to
+// the page's promise (page/storage.js) from there.
 #include <emscripten.h>
+#include <optional>
 #include <string>
 
 #include "engine/director/director.h"
 
 namespace {
-std::string lastRead; // lives until the next call, so the page can copy it out
+
+void answer(int id, bool ok, const std::string& text) {
+    EM_ASM(
+        {
+            if (Module.glimmotoAnswer)
+                Module.glimmotoAnswer($0, $1 != 0, UTF8ToString($2));
+        },
+        id, ok ? 1 : 0, text.c_str());
 }
+
+} // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int glimmoto_set_setting(const char* key, const char* value) {
-    if (!key || !value || !*key)
-        return 0;
-    return engine::Director::instance().settings().setString(key, value) ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* glimmoto_get_setting(const char* key) {
-    lastRead = key ? engine::Director::instance().settings().getString(key, "") : std::string();
-    return lastRead.c_str();
+// value null: a read. The page's strings are copied; the call runs in the next frame.
+EMSCRIPTEN_KEEPALIVE void glimmoto_request_setting(int id, const char* key, const char* value) {
+    if (!key || !*key) {
+        answer(id, false, "a setting needs a name");
+        return;
+    }
+    std::optional<std::string> written;
+    if (value) {
+        written = value;
+    }
+    engine::Director::instance().scheduler().scheduleOnce(
+        nullptr,
+        [id, name = std::string(key), written] {
+            auto& settings = engine::Director::instance().settings();
+            if (written) {
+                answer(id, settings.setString(name, *written), *written);
+            } else {
+                answer(id, true, settings.getString(name, ""));
+            }
+        },
+        0, "page-request-" + std::to_string(id));
 }
 
 } // extern "C"

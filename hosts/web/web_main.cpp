@@ -37,7 +37,7 @@ int main() {
     options.windowHeight = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
     // "?events" in the address: the game's event lines (scenes, dialogs) go to the console.
     options.printSceneEvents =
-        EM_ASM_INT({ return / [? &] events(& |= | $) /.test(location.search) ? 1 : 0; }) != 0;
+        EM_ASM_INT({ return new URLSearchParams(location.search).has('events') ? 1 : 0; }) != 0;
     options.wrapSettings =
         [](std::unique_ptr<engine::SettingsStore> inner) -> std::unique_ptr<engine::SettingsStore> {
         return std::make_unique<web::SyncedSettingsStore>(std::move(inner), syncDataFolder);

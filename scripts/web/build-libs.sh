@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web game links (zlib, SQLite, tinyxml2, libpng, freetype, SDL2, SDL2_image,
+# Builds the libraries the web game links (zlib, SQLite, tinyxml2, nlohmann-json, libpng, freetype, SDL2, SDL2_image,
 # SDL2_ttf, SDL2_mixer) with emscripten from Debian's source packages, into $1/prefix.
 # emscripten's own ports would download from the network, so they are not used. Each library is
 # rebuilt only when its source version or its recipe below changes.
@@ -57,6 +57,13 @@ build_tinyxml2() {
   cmake_lib tinyxml2 -Dtinyxml2_BUILD_TESTING=OFF
 }
 
+# Headers only, the same on every target: configured and installed natively.
+build_nlohmann_json3() {
+  cmake -S "$src/nlohmann-json3" -B "$root/build/nlohmann-json3" -G Ninja -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DJSON_BuildTests=OFF -DJSON_Install=ON >"$root/build/nlohmann-json3.log" 2>&1 &&
+    cmake --install "$root/build/nlohmann-json3" >>"$root/build/nlohmann-json3.log" 2>&1
+}
+
 build_libpng1_6() {
   cmake_lib libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DZLIB_ROOT="$prefix" -DSKIP_INSTALL_PROGRAMS=ON
@@ -101,7 +108,7 @@ build_libsdl2_mixer() {
 }
 
 mkdir -p "$root/build" "$root/stamps"
-for lib in zlib sqlite3 tinyxml2 libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer; do
+for lib in zlib sqlite3 tinyxml2 nlohmann-json3 libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer; do
   fn=build_${lib//[-.]/_}
   want="$(head -1 "$src/$lib/debian/changelog") $(declare -f "$fn" cmake_lib | sha1sum | cut -c1-12)"
   stamp=$root/stamps/$lib

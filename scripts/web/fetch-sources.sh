@@ -10,7 +10,7 @@ dest=$(cd "$dest" && pwd)
 apt_dir=$dest/.apt
 
 # The packages and, where the newest is not on the mirror, the version to take.
-sources=(libpng1.6=1.6.39-2+deb12u5 libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib=1:1.2.13.dfsg-1 sqlite3 tinyxml2)
+sources=(libpng1.6=1.6.39-2+deb12u5 libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib=1:1.2.13.dfsg-1 sqlite3 tinyxml2 nlohmann-json3)
 
 missing=()
 for s in "${sources[@]}"; do

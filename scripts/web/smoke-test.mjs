@@ -71,9 +71,14 @@ async function main() {
     '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`, `--window-size=${W},${H}`,
     '--remote-debugging-port=0', '--remote-debugging-address=127.0.0.1', 'about:blank'];
   if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-  const browser = spawn(process.env.CHROMIUM || 'chromium', args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  // Its own process group, so that its helper processes go with it.
+  const browser = spawn(process.env.CHROMIUM || 'chromium', args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
   const cleanUp = () => {
-    browser.kill('SIGKILL');
+    try {
+      process.kill(-browser.pid, 'SIGKILL');
+    } catch {
+      browser.kill('SIGKILL');
+    }
     server.close();
     server.closeAllConnections?.();
     try {
@@ -118,9 +123,18 @@ async function run(wsUrl, url) {
     }
   };
   let session;
+  // Every request has 30 s: a page that stops answering fails its check, not the whole run.
   const send = (method, params = {}) => new Promise((done, fail) => {
     const id = nextId++;
-    waiting.set(id, (msg) => (msg.error ? fail(new Error(`${method}: ${msg.error.message}`)) : done(msg.result)));
+    const late = setTimeout(() => {
+      waiting.delete(id);
+      fail(new Error(`${method}: no answer in 30 s`));
+    }, 30000);
+    waiting.set(id, (msg) => {
+      clearTimeout(late);
+      if (msg.error) fail(new Error(`${method}: ${msg.error.message}`));
+      else done(msg.result);
+    });
     ws.send(JSON.stringify({ id, method, params, ...(session ? { sessionId: session } : {}) }));
   });
   const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
@@ -170,20 +184,17 @@ async function run(wsUrl, url) {
         `${levelShot.colours} colours`);
 
   const token = `web-smoke-${Date.now()}`;
-  const syncs = await evaluate('Module.glimmotoSyncsDone');
-  const written = await evaluate(
-    `Module.ccall('glimmoto_set_setting', 'number', ['string', 'string'], ['WebSmokeTest', '${token}'])`);
-  let synced = false;
-  for (let i = 0; i < 100 && !synced; i++, await sleep(100))
-    synced = (await evaluate('Module.glimmotoSyncsDone')) > syncs;
+  const settle = '.then((v) => v, (e) => String(e))';
+  const written = await evaluate(`Module.glimmotoSetting('WebSmokeTest', '${token}')${settle}`);
+  const saved = (await evaluate('Module.glimmotoSaved().then(() => true)')) === true;
   const before = lines.length;
   await send('Page.reload', { ignoreCache: true });
   const again = await waitFor(/"ev":"ready"/, 60000, before);
   const readBack = again
-    ? await evaluate(`Module.ccall('glimmoto_get_setting', 'string', ['string'], ['WebSmokeTest'])`)
+    ? await evaluate(`Module.glimmotoSetting('WebSmokeTest')${settle}`)
     : null;
-  check('a setting written before a reload is there after it', written === 1 && synced && readBack === token,
-        `written ${written}, saved ${synced}, read back ${JSON.stringify(readBack)}`);
+  check('a setting written before a reload is there after it', written === token && saved && readBack === token,
+        `written ${JSON.stringify(written)}, saved ${saved}, read back ${JSON.stringify(readBack)}`);
   ws.close();
 }
 
