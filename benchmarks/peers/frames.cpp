@@ -1,0 +1,117 @@
+#include "benchmarks/peers/frames.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/director/director.h"
+#include "engine/node/sprite.h"
+#include "hosts/common/autoplay.h"
+#include "hosts/headless/headless_game.h"
+
+namespace peers {
+
+using namespace engine;
+
+namespace {
+
+Ref<Texture> pattern(int size) {
+    Image img{size, size, PixelBuffer(std::size_t(size) * std::size_t(size) * 4, 0)};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t* p = &img.rgba[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
+            p[0] = std::uint8_t(x * 2), p[1] = std::uint8_t(y * 2), p[2] = std::uint8_t(x ^ y), p[3] = 255;
+        }
+    }
+    return Ref<Texture>(new Texture("quad.png", std::move(img)));
+}
+
+void keepTextures(Frame& f) {
+    std::set<const Texture*> seen;
+    for (const DrawCommand& c : f.list.commands()) {
+        if (c.texture && seen.insert(c.texture).second) {
+            f.keep.emplace_back(const_cast<Texture*>(c.texture));
+        }
+    }
+}
+
+} // namespace
+
+Frame quadFrame() {
+    Frame f{"quads", {}, {pattern(128)}};
+    Director::instance().reset();
+    Ref<Node> root = Node::create();
+    for (int i = 0; i < 300; ++i) {
+        Ref<Sprite> s = Sprite::create(f.keep[0]);
+        s->setPosition(float((i * 97) % kWidth), float((i * 61) % kHeight));
+        s->setRotation(float(i * 7 % 360));
+        s->setOpacity(128);
+        root->addChild(s);
+    }
+    Director::instance().collectDrawList(root.get(), f.list);
+    return f;
+}
+
+std::vector<Frame> gameFrames(const std::string& assets) {
+    std::vector<Frame> frames;
+    headless::HeadlessGame::Options options;
+    if (!assets.empty()) {
+        options.assetsDir = assets;
+    }
+    options.traceSink = [](const std::string&) {};
+    headless::HeadlessGame game(options);
+    AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
+    game.launch();
+    Director& director = Director::instance();
+    std::set<std::string> taken;
+    const Scene* current = nullptr;
+    int age = 0;
+    for (long n = 0; n < 20L * 60 * 60 && bot.beforeFrame(); ++n) {
+        game.frames(1);
+        Scene* scene = director.runningScene();
+        age = scene == current ? age + 1 : 0;
+        current = scene;
+        if (age != 90 || !scene || scene->children().empty()) {
+            continue;
+        }
+        const std::string name = scene->children().front()->className();
+        if (!taken.insert(name).second) {
+            continue;
+        }
+        frames.push_back({name, {}, {}});
+        director.collectDrawList(scene, frames.back().list);
+        keepTextures(frames.back());
+    }
+    return frames;
+}
+
+FrameShape shapeOf(const Frame& frame) {
+    FrameShape shape;
+    for (const DrawCommand& c : frame.list.commands()) {
+        shape.commands += c.kind == DrawCommand::Kind::Triangles;
+        shape.clips += c.kind == DrawCommand::Kind::PushClip;
+        shape.triangles += c.vertices.size() / 3;
+    }
+    return shape;
+}
+
+void ClipStack::apply(const DrawCommand& command) {
+    if (command.kind == DrawCommand::Kind::PopClip) {
+        if (!stack_.empty()) {
+            stack_.pop_back();
+        }
+        return;
+    }
+    const Rect& r = command.clip;
+    const int x0 = int(std::lround(r.minX() * map_.sx)), x1 = int(std::lround(r.maxX() * map_.sx));
+    const int y0 = oh_ - int(std::lround(r.maxY() * map_.sy)), y1 = oh_ - int(std::lround(r.minY() * map_.sy));
+    const SDL_Rect wanted{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    const SDL_Rect outer = stack_.empty() ? SDL_Rect{0, 0, ow_, oh_} : stack_.back();
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&wanted, &outer, &inside)) {
+        inside = {outer.x, outer.y, 0, 0};
+    }
+    stack_.push_back(inside);
+}
+
+} // namespace peers
