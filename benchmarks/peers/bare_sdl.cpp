@@ -69,11 +69,12 @@ void cutInHalves(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
 
 bool unsafeForSoftware(const SDL_Vertex* v, int texW, int texH) {
     const SDL_FPoint &p = v[0].position, &q = v[1].position, &r = v[2].position;
-    const double area2 = std::abs(double(q.x - p.x) * double(r.y - p.y) - double(q.y - p.y) * double(r.x - p.x));
+    const double area2 =
+        std::abs(double(q.x - p.x) * double(r.y - p.y) - double(q.y - p.y) * double(r.x - p.x));
     double texel = 0;
     for (int i = 0; i < 3; ++i) {
-        texel = std::max({texel, std::abs(double(v[i].tex_coord.x) * texW),
-                          std::abs(double(v[i].tex_coord.y) * texH)});
+        texel = std::max(
+            {texel, std::abs(double(v[i].tex_coord.x) * texW), std::abs(double(v[i].tex_coord.y) * texH)});
     }
     // Half pixels: the area counts four times; half the limit leaves room for SDL's rounding.
     return 4 * area2 * (texel + 1) >= double(1u << 30);
@@ -187,8 +188,10 @@ bool BareSdl::copyQuad(SDL_Texture* t, const Vertex* q) {
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     const float u0 = q[0].uv.x, u1 = q[1].uv.x, vTop = q[5].uv.y, vBottom = q[0].uv.y;
-    const SDL_Rect src{int(std::lround(std::min(u0, u1) * float(tw))), int(std::lround(std::min(vTop, vBottom) * float(th))),
-                       int(std::lround(std::abs(u1 - u0) * float(tw))), int(std::lround(std::abs(vBottom - vTop) * float(th)))};
+    const SDL_Rect src{int(std::lround(std::min(u0, u1) * float(tw))),
+                       int(std::lround(std::min(vTop, vBottom) * float(th))),
+                       int(std::lround(std::abs(u1 - u0) * float(tw))),
+                       int(std::lround(std::abs(vBottom - vTop) * float(th)))};
     int flip = SDL_FLIP_NONE;
     if (u1 < u0) {
         flip |= SDL_FLIP_HORIZONTAL;

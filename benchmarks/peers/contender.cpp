@@ -32,7 +32,8 @@ double cpuMs() {
 }
 
 double wallMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // What a contender does with a frame: draw it (cleared, not presented), show it (present and,
@@ -58,7 +59,10 @@ void timeFrames(const ContenderRun& run, const std::vector<Frame>& frames, Drawe
             d.show();
         }
         const double cpu = (cpuMs() - cpu0) / run.repeats, wall = (wallMs() - wall0) / run.repeats;
+        const FrameShape shape = shapeOf(f);
         std::printf("frame\t%s\t%.4f\t%.4f\t%s\n", f.name.c_str(), cpu, wall, d.notes().c_str());
+        std::printf("shape\t%s\t%zu triangles in %zu commands, %zu clips, covering %.2f screens\n",
+                    f.name.c_str(), shape.triangles, shape.commands, shape.clips, shape.screens);
         std::fflush(stdout);
         if (!run.shots.empty()) {
             d.draw(f);
@@ -117,7 +121,8 @@ struct SdlTarget {
             glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
         } else if (forEngine) {
             engine = SdlRenderer::offscreen(kWidth, kHeight);
-        } else if ((surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32))) {
+        } else if ((surface =
+                        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32))) {
             bare = SDL_CreateSoftwareRenderer(surface);
         }
         return engine || bare;
@@ -153,8 +158,8 @@ int runSdl(const ContenderRun& run, const std::vector<Frame>& frames) {
         d.notes = [&] {
             const FrameStats& s = engine.lastFrameStats();
             char text[96];
-            std::snprintf(text, sizeof text, "drawn=%zu culled=%zu trimmed=%zu screens=%.2f", s.drawn, s.culled,
-                          s.trimmed, s.screens);
+            std::snprintf(text, sizeof text, "drawn=%zu culled=%zu trimmed=%zu screens=%.2f", s.drawn,
+                          s.culled, s.trimmed, s.screens);
             return std::string(text);
         };
     } else {
@@ -204,16 +209,22 @@ int runSfml(const ContenderRun& run, const std::vector<Frame>& frames) {
 } // namespace
 
 const char* const* contenderNames() {
-    static const char* const names[] = {"engine", "engine-nocull", "sdl-geometry", "sdl-copy",
+    static const char* const names[] = {
+        "engine",
+        "engine-nocull",
+        "sdl-geometry",
+        "sdl-copy",
 #if GLIMMOTO_WITH_SFML
-                                        "sfml",
+        "sfml",
 #endif
-                                        nullptr};
+        nullptr
+    };
     return names;
 }
 
 int runContender(const ContenderRun& run) {
-    std::vector<Frame> frames;
+    std::vector<Frame> frames(1);
+    frames[0].name = "empty"; // the floor: clearing and presenting alone
     frames.push_back(quadFrame());
     for (Frame& f : gameFrames(run.assets)) {
         frames.push_back(std::move(f));

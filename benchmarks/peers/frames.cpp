@@ -35,6 +35,40 @@ void keepTextures(Frame& f) {
     }
 }
 
+// A triangle's area inside the design rectangle: the triangle clipped edge by edge.
+double areaOnScreen(const Vertex* v) {
+    std::vector<Vec2> poly{v[0].position, v[1].position, v[2].position}, next;
+    const auto clip = [&](auto inside, auto cross) {
+        next.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+            if (inside(a)) {
+                next.push_back(a);
+            }
+            if (inside(a) != inside(b)) {
+                next.push_back(cross(a, b));
+            }
+        }
+        poly.swap(next);
+    };
+    const auto atX = [](float x) {
+        return [x](Vec2 a, Vec2 b) { return Vec2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+    };
+    const auto atY = [](float y) {
+        return [y](Vec2 a, Vec2 b) { return Vec2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+    };
+    clip([](Vec2 p) { return p.x >= 0; }, atX(0));
+    clip([](Vec2 p) { return p.x <= float(kWidth); }, atX(float(kWidth)));
+    clip([](Vec2 p) { return p.y >= 0; }, atY(0));
+    clip([](Vec2 p) { return p.y <= float(kHeight); }, atY(float(kHeight)));
+    double twice = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        twice += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+    }
+    return std::abs(twice) / 2;
+}
+
 } // namespace
 
 Frame quadFrame() {
@@ -91,6 +125,9 @@ FrameShape shapeOf(const Frame& frame) {
         shape.commands += c.kind == DrawCommand::Kind::Triangles;
         shape.clips += c.kind == DrawCommand::Kind::PushClip;
         shape.triangles += c.vertices.size() / 3;
+        for (std::size_t i = 0; i + 2 < c.vertices.size(); i += 3) {
+            shape.screens += areaOnScreen(&c.vertices[i]) / (double(kWidth) * kHeight);
+        }
     }
     return shape;
 }
@@ -104,7 +141,8 @@ void ClipStack::apply(const DrawCommand& command) {
     }
     const Rect& r = command.clip;
     const int x0 = int(std::lround(r.minX() * map_.sx)), x1 = int(std::lround(r.maxX() * map_.sx));
-    const int y0 = oh_ - int(std::lround(r.maxY() * map_.sy)), y1 = oh_ - int(std::lround(r.minY() * map_.sy));
+    const int y0 = oh_ - int(std::lround(r.maxY() * map_.sy)),
+              y1 = oh_ - int(std::lround(r.minY() * map_.sy));
     const SDL_Rect wanted{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     const SDL_Rect outer = stack_.empty() ? SDL_Rect{0, 0, ow_, oh_} : stack_.back();
     SDL_Rect inside{};

@@ -23,9 +23,11 @@ Frame quadFrame();
 // One frame from the middle of each scene of the autoplay tour (each scene class once).
 std::vector<Frame> gameFrames(const std::string& assets);
 
-// What a frame holds, for the tables: triangles, pictures, clips.
+// What a frame holds, for the tables: triangles, draw commands, clips, and the pixels its
+// triangles cover inside the output, in screens (what a peer drawing everything fills).
 struct FrameShape {
     std::size_t triangles = 0, commands = 0, clips = 0;
+    double screens = 0;
 };
 FrameShape shapeOf(const Frame& frame);
 

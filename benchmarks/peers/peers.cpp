@@ -33,6 +33,7 @@ using namespace peers;
 
 struct Child {
     std::vector<std::pair<std::string, Sample>> frames; // in order drawn
+    std::map<std::string, std::string> shapes;          // frame -> what it holds
     std::string skipped, lastBegun;
     int signal = 0;
 };
@@ -76,6 +77,8 @@ Child spawn(const std::vector<std::string>& args) {
         std::getline(fields, name, '\t');
         if (kind == "skip") {
             child.skipped = name;
+        } else if (kind == "shape") {
+            std::getline(fields, child.shapes[name]);
         } else if (kind == "begin") {
             child.lastBegun = name;
         } else if (kind == "frame") {
@@ -127,6 +130,7 @@ int drive(const DriverOptions& o) {
     std::fflush(stdout);
     std::map<std::string, Results> results; // target -> frame -> contender -> rounds
     std::map<std::string, std::map<std::string, std::string>> skipped;
+    std::vector<std::pair<std::string, std::string>> shapes; // the frames, in order, as captured
     for (int round = 0; round < o.rounds; ++round) {
         for (const std::string& target : o.targets) {
             // A new order each round, so no contender always follows the same one.
@@ -147,10 +151,17 @@ int drive(const DriverOptions& o) {
                 }
                 for (const auto& [frame, sample] : child.frames) {
                     results[target].add(frame, name, sample);
+                    if (shapes.size() < child.frames.size() && child.shapes.count(frame)) {
+                        shapes.emplace_back(frame, child.shapes.at(frame));
+                    }
                 }
             }
         }
         std::fprintf(stderr, "bench_peers: round %d of %d done\n", round + 1, o.rounds);
+    }
+    std::printf("\nframes (as captured, before any culling)\n");
+    for (const auto& [frame, shape] : shapes) {
+        std::printf("%-16s %s\n", frame.c_str(), shape.c_str());
     }
     for (const std::string& target : o.targets) {
         // Bare SDL's geometry as it is, once: where SDL's software rasteriser gives up.
@@ -165,7 +176,9 @@ int drive(const DriverOptions& o) {
         }
         printReport(target, results[target], names, skipped[target], uncut);
         if (!o.data.empty()) {
-            writePlotData(o.data + "/" + target + ".dat", results[target], names);
+            // Every column always, NaN where a contender did not run: one plot script for any build.
+            writePlotData(o.data + "/" + target + ".dat", results[target],
+                          {"engine", "engine-nocull", "sdl-geometry", "sdl-copy", "sfml"});
         }
     }
     std::printf("\nload average at the end %s\n", loadAverage().c_str());

@@ -94,14 +94,15 @@ Spread ratio(const std::vector<Sample>& engine, const std::vector<Sample>& peer,
     return {median(r), *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end())};
 }
 
-void printReport(const std::string& target, const Results& results, const std::vector<std::string>& contenders,
+void printReport(const std::string& target, const Results& results,
+                 const std::vector<std::string>& contenders,
                  const std::map<std::string, std::string>& skipped, const std::string& uncut) {
     std::size_t rounds = 0;
     for (const std::string& f : results.frames()) {
         rounds = std::max(rounds, results.rounds(f, contenders[0]).size());
     }
-    std::printf("\n== %s target, %zu interleaved rounds, each contender in a process of its own\n", target.c_str(),
-                rounds);
+    std::printf("\n== %s target, %zu interleaved rounds, each contender in a process of its own\n",
+                target.c_str(), rounds);
     std::printf("\nCPU ms a frame (all threads of the process), median of the rounds\n");
     printTimes(results, contenders, true);
     std::printf("\nengine / peer on the CPU clock, median of the rounds' ratios [lowest-highest]\n");
@@ -128,7 +129,8 @@ void printReport(const std::string& target, const Results& results, const std::v
     std::fflush(stdout);
 }
 
-void writePlotData(const std::string& path, const Results& results, const std::vector<std::string>& contenders) {
+void writePlotData(const std::string& path, const Results& results,
+                   const std::vector<std::string>& contenders) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) {
         std::fprintf(stderr, "bench_peers: cannot write %s\n", path.c_str());

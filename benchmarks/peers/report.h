@@ -31,10 +31,12 @@ struct Spread {
 // engine ÷ peer, round by round, on the CPU clock or in wall time.
 Spread ratio(const std::vector<Sample>& engine, const std::vector<Sample>& peer, bool cpu);
 
-void printReport(const std::string& target, const Results& results, const std::vector<std::string>& contenders,
+void printReport(const std::string& target, const Results& results,
+                 const std::vector<std::string>& contenders,
                  const std::map<std::string, std::string>& skipped, const std::string& uncut);
 // One line a frame: frame, median CPU ms of each contender, then engine ÷ each peer (median,
 // lowest, highest); NaN where a contender has no figure.
-void writePlotData(const std::string& path, const Results& results, const std::vector<std::string>& contenders);
+void writePlotData(const std::string& path, const Results& results,
+                   const std::vector<std::string>& contenders);
 
 } // namespace peers

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Engine against bare SDL2 and SFML on the same frames, interleaved, then the plot of the game's
-# scenes before (nothing culled) and after (culling) for docs/performance.md.
-#   benchmarks/peers/run.sh [build dir] [rounds]
-# Installs the optional benchmark packages (SFML, gnuplot) when missing; the build never needs them.
+# Engine against bare SDL2 and SFML, each contender in a process of its own, interleaved round by
+# round, on a window (its own Xvfb) and on the software target; then the plots.
+#   benchmarks/peers/run.sh [build dir] [rounds]      FRAMES=N timed frames each, OUT=dir
+# Installs the optional benchmark packages (SFML, gnuplot, Xvfb) when missing; the build and the
+# game never need them.
 set -euo pipefail
 build=${1:-build/release}
-rounds=${2:-3}
+rounds=${2:-7}
+frames=${FRAMES:-10}
 here=$(cd "$(dirname "$0")" && pwd)
 missing=()
 for p in libsfml-dev gnuplot-nox xvfb; do
@@ -24,9 +26,11 @@ Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb' EXIT
 sleep 1
-DISPLAY=$display SDL_AUDIODRIVER=dummy "$build/benchmarks/bench_peers" --rounds "$rounds" --no-window | tee "$out/software.txt"
-# The software target's game frames: scene, before (engine-nocull), after (engine).
-awk '/^software target/ {table++} table == 2 && NF >= 4 && $1 != "frame" {print $1, $3, $2}' \
-  "$out/software.txt" >"$out/scenes.dat"
-gnuplot -e "data='$out/scenes.dat'; out='$out/frame_time_per_scene.png'" "$here/scenes.gp"
-echo "plot: $out/frame_time_per_scene.png"
+DISPLAY=$display SDL_AUDIODRIVER=dummy "$build/benchmarks/bench_peers" --rounds "$rounds" --frames "$frames" \
+  --data "$out" | tee "$out/peers.txt"
+gnuplot -e "dir='$out'; out='$out/peers_ratios.png'" "$here/ratios.gp"
+# Frame time per scene before (nothing culled) and after, window: scene, before, after.
+awk '!/^#/ && $1 != "empty" {print $1, $3, $2}' "$out/window.dat" >"$out/scenes.dat"
+gnuplot -e "data='$out/scenes.dat'; out='$out/peers_scenes.png'; what='bench_peers, CPU a frame in the window (llvmpipe)'" \
+  "$here/scenes.gp"
+echo "plots: $out/peers_ratios.png $out/peers_scenes.png"
