@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "engine/director/director.h"
@@ -69,6 +70,16 @@ double areaOnScreen(const Vertex* v) {
     return std::abs(twice) / 2;
 }
 
+double screensCovered(const DrawList& list) {
+    double area = 0;
+    for (const DrawCommand& c : list.commands()) {
+        for (std::size_t i = 0; i + 2 < c.vertices.size(); i += 3) {
+            area += areaOnScreen(&c.vertices[i]);
+        }
+    }
+    return area / (double(kWidth) * kHeight);
+}
+
 } // namespace
 
 Frame quadFrame() {
@@ -87,7 +98,6 @@ Frame quadFrame() {
 }
 
 std::vector<Frame> gameFrames(const std::string& assets) {
-    std::vector<Frame> frames;
     headless::HeadlessGame::Options options;
     if (!assets.empty()) {
         options.assetsDir = assets;
@@ -97,7 +107,10 @@ std::vector<Frame> gameFrames(const std::string& assets) {
     AutoplayBot bot({[&] { return !game.openAlerts().empty(); }, [&](int code) { game.answerAlert(code); }});
     game.launch();
     Director& director = Director::instance();
-    std::set<std::string> taken;
+    // Per scene class, in the order the tour meets them: the frame with the most pixels to fill.
+    std::vector<Frame> frames;
+    std::map<std::string, std::pair<std::size_t, double>> busiest; // name -> index, screens
+    DrawList scratch;
     const Scene* current = nullptr;
     int age = 0;
     for (long n = 0; n < 20L * 60 * 60 && bot.beforeFrame(); ++n) {
@@ -105,16 +118,25 @@ std::vector<Frame> gameFrames(const std::string& assets) {
         Scene* scene = director.runningScene();
         age = scene == current ? age + 1 : 0;
         current = scene;
-        if (age != 90 || !scene || scene->children().empty()) {
+        // Past the scene's first half second, every third frame: enough to meet its peaks.
+        if (age < 30 || age % 3 != 0 || !scene || scene->children().empty()) {
             continue;
         }
+        scratch.clear();
+        director.collectDrawList(scene, scratch);
+        const double screens = screensCovered(scratch);
         const std::string name = scene->children().front()->className();
-        if (!taken.insert(name).second) {
-            continue;
+        auto [it, fresh] = busiest.try_emplace(name, frames.size(), -1.0);
+        if (fresh) {
+            frames.push_back({name, {}, {}});
         }
-        frames.push_back({name, {}, {}});
-        director.collectDrawList(scene, frames.back().list);
-        keepTextures(frames.back());
+        if (screens > it->second.second) {
+            it->second.second = screens;
+            Frame& f = frames[it->second.first];
+            f.list = scratch;
+            f.keep.clear();
+            keepTextures(f);
+        }
     }
     return frames;
 }
@@ -125,10 +147,8 @@ FrameShape shapeOf(const Frame& frame) {
         shape.commands += c.kind == DrawCommand::Kind::Triangles;
         shape.clips += c.kind == DrawCommand::Kind::PushClip;
         shape.triangles += c.vertices.size() / 3;
-        for (std::size_t i = 0; i + 2 < c.vertices.size(); i += 3) {
-            shape.screens += areaOnScreen(&c.vertices[i]) / (double(kWidth) * kHeight);
-        }
     }
+    shape.screens = screensCovered(frame.list);
     return shape;
 }
 

@@ -20,7 +20,8 @@ struct Frame {
 
 // 300 rotated, half-transparent 128-px pictures, the classic overhead test.
 Frame quadFrame();
-// One frame from the middle of each scene of the autoplay tour (each scene class once).
+// The busiest frame (most pixels to fill) of each scene of the autoplay tour, each scene
+// class once, named after it.
 std::vector<Frame> gameFrames(const std::string& assets);
 
 // What a frame holds, for the tables: triangles, draw commands, clips, and the pixels its

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -226,6 +227,10 @@ int main(int argc, char** argv) {
         } else {
             return usage();
         }
+    }
+    if (!o.shots.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(o.shots, ignored);
     }
     if (run.name.empty()) {
         return drive(o);
