@@ -144,8 +144,14 @@ void AutoplayBot::Tour::plan() {
     }
 }
 
-AutoplayBot::AutoplayBot(Hooks hooks) : tour_(std::make_unique<Tour>()) {
+AutoplayBot::AutoplayBot(Hooks hooks, const std::string& onlyLevel) : tour_(std::make_unique<Tour>()) {
     tour_->hooks = std::move(hooks);
+    if (onlyLevel.empty())
+        return;
+    std::vector<std::unique_ptr<LevelStrategy>>& levels = tour_->levels;
+    std::erase_if(levels, [&](const auto& level) { return onlyLevel != level->levelClass(); });
+    if (levels.empty())
+        tour_->player.fail("no strategy for the level " + onlyLevel);
 }
 
 AutoplayBot::~AutoplayBot() = default;
@@ -153,6 +159,13 @@ AutoplayBot::~AutoplayBot() = default;
 bool AutoplayBot::beforeFrame() {
     tour_->player.runFrame([this] { tour_->plan(); });
     return !tour_->player.stopped();
+}
+
+std::vector<std::string> AutoplayBot::levelClasses() {
+    std::vector<std::string> names;
+    for (const auto& level : makeStrategies())
+        names.emplace_back(level->levelClass());
+    return names;
 }
 
 std::string AutoplayBot::status() const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class AutoplayBot {
 public:
@@ -16,7 +17,9 @@ public:
         std::function<void(int code)> answerDialog;
     };
 
-    explicit AutoplayBot(Hooks hooks);
+    // onlyLevel: the class of one level to tour to (the loading scene and all) and play alone,
+    // for timings of that level; empty plays every level.
+    explicit AutoplayBot(Hooks hooks, const std::string& onlyLevel = {});
     ~AutoplayBot();
 
     // Call once before each frame: queues touches through the director. Returns false once the
@@ -26,6 +29,8 @@ public:
     std::string status() const;
     // True when the tour ended because something did not go as a player would expect.
     bool failed() const;
+    // The classes of the levels the bot can play ("TyreRepair", ...), in tour order.
+    static std::vector<std::string> levelClasses();
 
 private:
     struct Tour;

@@ -246,6 +246,7 @@ int DesktopGame::Impl::openDisplay() {
         say(std::string("no accelerated renderer for the window (") + SDL_GetError() + "); try --headless");
         return kExitNoDisplay;
     }
+    renderer->setCulling(options.culling);
     watchForLostDisplay();
     windowResized();
     return kExitOk;
@@ -282,8 +283,10 @@ void DesktopGame::Impl::installServices() {
     if (renderer)
         d.setRenderer(this);
     if (options.autoplay) {
-        bot = std::make_unique<AutoplayBot>(AutoplayBot::Hooks{
-            [this] { return dialogs.isOpen(); }, [this](int code) { dialogs.dismissNewest(code); }});
+        bot = std::make_unique<AutoplayBot>(
+            AutoplayBot::Hooks{[this] { return dialogs.isOpen(); },
+                               [this](int code) { dialogs.dismissNewest(code); }},
+            options.level);
         botPlaying = true;
     }
 }
@@ -349,8 +352,9 @@ int DesktopGame::Impl::loop() {
 void DesktopGame::Impl::botFinished(long long& tailFrames) {
     botPlaying = false;
     engine::log("autoplay: %s", bot->status().c_str());
-    // In a window the player takes over; off screen one more second shows how it ended.
-    if (options.headless)
+    // In a window the player takes over, unless the bot came for one level's timings; off screen,
+    // or after that level, one more second shows how it ended.
+    if (options.headless || !options.level.empty())
         tailFrames = 60;
 }
 

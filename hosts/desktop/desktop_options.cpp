@@ -1,7 +1,10 @@
 #include "hosts/desktop/desktop_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+
+#include "hosts/common/autoplay.h"
 
 namespace desktop {
 namespace {
@@ -89,6 +92,20 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.printSceneEvents = true;
         } else if (a == "--unpaced") {
             o.unpaced = true;
+        } else if (a == "--level") {
+            if (!value(o.level))
+                break;
+            const std::vector<std::string> known = AutoplayBot::levelClasses();
+            if (std::find(known.begin(), known.end(), o.level) == known.end()) {
+                parsed.error = "--level wants one of";
+                for (const std::string& name : known)
+                    parsed.error += " " + name;
+                parsed.error += ", not '" + o.level + "'";
+                break;
+            }
+            o.autoplay = true;
+        } else if (a == "--no-culling") {
+            o.culling = false;
         } else {
             parsed.error = "unknown option '" + a + "'";
             break;
@@ -114,6 +131,10 @@ std::string usageText() {
            "  --frames N            stop after N frames\n"
            "  --print-scene-events  print scene changes and dialogs as JSON lines on stdout\n"
            "  --unpaced             run frames back to back instead of 60 a second (timings)\n"
+           "  --level CLASS         the bot goes through the menus to this level alone, plays\n"
+           "                        it and quits (timings): TyreRepair, CarRepairLevel3,\n"
+           "                        EngineView, CarWashLevel2 or Car_Makeover\n"
+           "  --no-culling          draw even what later opaque pictures hide (comparisons)\n"
            "  --help                this text\n"
            "\n"
            "Exit codes: 0 done, 1 no display or renderer, 2 bad options, asset or data folder,\n"

@@ -39,6 +39,15 @@ TEST(DesktopOptions, HeadlessMeansTheBotPlays) {
     EXPECT_TRUE(p.options.autoplay);
 }
 
+TEST(DesktopOptions, OneLevelMeansTheBotPlaysItAlone) {
+    ParsedOptions p = parseOptions({"--level", "EngineView", "--no-culling"});
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.options.level, "EngineView");
+    EXPECT_TRUE(p.options.autoplay);
+    EXPECT_FALSE(p.options.culling);
+    EXPECT_TRUE(parseOptions({}).options.culling);
+}
+
 TEST(DesktopOptions, RejectsBadValuesWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--window", "1024"},
@@ -52,6 +61,8 @@ TEST(DesktopOptions, RejectsBadValuesWithAMessage) {
         {"--seed", "99999999999"},
         {"--frames", "-3"},
         {"--frames", "1.5"},
+        {"--level", "MainScreen"},
+        {"--level"},
         {"--data"},
         {"--bogus"},
         {"play"},
