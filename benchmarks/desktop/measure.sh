@@ -49,7 +49,7 @@ run() {
 # Per-scene rows: scene | frames | fps | CPU ms per frame.
 scene_rows() {
   grep -o '"left":"[A-Za-z_0-9]*","leftStats":{[^}]*}' "$1" |
-    sed -E 's/"left":"([^"]*)","leftStats":\{"frames":([0-9]+),"seconds":([0-9.e+-]+),"fps":([0-9.e+-]+),"cpuMsPerFrame":([0-9.e+-]+)\}/\1 \2 \4 \5/' |
+    sed -E 's/"left":"([^"]*)","leftStats":\{"frames":([0-9]+),"seconds":([0-9.e+-]+),"fps":([0-9.e+-]+),"cpuMsPerFrame":([0-9.e+-]+)[,}].*/\1 \2 \4 \5/' |
     awk '$2 >= 30 { printf "| %s | %d | %.1f | %.2f |\n", $1, $2, $3, $4 }'
 }
 

@@ -40,6 +40,8 @@ struct FrameStats {
     std::size_t trimmed = 0;
     double filledPixels = 0;
     double screens = 0;
+    std::size_t batches = 0; // draw calls
+    std::size_t uploads = 0; // pictures sent to the GPU
 };
 
 // The SDL texture for a picture and whether the picture is opaque throughout.

@@ -262,6 +262,7 @@ void* SdlRenderer::textureFor(const Texture* texture) {
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
+    ++stats_.uploads;
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     h->entries.push_back({uploads_.get(), t});
     uploads_->handles.insert(h);
@@ -289,8 +290,8 @@ void SdlRenderer::drawList(const DrawList& list, Size designSize) {
         auto* sdl = static_cast<SDL_Texture*>(textureFor(t));
         return PlannedTexture{sdl, sdl && t->isOpaque()};
     };
-    planFrame(list, designSize, ow, oh, lookup, plan);
     stats_ = {};
+    planFrame(list, designSize, ow, oh, lookup, plan);
     if (culling_) {
         cullHidden(plan, ow, oh, !software_, uploads_->occlusion, stats_);
     }
@@ -331,6 +332,7 @@ void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh) {
         } else if (SDL_SetRenderDrawBlendMode(renderer_, blend) != 0) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
+        ++stats_.batches;
         if (batch->texture && software_) {
             drawInPieces(batch->texture, ow, oh);
         } else {

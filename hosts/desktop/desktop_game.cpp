@@ -380,7 +380,11 @@ void DesktopGame::Impl::drawFrame(const engine::DrawList& frame, engine::Size de
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     renderer->drawList(frame, designSize);
+    double screens = renderer->lastFrameStats().screens;
     drawOverlays(*renderer);
+    screens += renderer->lastFrameStats().screens;
+    sceneMeter.addFill(screens);
+    runMeter.addFill(screens);
     SDL_RenderPresent(r);
     if (!readyPrinted)
         printReady();

@@ -14,6 +14,7 @@ void ProcessMeter::restart(long long frames) {
     wall_ = std::chrono::steady_clock::now();
     cpu_ = cpuSeconds();
     frames_ = frames;
+    screens_ = 0;
 }
 
 std::string ProcessMeter::stretchJson(long long frames) const {
@@ -22,9 +23,10 @@ std::string ProcessMeter::stretchJson(long long frames) const {
     const long long n = frames - frames_;
     const double fps = seconds > 0 ? double(n) / seconds : 0;
     const double cpuMs = n > 0 ? cpu * 1000.0 / double(n) : 0;
+    const double screens = n > 0 ? screens_ / double(n) : 0;
     return "{\"frames\":" + std::to_string(n) + ",\"seconds\":" + headless::jsonNumber(seconds) +
            ",\"fps\":" + headless::jsonNumber(fps) + ",\"cpuMsPerFrame\":" + headless::jsonNumber(cpuMs) +
-           "}";
+           ",\"screensFilled\":" + headless::jsonNumber(screens) + "}";
 }
 
 double ProcessMeter::cpuSeconds() {

@@ -11,7 +11,10 @@ public:
     ProcessMeter();
     // Starts a new stretch (a scene) at this frame count.
     void restart(long long frames);
-    // The stretch since restart as a JSON object: frames, seconds, fps, cpuMsPerFrame.
+    // A drawn frame filled this many screens of pixels.
+    void addFill(double screens) { screens_ += screens; }
+    // The stretch since restart as a JSON object: frames, seconds, fps, cpuMsPerFrame, and
+    // screensFilled, the screens of pixels a frame drawn (0 without drawing).
     std::string stretchJson(long long frames) const;
     // Process CPU seconds (user + system) so far.
     static double cpuSeconds();
@@ -22,6 +25,7 @@ private:
     std::chrono::steady_clock::time_point wall_;
     double cpu_ = 0;
     long long frames_ = 0;
+    double screens_ = 0;
 };
 
 } // namespace desktop

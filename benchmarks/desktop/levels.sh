@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# CPU a frame of every scene in the window, one build against another, interleaved: for each run
+# and each level, the bot goes from the title through level select and the loading scene to that
+# level alone (`glimmoto --level CLASS`), plays it and quits, once with each build in turn.
+#
+#   benchmarks/desktop/levels.sh OLD_BUILD NEW_BUILD [RUNS] [LEVEL...]
+#
+# RUNS defaults to 2, the levels to all five. Figures are the `scene` lines of
+# --print-scene-events: CPU milliseconds a frame, user + system of every thread of the process
+# (the GL driver's own threads included), so they hold on a shared machine where wall time does
+# not. Frames run back to back (--unpaced) unless PACED=1; the game advances a fixed step a frame
+# either way, so both builds play the same frames. OLD_ARGS and NEW_ARGS add options to one side
+# (NEW_ARGS=--no-culling compares culling off and on in one build).
+#
+# Prints a Markdown table (mean of the runs; the runs themselves in brackets) and writes
+# OUT (default /tmp/glimmoto-levels.dat): one line a scene, name, old ms, new ms, for
+# docs/images/frame_time_per_scene.gp.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+old=${1:?usage: levels.sh OLD_BUILD NEW_BUILD [RUNS] [LEVEL...]}
+new=${2:?usage: levels.sh OLD_BUILD NEW_BUILD [RUNS] [LEVEL...]}
+runs=${3:-2}
+shift $(($# < 3 ? $# : 3))
+levels=("$@")
+((${#levels[@]})) || levels=(TyreRepair CarRepairLevel3 EngineView CarWashLevel2 Car_Makeover)
+out=${OUT:-/tmp/glimmoto-levels.dat}
+for b in "$old" "$new"; do
+  [[ -x $b/bin/glimmoto ]] || { echo "no $b/bin/glimmoto: build the glimmoto-desktop target" >&2; exit 2; }
+done
+command -v Xvfb >/dev/null || { echo "Xvfb is missing: run scripts/install-deps.sh" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/glimmoto-levels-XXXXXX)
+xvfb_pid=
+cleanup() {
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=dummy
+pacing=--unpaced
+[[ ${PACED:-0} == 1 ]] && pacing=
+
+# play SIDE BUILD LEVEL EXTRA: appends "side scene frames cpuMsPerFrame screensFilled" lines to
+# $work/rows (builds from before the fill figures give 0 screens).
+play() {
+  local side=$1 build=$2 level=$3 extra=$4
+  rm -rf "$work/data"
+  # shellcheck disable=SC2086 # the extra options are words
+  "$build/bin/glimmoto" --data "$work/data" --seed 1 --level "$level" $pacing --print-scene-events \
+    $extra >"$work/events" 2>"$work/log" || echo "$side $level: exit $?, see its log" >&2
+  # The loading scene on the way out of a level is counted with the one on the way in.
+  grep -o '"left":"[A-Za-z_0-9]*","leftStats":{[^}]*}' "$work/events" |
+    sed -E -e 's/"left":"([^"]*)".*"frames":([0-9]+).*"cpuMsPerFrame":([0-9.e+-]+)/\1 \2 \3 &/' \
+      -e 's/ "left".*"screensFilled":([0-9.e+-]+).*/ \1/' -e 's/ "left".*/ 0/' |
+    awk -v side="$side" '$2 >= 30 { print side, $1, $2, $3, $4 }' >>"$work/rows"
+}
+
+: >"$work/rows"
+for ((r = 1; r <= runs; ++r)); do
+  for level in "${levels[@]}"; do
+    for side in old new; do
+      if [[ $side == old ]]; then play old "$old" "$level" "${OLD_ARGS:-}"; else play new "$new" "$level" "${NEW_ARGS:-}"; fi
+      echo "run $r, $level, $side: $(awk -v s=$side -v l="$level" '$1 == s && $2 == l { print $4 " ms, " $3 " frames" }' "$work/rows" | tail -1)" >&2
+    done
+  done
+done
+
+echo "## CPU a frame in the window ($(date -u +%Y-%m-%d), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), ${pacing:-paced})"
+echo
+echo "old: $old ${OLD_ARGS:-}; new: $new ${NEW_ARGS:-}; $runs interleaved runs"
+echo
+echo "| scene | old (ms CPU a frame) | new | new ÷ old | screens filled a frame, old / new |"
+echo "| --- | ---: | ---: | ---: | ---: |"
+# Menus and the loading scene come in every level's run: their figure is frame-weighted over all
+# of them, the runs in brackets are per level run.
+awk -v out="$out" '
+  { key = $2; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
+    frames[$1, key] += $3; ms[$1, key] += $3 * $4; fill[$1, key] += $3 * $5
+    list[$1, key] = list[$1, key] (list[$1, key] == "" ? "" : ", ") sprintf("%.1f", $4) }
+  END {
+    printf "# scene  old(ms CPU a frame)  new  -- glimmoto --level ... under Xvfb (llvmpipe), frame-weighted mean of the runs\n" > out
+    for (i = 1; i <= n; ++i) {
+      k = order[i]
+      if (frames["old", k] == 0 || frames["new", k] == 0) continue
+      o = ms["old", k] / frames["old", k]; w = ms["new", k] / frames["new", k]
+      runs_o = list["old", k]; runs_w = list["new", k]
+      if (length(runs_o) > 40) runs_o = "…"; if (length(runs_w) > 40) runs_w = "…"
+      printf "| %s | %.1f (%s) | %.1f (%s) | %.2f | %.2f / %.2f |\n", k, o, runs_o, w, runs_w, w / o,
+        fill["old", k] / frames["old", k], fill["new", k] / frames["new", k]
+      printf "%s %.2f %.2f\n", k, o, w > out
+    }
+  }' "$work/rows"
+echo
+echo "Data for the plot: $out"
