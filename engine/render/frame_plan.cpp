@@ -99,6 +99,11 @@ void planFrame(const DrawList& list, Size designSize, int ow, int oh, const Text
     out.trims.clear();
     out.clips.clear();
     out.pieces.clear();
+    addToPlan(list, designSize, ow, oh, lookup, out);
+}
+
+void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const TextureLookup& lookup,
+               FramePlan& out) {
     // Exact fit, each axis on its own; design y grows upwards, pixel rows downwards.
     const float sx = float(ow) / designSize.width, sy = float(oh) / designSize.height;
     std::vector<int> stack; // open clips, innermost last
@@ -147,8 +152,8 @@ void planFrame(const DrawList& list, Size designSize, int ow, int oh, const Text
             piece.texture = texture.texture;
             piece.blend = cmd.blend;
             piece.clip = clip;
-            piece.first = at;
-            piece.count = step;
+            piece.first = piece.source = at;
+            piece.count = piece.sourceCount = step;
             const SDL_Vertex* v = out.vertices.data() + at;
             bool alphaFull = true;
             for (std::uint32_t i = 0; i < step; ++i) {

@@ -18,6 +18,8 @@ struct PlannedPiece {
     int clip = -1;           // index into FramePlan::clips, -1 for none
     std::uint32_t first = 0; // into vertices, or into trims once trimmed
     std::uint32_t count = 0;
+    std::uint32_t source = 0; // into vertices, where the whole quad stays (`count` of them untrimmed)
+    std::uint32_t sourceCount = 0;
     bool opaque = false; // every pixel it draws is opaque: it hides what is below
     bool rect = false;   // an axis-aligned quad with an even picture mapping
     bool hidden = false;
@@ -42,6 +44,7 @@ struct FrameStats {
     double screens = 0;
     std::size_t batches = 0; // draw calls
     std::size_t uploads = 0; // pictures sent to the GPU
+    double redrawn = 0;      // frames: the part of the output cleared and drawn again, 0..1
 };
 
 // The SDL texture for a picture and whether the picture is opaque throughout.
@@ -53,6 +56,9 @@ using TextureLookup = std::function<PlannedTexture(const Texture*)>;
 
 // Converts list (in design points) to pixels of an ow x oh output.
 void planFrame(const DrawList& list, Size designSize, int ow, int oh, const TextureLookup& lookup,
+               FramePlan& out);
+// The same, drawn after what out holds already (a host's overlays over the scene).
+void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const TextureLookup& lookup,
                FramePlan& out);
 
 // Walks the plan from its last piece to its first: pieces hidden by later opaque quads or lying

@@ -8,10 +8,12 @@
 #include <dlfcn.h>
 #include <link.h>
 #endif
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/render/damage.h"
 #include "engine/render/frame_plan.h"
 
 namespace engine {
@@ -31,6 +33,9 @@ struct Handle {
 struct SdlRenderer::Uploads {
     std::unordered_set<Handle*> handles;
     FramePlan plan;
+    FramePlan last; // the last frame drawLayers drew
+    Damage damage;
+    bool texturesGone = false; // one of ours died since: its SDL_Texture address may come back
     Occlusion occlusion;
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> pieces; // large pictures cut for the software rasteriser
@@ -43,6 +48,7 @@ void releaseHandle(void* p) {
     auto* h = static_cast<Handle*>(p);
     for (const Handle::Entry& e : h->entries) {
         e.owner->handles.erase(h);
+        e.owner->texturesGone = true;
         SDL_DestroyTexture(e.texture);
     }
     delete h;
@@ -161,6 +167,48 @@ void keepGraphicsDriversLoaded() {
 void keepGraphicsDriversLoaded() {}
 #endif
 
+// Whether the window's back buffer still holds the last frame after a present. GL leaves that
+// undefined; Mesa's software rasterisers on X keep one back buffer and copy it to the window, so
+// it does there, and there drawing costs the most.
+bool keepsBackBuffer(const SDL_RendererInfo& info) {
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!info.name || std::string_view(info.name) != "opengl" || !video || std::string_view(video) != "x11" ||
+        !SDL_GL_GetCurrentContext()) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) {
+        return false;
+    }
+    const std::string_view gl(reinterpret_cast<const char*>(name));
+    return gl.find("llvmpipe") != std::string_view::npos || gl.find("softpipe") != std::string_view::npos;
+}
+
+PixelRect pieceBounds(const std::vector<SDL_Vertex>& from, const PlannedPiece& piece) {
+    const SDL_Vertex* v = from.data() + piece.first;
+    PixelRect r{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+    for (std::uint32_t i = 1; i < piece.count; ++i) {
+        r.x0 = std::min(r.x0, v[i].position.x);
+        r.y0 = std::min(r.y0, v[i].position.y);
+        r.x1 = std::max(r.x1, v[i].position.x);
+        r.y1 = std::max(r.y1, v[i].position.y);
+    }
+    return r;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+SDL_Rect overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer() : uploads_(std::make_unique<Uploads>()) {}
@@ -185,6 +233,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
     out->renderer_ = r;
     SDL_RendererInfo info;
     out->software_ = SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    out->partial_ = keepsBackBuffer(info);
     return out;
 }
 
@@ -269,29 +318,80 @@ void* SdlRenderer::textureFor(const Texture* texture) {
     return t;
 }
 
-void SdlRenderer::drawFrame(const DrawList& frame, Size designSize) {
-    // Off screen starts transparent so captures keep their alpha; a window starts black.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, surface_ ? 0 : 255);
-    SDL_RenderClear(renderer_);
-    drawList(frame, designSize);
-    SDL_RenderPresent(renderer_);
+PlannedTexture SdlRenderer::lookup(const Texture* texture) {
+    auto* sdl = static_cast<SDL_Texture*>(textureFor(texture));
+    return PlannedTexture{sdl, sdl && texture->isOpaque()};
 }
 
-void SdlRenderer::drawList(const DrawList& list, Size designSize) {
-    if (designSize.width <= 0 || designSize.height <= 0) {
-        return;
-    }
+void SdlRenderer::drawFrame(const DrawList& frame, Size designSize) {
+    drawLayers({{&frame, designSize}});
+}
+
+void SdlRenderer::drawLayers(std::initializer_list<Layer> layers) {
     // The viewport is the whole output unless a host letterboxes the picture inside it.
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
     const int ow = viewport.w, oh = viewport.h;
-    FramePlan& plan = uploads_->plan;
-    const auto lookup = [this](const Texture* t) {
-        auto* sdl = static_cast<SDL_Texture*>(textureFor(t));
-        return PlannedTexture{sdl, sdl && t->isOpaque()};
-    };
     stats_ = {};
-    planFrame(list, designSize, ow, oh, lookup, plan);
+    FramePlan& plan = uploads_->plan;
+    const auto look = [this](const Texture* t) { return lookup(t); };
+    planFrame(DrawList(), {1, 1}, ow, oh, look, plan);
+    for (const Layer& layer : layers) {
+        if (layer.list && layer.designSize.width > 0 && layer.designSize.height > 0) {
+            addToPlan(*layer.list, layer.designSize, ow, oh, look, plan);
+        }
+    }
+    if (culling_) {
+        cullHidden(plan, ow, oh, !software_, uploads_->occlusion, stats_);
+    }
+    Damage& damage = uploads_->damage;
+    const SDL_Rect lastViewport{lastViewport_[0], lastViewport_[1], lastViewport_[2], lastViewport_[3]};
+    // New pictures may sit where dead ones did: their SDL textures can share an address.
+    if (partial_ && lastKept_ && !uploads_->texturesGone && stats_.uploads == 0 &&
+        sameRect(viewport, lastViewport)) {
+        findDamage(uploads_->last, plan, ow, oh, damage);
+    } else {
+        damage.whole = true;
+        damage.rects.clear();
+    }
+    // Off screen starts transparent so captures keep their alpha; a window starts black.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, surface_ ? 0 : 255);
+    if (damage.whole) {
+        SDL_RenderClear(renderer_);
+        drawPlan(plan, ow, oh);
+        stats_.redrawn = 1;
+    } else {
+        for (const SDL_Rect& rect : damage.rects) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, surface_ ? 0 : 255);
+            SDL_RenderFillRect(renderer_, &rect);
+            drawPlan(plan, ow, oh, &rect);
+        }
+        stats_.redrawn = ow > 0 && oh > 0 ? damage.area() / (double(ow) * double(oh)) : 0;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderPresent(renderer_);
+    std::swap(uploads_->plan, uploads_->last);
+    uploads_->texturesGone = false;
+    lastKept_ = true;
+    lastViewport_[0] = viewport.x, lastViewport_[1] = viewport.y;
+    lastViewport_[2] = viewport.w, lastViewport_[3] = viewport.h;
+}
+
+void SdlRenderer::drawList(const DrawList& list, Size designSize) {
+    // Drawn over whatever is there: the next frame cannot count on knowing the output.
+    lastKept_ = false;
+    if (designSize.width <= 0 || designSize.height <= 0) {
+        return;
+    }
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const int ow = viewport.w, oh = viewport.h;
+    FramePlan& plan = uploads_->plan;
+    stats_ = {};
+    planFrame(
+        list, designSize, ow, oh, [this](const Texture* t) { return lookup(t); }, plan);
     if (culling_) {
         cullHidden(plan, ow, oh, !software_, uploads_->occlusion, stats_);
     }
@@ -299,19 +399,28 @@ void SdlRenderer::drawList(const DrawList& list, Size designSize) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh) {
+void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region) {
     std::vector<SDL_Vertex>& verts = uploads_->vertices;
     verts.clear();
-    int clip = -1;
+    int clip = -2;
+    // A piece's clip within the region; false when nothing of it is left.
+    auto clipOf = [&](int index, SDL_Rect& out) {
+        if (index < 0) {
+            out = region ? *region : SDL_Rect{0, 0, ow, oh};
+        } else {
+            out = region ? overlap(plan.clips[std::size_t(index)], *region) : plan.clips[std::size_t(index)];
+        }
+        return out.w > 0 && out.h > 0;
+    };
     auto applyClip = [&](int index) {
         clip = index;
-        if (index < 0) {
+        SDL_Rect r{};
+        if (index < 0 && !region) {
             SDL_RenderSetClipRect(renderer_, nullptr);
-        } else {
-            SDL_RenderSetClipRect(renderer_, &plan.clips[std::size_t(index)]);
+        } else if (clipOf(index, r)) {
+            SDL_RenderSetClipRect(renderer_, &r);
         }
     };
-    applyClip(-1);
     const PlannedPiece* batch = nullptr;
     auto flush = [&] {
         if (!batch || verts.empty()) {
@@ -344,6 +453,18 @@ void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh) {
         if (piece.hidden) {
             continue;
         }
+        double area = piece.area;
+        if (region) {
+            SDL_Rect c{};
+            const PixelRect box = pieceBounds(piece.trimmed ? plan.trims : plan.vertices, piece);
+            const PixelRect inside =
+                intersection(box, {float(region->x), float(region->y), float(region->x + region->w),
+                                   float(region->y + region->h)});
+            if (!clipOf(piece.clip, c) || inside.empty()) {
+                continue;
+            }
+            area = box.area() > 0 ? piece.area * inside.area() / box.area() : 0;
+        }
         if (batch && (batch->texture != piece.texture || batch->blend != piece.blend ||
                       batch->opaque != piece.opaque || batch->clip != piece.clip)) {
             flush();
@@ -352,7 +473,7 @@ void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh) {
         const std::vector<SDL_Vertex>& from = piece.trimmed ? plan.trims : plan.vertices;
         verts.insert(verts.end(), from.begin() + piece.first, from.begin() + piece.first + piece.count);
         stats_.drawn += 1;
-        stats_.filledPixels += piece.area;
+        stats_.filledPixels += area;
     }
     flush();
     stats_.screens = ow > 0 && oh > 0 ? stats_.filledPixels / (double(ow) * double(oh)) : 0;

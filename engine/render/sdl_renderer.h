@@ -1,6 +1,7 @@
 #pragma once
 // Draws draw lists through SDL2's renderer: into a window (accelerated) or into an off-screen
 // software surface that needs no display (captures, headless screenshots).
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -27,14 +29,31 @@ public:
 
     // Clears, draws the list stretched from design size to the output, presents.
     void drawFrame(const DrawList& frame, Size designSize) override;
+    // One list of a frame in its own design size (the scene, a host's overlays in pixels).
+    struct Layer {
+        const DrawList* list;
+        Size designSize;
+    };
+    // Clears, draws the layers in turn, presents. With partial redraw on, only the parts of the
+    // output where this frame differs from the last one drawn this way are cleared and drawn.
+    void drawLayers(std::initializer_list<Layer> layers);
     // Draws without clearing or presenting (overlays drawn by a host after the scene).
     void drawList(const DrawList& list, Size designSize);
+    // Partial redraw: for outputs that keep their pixels from one frame to the next. On for
+    // windows on Mesa's software rasterisers (one back buffer, copied to the window at present),
+    // off elsewhere unless switched on.
+    void setPartialRedraw(bool on) { partial_ = on; }
+    bool partialRedraw() const { return partial_; }
+    // The output's pixels are no longer the last frame's (a window exposed or resized): the next
+    // frame is drawn whole.
+    void invalidate() { lastKept_ = false; }
     // Reads back the current pixels (off-screen: the surface; window: the back buffer).
     Image readPixels() const;
     SDL_Renderer* sdl() const { return renderer_; }
     // Skipping what later opaque quads hide (on unless switched off, for comparisons).
     void setCulling(bool on) { culling_ = on; }
-    // What the last drawn list cost: pieces drawn, culled, trimmed, pixels filled.
+    // What the last drawn list or frame cost: pieces drawn, culled, trimmed, pixels filled, and
+    // for frames the part of the output drawn again.
     const FrameStats& lastFrameStats() const { return stats_; }
     Size outputSize() const;
 
@@ -48,13 +67,18 @@ private:
     void* textureFor(const Texture* texture);
     // Software rasteriser: draws the converted vertices in pieces it renders right.
     void drawInPieces(SDL_Texture* texture, int ow, int oh);
-    // Draws the plan's visible pieces, runs of one picture, blend and clip in one call each.
-    void drawPlan(const FramePlan& plan, int ow, int oh);
+    // Draws the plan's visible pieces, runs of one picture, blend and clip in one call each;
+    // with a region, only what falls inside it.
+    void drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region = nullptr);
+    PlannedTexture lookup(const Texture* texture);
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool software_ = false;   // SDL's own rasteriser: large pictures go in pieces
     bool warnedHuge_ = false; // logged once that a far too large picture was cut
     bool culling_ = true;
+    bool partial_ = false;
+    bool lastKept_ = false; // the output shows the last frame drawLayers drew
+    int lastViewport_[4] = {0, 0, 0, 0};
     FrameStats stats_;
     std::unique_ptr<Uploads> uploads_;
 };

@@ -117,6 +117,11 @@ void DesktopGame::Impl::handleWindowEvent(const SDL_Event& e) {
         // A finger that leaves the screen is a cancelled touch.
         mouse.cancel();
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // Uncovered: draw it all again rather than trust what the window kept.
+        if (renderer)
+            renderer->invalidate();
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         quit = true;
         break;
@@ -139,6 +144,7 @@ void DesktopGame::Impl::windowResized() {
     const SDL_Rect viewport{int(area.origin.x), int(area.origin.y), int(area.size.width),
                             int(area.size.height)};
     SDL_RenderSetViewport(renderer->sdl(), &viewport);
+    renderer->invalidate();
     pixels = area.size;
     engine::Director::instance().setWindowSizeInPixels(pixels);
     mouse.setWindow({float(pw), float(ph)}, {float(ww), float(wh)}, area);

@@ -247,6 +247,8 @@ int DesktopGame::Impl::openDisplay() {
         return kExitNoDisplay;
     }
     renderer->setCulling(options.culling);
+    if (!options.partialRedraw)
+        renderer->setPartialRedraw(false);
     watchForLostDisplay();
     windowResized();
     return kExitOk;
@@ -367,25 +369,19 @@ void DesktopGame::Impl::afterHeadlessFrame() {
 
 // --- drawing ------------------------------------------------------------------------------------------
 
-void DesktopGame::Impl::drawOverlays(engine::SdlRenderer& target) {
+void DesktopGame::Impl::collectOverlays() {
     overlay.clear();
     ads.draw(painter, overlay);
     dialogs.draw(painter, overlay, pixels);
-    // Overlays are laid out in window pixels.
-    target.drawList(overlay, pixels);
 }
 
 void DesktopGame::Impl::drawFrame(const engine::DrawList& frame, engine::Size designSize) {
-    SDL_Renderer* r = renderer->sdl();
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    renderer->drawList(frame, designSize);
-    double screens = renderer->lastFrameStats().screens;
-    drawOverlays(*renderer);
-    screens += renderer->lastFrameStats().screens;
-    sceneMeter.addFill(screens);
-    runMeter.addFill(screens);
-    SDL_RenderPresent(r);
+    collectOverlays();
+    // Overlays are laid out in window pixels, over the scene.
+    renderer->drawLayers({{&frame, designSize}, {&overlay, pixels}});
+    const engine::FrameStats& drawn = renderer->lastFrameStats();
+    sceneMeter.addFill(drawn.screens, drawn.redrawn);
+    runMeter.addFill(drawn.screens, drawn.redrawn);
     if (!readyPrinted)
         printReady();
 }
@@ -401,8 +397,8 @@ bool DesktopGame::Impl::saveShot(const std::string& name) {
     engine::DrawList frame;
     if (engine::Scene* s = d.runningScene())
         d.collectDrawList(s, frame);
-    offscreen->drawFrame(frame, d.winSize());
-    drawOverlays(*offscreen);
+    collectOverlays();
+    offscreen->drawLayers({{&frame, d.winSize()}, {&overlay, pixels}});
     const std::string path = shotsDir + "/" + name;
     if (!engine::savePng(offscreen->readPixels(), path)) {
         engine::log("screenshot: cannot write %s", path.c_str());

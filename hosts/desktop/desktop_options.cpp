@@ -106,6 +106,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--no-culling") {
             o.culling = false;
+        } else if (a == "--full-redraw") {
+            o.partialRedraw = false;
         } else {
             parsed.error = "unknown option '" + a + "'";
             break;
@@ -135,6 +137,7 @@ std::string usageText() {
            "                        it and quits (timings): TyreRepair, CarRepairLevel3,\n"
            "                        EngineView, CarWashLevel2 or Car_Makeover\n"
            "  --no-culling          draw even what later opaque pictures hide (comparisons)\n"
+           "  --full-redraw         draw every frame whole, not only what changed (comparisons)\n"
            "  --help                this text\n"
            "\n"
            "Exit codes: 0 done, 1 no display or renderer, 2 bad options, asset or data folder,\n"

@@ -25,9 +25,10 @@ struct DesktopOptions {
     std::string screenshotsDir; // headless only; empty: <data>/screenshots
     long long frames = -1;      // stop after this many frames; -1 runs until closed
     bool printSceneEvents = false;
-    bool unpaced = false; // run frames back to back (timings)
-    std::string level;    // the bot plays only this level (timings); empty: the whole tour
-    bool culling = true;  // off: the renderer draws even what later opaque pictures hide
+    bool unpaced = false;      // run frames back to back (timings)
+    std::string level;         // the bot plays only this level (timings); empty: the whole tour
+    bool culling = true;       // off: the renderer draws even what later opaque pictures hide
+    bool partialRedraw = true; // off: every frame is drawn whole
     // A host whose data folder lives elsewhere (a browser's storage) wraps the settings store.
     std::function<std::unique_ptr<engine::SettingsStore>(std::unique_ptr<engine::SettingsStore>)>
         wrapSettings;

@@ -41,7 +41,7 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     int loop();
     void botFinished(long long& tailFrames);
     void afterHeadlessFrame();
-    void drawOverlays(engine::SdlRenderer& target);
+    void collectOverlays(); // into overlay
     void drawFrame(const engine::DrawList& frame, engine::Size designSize) override;
     bool saveShot(const std::string& name);
     void sceneChanged(engine::Scene* scene) override;

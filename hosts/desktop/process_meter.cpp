@@ -15,6 +15,7 @@ void ProcessMeter::restart(long long frames) {
     cpu_ = cpuSeconds();
     frames_ = frames;
     screens_ = 0;
+    redrawn_ = 0;
 }
 
 std::string ProcessMeter::stretchJson(long long frames) const {
@@ -24,9 +25,11 @@ std::string ProcessMeter::stretchJson(long long frames) const {
     const double fps = seconds > 0 ? double(n) / seconds : 0;
     const double cpuMs = n > 0 ? cpu * 1000.0 / double(n) : 0;
     const double screens = n > 0 ? screens_ / double(n) : 0;
+    const double redrawn = n > 0 ? redrawn_ / double(n) : 0;
     return "{\"frames\":" + std::to_string(n) + ",\"seconds\":" + headless::jsonNumber(seconds) +
            ",\"fps\":" + headless::jsonNumber(fps) + ",\"cpuMsPerFrame\":" + headless::jsonNumber(cpuMs) +
-           ",\"screensFilled\":" + headless::jsonNumber(screens) + "}";
+           ",\"screensFilled\":" + headless::jsonNumber(screens) +
+           ",\"redrawn\":" + headless::jsonNumber(redrawn) + "}";
 }
 
 double ProcessMeter::cpuSeconds() {

@@ -11,10 +11,15 @@ public:
     ProcessMeter();
     // Starts a new stretch (a scene) at this frame count.
     void restart(long long frames);
-    // A drawn frame filled this many screens of pixels.
-    void addFill(double screens) { screens_ += screens; }
-    // The stretch since restart as a JSON object: frames, seconds, fps, cpuMsPerFrame, and
-    // screensFilled, the screens of pixels a frame drawn (0 without drawing).
+    // A drawn frame filled this many screens of pixels, drawing this part (0..1) of the screen
+    // again.
+    void addFill(double screens, double redrawn) {
+        screens_ += screens;
+        redrawn_ += redrawn;
+    }
+    // The stretch since restart as a JSON object: frames, seconds, fps, cpuMsPerFrame, and, a
+    // frame, screensFilled, the screens of pixels drawn, and redrawn, the part of the screen
+    // drawn again (0 without drawing).
     std::string stretchJson(long long frames) const;
     // Process CPU seconds (user + system) so far.
     static double cpuSeconds();
@@ -26,6 +31,7 @@ private:
     double cpu_ = 0;
     long long frames_ = 0;
     double screens_ = 0;
+    double redrawn_ = 0;
 };
 
 } // namespace desktop

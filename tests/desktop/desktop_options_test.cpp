@@ -40,12 +40,14 @@ TEST(DesktopOptions, HeadlessMeansTheBotPlays) {
 }
 
 TEST(DesktopOptions, OneLevelMeansTheBotPlaysItAlone) {
-    ParsedOptions p = parseOptions({"--level", "EngineView", "--no-culling"});
+    ParsedOptions p = parseOptions({"--level", "EngineView", "--no-culling", "--full-redraw"});
     ASSERT_TRUE(p.error.empty()) << p.error;
     EXPECT_EQ(p.options.level, "EngineView");
     EXPECT_TRUE(p.options.autoplay);
     EXPECT_FALSE(p.options.culling);
+    EXPECT_FALSE(p.options.partialRedraw);
     EXPECT_TRUE(parseOptions({}).options.culling);
+    EXPECT_TRUE(parseOptions({}).options.partialRedraw);
 }
 
 TEST(DesktopOptions, RejectsBadValuesWithAMessage) {
