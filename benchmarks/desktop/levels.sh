@@ -45,8 +45,8 @@ export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=dummy
 pacing=--unpaced
 [[ ${PACED:-0} == 1 ]] && pacing=
 
-# play SIDE BUILD LEVEL EXTRA: appends "side scene frames cpuMsPerFrame screensFilled" lines to
-# $work/rows (builds from before the fill figures give 0 screens).
+# play SIDE BUILD LEVEL EXTRA: appends "side scene frames cpuMsPerFrame screensFilled redrawn"
+# lines to $work/rows (builds from before those figures give 0 screens, all redrawn).
 play() {
   local side=$1 build=$2 level=$3 extra=$4
   rm -rf "$work/data"
@@ -56,8 +56,9 @@ play() {
   # The loading scene on the way out of a level is counted with the one on the way in.
   grep -o '"left":"[A-Za-z_0-9]*","leftStats":{[^}]*}' "$work/events" |
     sed -E -e 's/"left":"([^"]*)".*"frames":([0-9]+).*"cpuMsPerFrame":([0-9.e+-]+)/\1 \2 \3 &/' \
-      -e 's/ "left".*"screensFilled":([0-9.e+-]+).*/ \1/' -e 's/ "left".*/ 0/' |
-    awk -v side="$side" '$2 >= 30 { print side, $1, $2, $3, $4 }' >>"$work/rows"
+      -e 's/ "left".*"screensFilled":([0-9.e+-]+),"redrawn":([0-9.e+-]+).*/ \1 \2/' \
+      -e 's/ "left".*"screensFilled":([0-9.e+-]+).*/ \1 1/' -e 's/ "left".*/ 0 1/' |
+    awk -v side="$side" '$2 >= 30 { print side, $1, $2, $3, $4, $5 }' >>"$work/rows"
 }
 
 : >"$work/rows"
@@ -74,13 +75,13 @@ echo "## CPU a frame in the window ($(date -u +%Y-%m-%d), $(nproc) cores, load a
 echo
 echo "old: $old ${OLD_ARGS:-}; new: $new ${NEW_ARGS:-}; $runs interleaved runs"
 echo
-echo "| scene | old (ms CPU a frame) | new | new ÷ old | screens filled a frame, old / new |"
+echo "| scene | old (ms CPU a frame) | new | new ÷ old | new: screens filled, part drawn again a frame |"
 echo "| --- | ---: | ---: | ---: | ---: |"
 # Menus and the loading scene come in every level's run: their figure is frame-weighted over all
 # of them, the runs in brackets are per level run.
 awk -v out="$out" '
   { key = $2; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
-    frames[$1, key] += $3; ms[$1, key] += $3 * $4; fill[$1, key] += $3 * $5
+    frames[$1, key] += $3; ms[$1, key] += $3 * $4; fill[$1, key] += $3 * $5; again[$1, key] += $3 * $6
     list[$1, key] = list[$1, key] (list[$1, key] == "" ? "" : ", ") sprintf("%.1f", $4) }
   END {
     printf "# scene  old(ms CPU a frame)  new  -- glimmoto --level ... under Xvfb (llvmpipe), frame-weighted mean of the runs\n" > out
@@ -90,8 +91,8 @@ awk -v out="$out" '
       o = ms["old", k] / frames["old", k]; w = ms["new", k] / frames["new", k]
       runs_o = list["old", k]; runs_w = list["new", k]
       if (length(runs_o) > 40) runs_o = "…"; if (length(runs_w) > 40) runs_w = "…"
-      printf "| %s | %.1f (%s) | %.1f (%s) | %.2f | %.2f / %.2f |\n", k, o, runs_o, w, runs_w, w / o,
-        fill["old", k] / frames["old", k], fill["new", k] / frames["new", k]
+      printf "| %s | %.1f (%s) | %.1f (%s) | %.2f | %.2f, %.2f |\n", k, o, runs_o, w, runs_w, w / o,
+        fill["new", k] / frames["new", k], again["new", k] / frames["new", k]
       printf "%s %.2f %.2f\n", k, o, w > out
     }
   }' "$work/rows"

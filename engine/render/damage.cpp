@@ -62,8 +62,12 @@ public:
             const SDL_Rect& c = plan.clips[std::size_t(piece.clip)];
             left = c.x, top = c.y, right = c.x + c.w, bottom = c.y + c.h;
         }
-        const auto lo = [](float f, int bound) { return std::max(bound, int(std::max(-1e9f, std::floor(f))) - 1); };
-        const auto hi = [](float f, int bound) { return std::min(bound, int(std::min(1e9f, std::ceil(f))) + 1); };
+        const auto lo = [](float f, int bound) {
+            return std::max(bound, int(std::max(-1e9f, std::floor(f))) - 1);
+        };
+        const auto hi = [](float f, int bound) {
+            return std::min(bound, int(std::min(1e9f, std::ceil(f))) + 1);
+        };
         const int rx0 = lo(x0, std::max(left, 0)), ry0 = lo(y0, std::max(top, 0));
         const int rx1 = hi(x1, std::min(right, ow_)), ry1 = hi(y1, std::min(bottom, oh_));
         if (rx0 < rx1 && ry0 < ry1) {
@@ -98,7 +102,8 @@ private:
             double best = 1e300;
             for (std::size_t i = 0; i < rects.size(); ++i) {
                 for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                    const double waste = areaOf(unite(rects[i], rects[j])) - areaOf(rects[i]) - areaOf(rects[j]);
+                    const double waste =
+                        areaOf(unite(rects[i], rects[j])) - areaOf(rects[i]) - areaOf(rects[j]);
                     if (waste < best) {
                         best = waste, bi = i, bj = j;
                     }

@@ -10,7 +10,7 @@
 namespace engine {
 
 struct Damage {
-    bool whole = false;         // draw everything
+    bool whole = false;          // draw everything
     std::vector<SDL_Rect> rects; // otherwise these, disjoint or not, inside the output
     double area() const;
 };

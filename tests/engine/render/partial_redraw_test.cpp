@@ -15,8 +15,8 @@
 namespace engine {
 namespace {
 
-constexpr int kW = 256, kH = 192;       // output pixels
-const Size kDesign{320, 240};           // the scene's design size, stretched onto the output
+constexpr int kW = 256, kH = 192; // output pixels
+const Size kDesign{320, 240};     // the scene's design size, stretched onto the output
 const Vec2 kUpright[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
 
 // A picture whose every pixel differs from its neighbours, so a wrong mapping shows.
