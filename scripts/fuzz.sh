@@ -17,7 +17,7 @@ deps="sdl2 SDL2_image tinyxml2 zlib libpng"
 clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
   -I. $(pkg-config --cflags $deps) \
   tests/fuzz/plist_fuzzer.cpp engine/particles/particle_plist.cpp engine/particles/embedded_texture.cpp \
-  engine/texture/texture.cpp engine/texture/png_header.cpp engine/texture/png_decoder.cpp \
+  engine/texture/texture.cpp engine/texture/opaque_rect.cpp engine/texture/png_header.cpp engine/texture/png_decoder.cpp \
   engine/base/log.cpp \
   $(pkg-config --libs $deps) -o "$out/plist_fuzzer"
 

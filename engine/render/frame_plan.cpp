@@ -147,6 +147,11 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
         // Each quad a piece of its own, so each can be culled on its own.
         const std::uint32_t step = count % 6 == 0 ? 6 : count;
         const bool pictureOpaque = !cmd.texture || texture.opaque;
+        const PixelRect opaqueUv =
+            pictureOpaque || cmd.blend == BlendMode::Additive
+                ? PixelRect{}
+                : surelyOpaqueUv(cmd.texture->opaqueRect(), int(cmd.texture->size().width),
+                                 int(cmd.texture->size().height));
         for (std::uint32_t at = first; at < first + count; at += step) {
             PlannedPiece piece;
             piece.texture = texture.texture;
@@ -162,6 +167,9 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
             piece.opaque = cmd.blend == BlendMode::None ||
                            (cmd.blend != BlendMode::Additive && pictureOpaque && alphaFull);
             piece.rect = step == 6 && isEvenRect(v);
+            if (!piece.opaque && piece.rect && alphaFull) {
+                piece.opaqueUv = opaqueUv;
+            }
             piece.area = triangleArea(v, step);
             out.pieces.push_back(piece);
         }
@@ -201,6 +209,15 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
         }
         if (piece.opaque && piece.rect) {
             occlusion.addOpaque(area);
+        } else if (piece.rect && !piece.opaqueUv.empty()) {
+            // A picture with transparent edges hides what lies below its opaque middle.
+            auto corner = [](const SDL_Vertex& c) {
+                return MappedCorner{c.position.x, c.position.y, c.tex_coord.x, c.tex_coord.y};
+            };
+            const PixelRect inner = pixelsShowing(corner(v[0]), corner(v[1]), corner(v[5]), piece.opaqueUv);
+            if (!inner.empty()) {
+                occlusion.addOpaque(intersection(area, inner));
+            }
         }
     }
 }

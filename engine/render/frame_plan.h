@@ -21,6 +21,7 @@ struct PlannedPiece {
     std::uint32_t source = 0; // into vertices, where the whole quad stays (`count` of them untrimmed)
     std::uint32_t sourceCount = 0;
     bool opaque = false; // every pixel it draws is opaque: it hides what is below
+    PixelRect opaqueUv;  // otherwise, picture coordinates (u, v) it surely draws opaque
     bool rect = false;   // an axis-aligned quad with an even picture mapping
     bool hidden = false;
     bool trimmed = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/texture/opaque_rect.h"
+
 namespace engine {
 namespace {
 
@@ -54,6 +56,55 @@ bool subtractAll(const std::vector<PixelRect>& holes, std::vector<PixelRect>& pi
 
 PixelRect intersection(const PixelRect& a, const PixelRect& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+PixelRect pixelsShowing(const MappedCorner& a, const MappedCorner& b, const MappedCorner& d,
+                        const PixelRect& uv) {
+    const bool bAcross = a.y == b.y;
+    const MappedCorner& across = bAcross ? b : d; // a to across runs along x
+    const MappedCorner& down = bAcross ? d : b;   // a to down runs along y
+    if (a.y != across.y || a.x != down.x) {
+        return {};
+    }
+    constexpr double kEps = 1e-6;
+    const double au = double(across.u) - a.u, av = double(across.v) - a.v;
+    const double du = double(down.u) - a.u, dv = double(down.v) - a.v;
+    const bool uAlongX = std::abs(av) < kEps && std::abs(du) < kEps;
+    const bool vAlongX = std::abs(au) < kEps && std::abs(dv) < kEps;
+    // Where along one axis (p0 to p1, the coordinate going c0 to c1) it lies within lo..hi.
+    auto span = [](double p0, double p1, double c0, double c1, float lo, float hi, float& out0, float& out1) {
+        if (std::abs(c1 - c0) < kEps) {
+            return false;
+        }
+        const double from = std::max(double(lo), std::min(c0, c1)),
+                     to = std::min(double(hi), std::max(c0, c1));
+        if (!(from < to)) {
+            return false;
+        }
+        const double x0 = p0 + (from - c0) / (c1 - c0) * (p1 - p0),
+                     x1 = p0 + (to - c0) / (c1 - c0) * (p1 - p0);
+        out0 = float(std::min(x0, x1));
+        out1 = float(std::max(x0, x1));
+        return true;
+    };
+    PixelRect r;
+    bool met = false;
+    if (uAlongX) {
+        met = span(a.x, across.x, a.u, across.u, uv.x0, uv.x1, r.x0, r.x1) &&
+              span(a.y, down.y, a.v, down.v, uv.y0, uv.y1, r.y0, r.y1);
+    } else if (vAlongX) {
+        met = span(a.x, across.x, a.v, across.v, uv.y0, uv.y1, r.x0, r.x1) &&
+              span(a.y, down.y, a.u, down.u, uv.x0, uv.x1, r.y0, r.y1);
+    }
+    return met ? r : PixelRect{};
+}
+
+PixelRect surelyOpaqueUv(const TexelRect& opaque, int w, int h) {
+    if (w <= 0 || h <= 0 || opaque.x1 - opaque.x0 <= 2 || opaque.y1 - opaque.y0 <= 2) {
+        return {};
+    }
+    return {float(opaque.x0 + 1) / float(w), float(opaque.y0 + 1) / float(h), float(opaque.x1 - 1) / float(w),
+            float(opaque.y1 - 1) / float(h)};
 }
 
 void Occlusion::addOpaque(const PixelRect& drawn) {

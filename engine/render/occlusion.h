@@ -15,6 +15,25 @@ struct PixelRect {
 
 PixelRect intersection(const PixelRect& a, const PixelRect& b);
 
+struct TexelRect;
+
+// A corner of a quad: where it lies in pixels and the picture coordinates it shows there.
+struct MappedCorner {
+    float x = 0, y = 0, u = 0, v = 0;
+};
+
+// For an axis-aligned quad with corners a, b and d (b and d each next to a) whose picture
+// coordinates vary evenly, u along one pixel axis and v along the other (a picture scaled,
+// flipped or turned by quarter turns), the pixels that show picture coordinates inside uv (a
+// rectangle in u, v). Empty for any other mapping, or when the two do not meet.
+PixelRect pixelsShowing(const MappedCorner& a, const MappedCorner& b, const MappedCorner& d,
+                        const PixelRect& uv);
+
+// A w x h picture's opaque pixels `opaque` as picture coordinates that are surely drawn opaque:
+// shrunk by a texel each side, since linear filtering blends in half a texel beyond and SDL's
+// software rasteriser rounds its own way. Empty when nothing is left.
+PixelRect surelyOpaqueUv(const TexelRect& opaque, int w, int h);
+
 class Occlusion {
 public:
     // Forgets everything (a new frame or target).

@@ -12,12 +12,18 @@
 namespace engine {
 
 Texture::Texture(std::string file, Image image)
-    : file_(std::move(file)), width_(image.width), height_(image.height), image_(std::move(image)),
-      opaque_(allOpaque(image_)) {}
+    : file_(std::move(file)), width_(image.width), height_(image.height), image_(std::move(image)) {
+    opaqueRect_ = findOpaqueRect(image_);
+    opaque_ = opaqueRect_.area() == (long long)width_ * height_ && width_ > 0 && height_ > 0;
+}
 
 Texture::Texture(std::string file, std::vector<std::uint8_t> png, const PngInfo& info)
     : file_(std::move(file)), width_(info.width), height_(info.height), png_(std::move(png)),
-      opaque_(!info.hasAlpha) {}
+      opaque_(!info.hasAlpha) {
+    if (opaque_) {
+        opaqueRect_ = {0, 0, width_, height_};
+    }
+}
 
 Texture::~Texture() {
     if (handle_ && deleter_) {
@@ -37,10 +43,15 @@ bool Texture::decode() const {
             why.empty() ? "size changed" : why.c_str());
         image_ = {};
         opaque_ = false;
+        opaqueRect_ = {};
         return false;
     }
-    // Pictures with an alpha channel may still be opaque throughout (most backgrounds are).
-    opaque_ = opaque_ || allOpaque(image_);
+    // Pictures with an alpha channel may still be opaque throughout (most backgrounds are), and
+    // most of the others have an opaque middle.
+    if (!opaque_) {
+        opaqueRect_ = findOpaqueRect(image_);
+        opaque_ = opaqueRect_.area() == (long long)width_ * height_;
+    }
     return true;
 }
 
@@ -54,25 +65,17 @@ bool Texture::isOpaque() const {
     return opaque_;
 }
 
+const TexelRect& Texture::opaqueRect() const {
+    decode();
+    return opaqueRect_;
+}
+
 void Texture::setRendererHandle(void* handle, std::function<void(void*)> deleter) const {
     if (handle_ && deleter_ && handle_ != handle) {
         deleter_(handle_);
     }
     handle_ = handle;
     deleter_ = std::move(deleter);
-}
-
-bool allOpaque(const Image& image) {
-    const std::size_t bytes = std::size_t(image.width) * std::size_t(image.height) * 4;
-    if (bytes == 0 || image.rgba.size() < bytes) {
-        return false;
-    }
-    const std::uint8_t* p = image.rgba.data();
-    std::uint8_t all = 255;
-    for (std::size_t i = 3; i < bytes; i += 4) {
-        all &= p[i];
-    }
-    return all == 255;
 }
 
 bool imageFromSurface(SDL_Surface* surface, Image& out) {

@@ -9,6 +9,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/math/vec2.h"
+#include "engine/texture/opaque_rect.h"
 
 namespace engine {
 
@@ -49,6 +50,9 @@ public:
     bool decode() const;
     // No pixel lets anything through: drawn without blending, it hides what lies below.
     bool isOpaque() const;
+    // A rectangle of pixels all fully opaque (see findOpaqueRect), known once decoded: drawn at
+    // full opacity, that part hides what lies below even when the edges let it through.
+    const TexelRect& opaqueRect() const;
     // What the decoded pixels take.
     std::size_t pixelBytes() const { return std::size_t(width_) * std::size_t(height_) * 4; }
 
@@ -63,12 +67,10 @@ private:
     mutable Image image_;
     mutable std::vector<std::uint8_t> png_; // the file, until decoded
     mutable bool opaque_ = false;
+    mutable TexelRect opaqueRect_;
     mutable void* handle_ = nullptr;
     mutable std::function<void(void*)> deleter_;
 };
-
-// Whether every pixel's alpha is 255.
-bool allOpaque(const Image& image);
 
 // A picture file's bytes; false when it cannot be read or is far too large to be a picture.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);

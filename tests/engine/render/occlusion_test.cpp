@@ -31,6 +31,61 @@ Ref<Texture> pattern(int w, int h, std::uint8_t alpha, const char* name) {
     return Ref<Texture>(new Texture(name, std::move(img)));
 }
 
+// A picture whose edges let through what lies below: `left`, `top`, `right` and `bottom` pixels
+// clear, then a half-transparent ring a pixel wide, opaque inside.
+Ref<Texture> framed(int w, int h, int left, int top, int right, int bottom, const char* name) {
+    Ref<Texture> plain = pattern(w, h, 255, name);
+    Image img = plain->image();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int edge = std::min({x - left, y - top, w - 1 - x - right, h - 1 - y - bottom});
+            img.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] = edge < 0    ? 0
+                                                                                   : edge == 0 ? 128
+                                                                                               : 255;
+        }
+    }
+    return Ref<Texture>(new Texture(name, std::move(img)));
+}
+
+Ref<Texture> framed(int w, int h, int border, const char* name) {
+    return framed(w, h, border, border, border, border, name);
+}
+
+// An opaque picture exactly over output pixels x0..x1 x y0..y1 (rows from the top, 1024 x 768).
+void under(Node* root, int x0, int y0, int x1, int y1) {
+    Ref<Sprite> s = Sprite::create(pattern(x1 - x0, y1 - y0, 255, "under"));
+    s->setPosition({(x0 + x1) / 2.0f, 768 - (y0 + y1) / 2.0f});
+    root->addChild(s);
+}
+
+// Part of a picture, its texels x0..x1 x y0..y1 (top row 0), drawn at one point a texel with its
+// top-left corner on output pixel (left, top).
+class PicturePart : public Node {
+public:
+    static void add(Node* root, Ref<Texture> texture, int x0, int y0, int x1, int y1, int left, int top) {
+        Ref<PicturePart> part = makeRef<PicturePart>();
+        part->texture_ = std::move(texture);
+        part->x0_ = x0;
+        part->y0_ = y0;
+        part->x1_ = x1;
+        part->y1_ = y1;
+        part->setContentSize({float(x1 - x0), float(y1 - y0)});
+        part->setPosition({float(left), float(768 - top - (y1 - y0))});
+        root->addChild(part);
+    }
+    void draw(DrawList& out, const Affine& world) const override {
+        const Size size = texture_->size();
+        const float u0 = x0_ / size.width, u1 = x1_ / size.width;
+        const float v0 = y0_ / size.height, v1 = y1_ / size.height;
+        const Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+        out.addQuad(texture_.get(), world, {{0, 0}, contentSize()}, uvs, {255, 255, 255, 255});
+    }
+
+private:
+    Ref<Texture> texture_;
+    int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
+};
+
 Sprite* addSprite(Node* parent, Ref<Texture> texture, Vec2 at, float scale = 1, float rotation = 0) {
     Ref<Sprite> s = Sprite::create(std::move(texture));
     s->setPosition(at);
@@ -98,6 +153,75 @@ const Scene kScenes[] = {
          top->setFlippedY(true);
          top->setFlippedX(true);
          addSprite(root, pattern(1024, 768, 255, "half"), {0, 384}, 1, 180); // a half turn is axis-aligned
+     },
+     true},
+    // A 400 x 300 picture at the middle covers pixels 312..712 x 234..534.
+    {"pictures below the edges and the middle of a picture with clear edges",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         under(root, 313, 300, 333, 320); // mostly under the clear edge
+         under(root, 318, 340, 330, 360); // its left column under the half-transparent ring
+         under(root, 500, 236, 520, 250); // under the top edge
+         under(root, 462, 334, 562, 434); // under the opaque middle: hidden
+         addSprite(root, framed(400, 300, 6, "framed"), {512, 384});
+     },
+     true},
+    {"pictures below a flipped picture with one wide clear edge",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         under(root, 680, 380, 700, 400); // under the wide edge, flipped to the right
+         under(root, 500, 510, 520, 530); // under the wide top edge, flipped to the bottom
+         under(root, 320, 240, 340, 260); // where the wide edges would be unflipped: hidden
+         Sprite* top = addSprite(root, framed(400, 300, 40, 30, 4, 4, "flipped"), {512, 384});
+         top->setFlippedX(true);
+         top->setFlippedY(true);
+     },
+     true},
+    {"pictures below a scaled-down picture with clear edges",
+     [](Node* root) {
+         // At half size it covers pixels 412..612 x 309..459, its clear edge three pixels wide.
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         under(root, 413, 350, 420, 360);
+         under(root, 500, 455, 510, 462);
+         under(root, 480, 350, 540, 420); // hidden
+         addSprite(root, framed(400, 300, 6, "framed"), {512, 384}, 0.5f);
+     },
+     true},
+    {"pictures below parts of a picture with clear edges",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         const Ref<Texture> picture = framed(400, 300, 6, "framed");
+         under(root, 316, 300, 330, 320); // below the left half's clear edge
+         under(root, 490, 300, 512, 320); // below where the left half is cut off: hidden
+         under(root, 700, 300, 705, 320); // below a strip of clear edge only
+         PicturePart::add(root, picture, 0, 0, 200, 300, 312, 234);
+         PicturePart::add(root, picture, 0, 0, 5, 300, 700, 234);
+     },
+     true},
+    {"a picture with clear edges at lowered opacity and added on",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         under(root, 250, 350, 300, 400);
+         under(root, 700, 350, 750, 400);
+         addSprite(root, framed(300, 300, 6, "faded"), {275, 384})->setOpacity(254);
+         addSprite(root, framed(300, 300, 6, "added"), {725, 384})->setBlendMode(BlendMode::Additive);
+     },
+     false},
+    {"a turned picture with clear edges",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         under(root, 500, 370, 520, 390);
+         addSprite(root, framed(400, 300, 6, "turned"), {512, 384}, 1, 10);
+     },
+     false},
+    {"pictures below a picture with a wide clear edge turned a quarter",
+     [](Node* root) {
+         // Turned, it covers pixels 362..662 x 184..584, its wide edge along the top or bottom.
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         under(root, 500, 190, 520, 215);
+         under(root, 500, 553, 520, 578);
+         under(root, 500, 370, 520, 390); // hidden
+         addSprite(root, framed(400, 300, 40, 4, 4, 4, "quarter"), {512, 384}, 1, 90);
      },
      true},
     {"a picture wholly hidden",

@@ -122,6 +122,18 @@ TEST_F(SdlWindowRenderer, TrimmedQuadsDrawWhatDrawingEverythingDraws) {
         }()));
     };
     const Ref<Texture> bg = patterned(512, 384, "bg"), small = patterned(40, 30, "small");
+    // Clear edges four texels wide around an opaque middle: stretched, linear filtering blends
+    // the edge into the middle's outer texels, which must not count as hiding what lies below.
+    const Ref<Texture> framed = [&] {
+        Image img = patterned(64, 48, "framed")->image();
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const bool edge = std::min({x, y, 63 - x, 47 - y}) < 4;
+                img.rgba[(std::size_t(y) * 64 + std::size_t(x)) * 4 + 3] = edge ? 0 : 255;
+            }
+        }
+        return Ref<Texture>(new Texture("framed", std::move(img)));
+    }();
     const Vec2 upright[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     const Vec2 flipped[4] = {{1, 0}, {0, 0}, {0, 1}, {1, 1}};
     const Color4 white{255, 255, 255, 255};
@@ -134,21 +146,30 @@ TEST_F(SdlWindowRenderer, TrimmedQuadsDrawWhatDrawingEverythingDraws) {
     list.popClip();
     list.addQuad(bg.get(), Affine{}, {250, 0, 262, 384}, upright, white);
 
+    // Below a picture with clear edges, stretched and flipped, the earlier quads are trimmed to
+    // what its opaque middle leaves.
+    DrawList below;
+    below.addQuad(bg.get(), Affine{}, {0, 0, 512, 384}, upright, white);
+    below.addQuad(framed.get(), Affine{}, {60.5f, 50.25f, 330, 250}, flipped, white);
+
     auto renderer = SdlRenderer::forWindow(window);
     ASSERT_TRUE(renderer);
-    renderer->setCulling(false);
-    renderer->drawFrame(list, {512, 384});
-    const Image all = renderer->readPixels();
-    renderer->setCulling(true);
-    renderer->drawFrame(list, {512, 384});
-    const Image culled = renderer->readPixels();
-    EXPECT_GT(renderer->lastFrameStats().trimmed, 0u);
-    ASSERT_EQ(all.rgba.size(), culled.rgba.size());
-    int worst = 0;
-    for (std::size_t i = 0; i < all.rgba.size(); ++i) {
-        worst = std::max(worst, std::abs(int(all.rgba[i]) - int(culled.rgba[i])));
+    renderer->setPartialRedraw(false); // each frame drawn whole, or the second would redraw nothing
+    for (const DrawList* frame : {&list, &below}) {
+        renderer->setCulling(false);
+        renderer->drawFrame(*frame, {512, 384});
+        const Image all = renderer->readPixels();
+        renderer->setCulling(true);
+        renderer->drawFrame(*frame, {512, 384});
+        const Image culled = renderer->readPixels();
+        EXPECT_GT(renderer->lastFrameStats().trimmed, 0u);
+        ASSERT_EQ(all.rgba.size(), culled.rgba.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < all.rgba.size(); ++i) {
+            worst = std::max(worst, std::abs(int(all.rgba[i]) - int(culled.rgba[i])));
+        }
+        EXPECT_LE(worst, 1);
     }
-    EXPECT_LE(worst, 1);
 }
 
 } // namespace
