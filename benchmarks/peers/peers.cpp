@@ -239,6 +239,10 @@ int main(int argc, char** argv) {
     while (*n && run.name != *n) {
         ++n;
     }
+    if (!*n && run.name == "sfml") {
+        std::printf("skip\tbuilt without SFML\n");
+        return 0;
+    }
     if (!*n || !targetGiven) {
         return usage();
     }
