@@ -36,8 +36,8 @@ double wallMs() {
         .count();
 }
 
-// What a contender does with a frame: draw it (cleared, not presented), show it (present and,
-// on a GL window, wait until the GPU work is done), read it back.
+// What a contender does with a frame: draw it (cleared; the engine's drawFrame also presents),
+// show it (present and, on a GL window, wait until the GPU work is done), read it back.
 struct Drawer {
     std::function<void(const Frame&)> draw;
     std::function<void()> show;
@@ -150,16 +150,19 @@ int runSdl(const ContenderRun& run, const std::vector<Frame>& frames) {
     if (isEngine) {
         SdlRenderer& engine = *target.engine;
         engine.setCulling(run.name == "engine");
-        d.draw = [&](const Frame& f) {
-            SDL_SetRenderDrawColor(engine.sdl(), 0, 0, 0, 255);
-            SDL_RenderClear(engine.sdl());
-            engine.drawList(f.list, {kWidth, kHeight});
+        // Each frame whole: drawn again unchanged, a partial redraw would draw next to nothing.
+        engine.setPartialRedraw(false);
+        d.draw = [&](const Frame& f) { engine.drawFrame(f.list, {kWidth, kHeight}); };
+        d.show = [&] { // drawFrame has presented
+            if (target.glFinish) {
+                target.glFinish();
+            }
         };
         d.notes = [&] {
             const FrameStats& s = engine.lastFrameStats();
-            char text[96];
-            std::snprintf(text, sizeof text, "drawn=%zu culled=%zu trimmed=%zu screens=%.2f", s.drawn,
-                          s.culled, s.trimmed, s.screens);
+            char text[128];
+            std::snprintf(text, sizeof text, "drawn=%zu culled=%zu trimmed=%zu screens=%.2f calls=%zu",
+                          s.drawn, s.culled, s.trimmed, s.screens, s.batches);
             return std::string(text);
         };
     } else {
