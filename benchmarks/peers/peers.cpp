@@ -228,9 +228,11 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (!o.shots.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(o.shots, ignored);
+    for (const std::string& dir : {o.shots, o.data}) {
+        if (!dir.empty()) {
+            std::error_code ignored; // a folder that cannot be made shows as a file not written
+            std::filesystem::create_directories(dir, ignored);
+        }
     }
     if (run.name.empty()) {
         return drive(o);
