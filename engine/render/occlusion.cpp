@@ -8,8 +8,8 @@
 namespace engine {
 namespace {
 
-// Past this many hiding rectangles the smallest newcomers are not kept: the test stays cheap and
-// only gives up some culling.
+// Past this many hiding rectangles the smallest are not kept: the test stays cheap and only gives
+// up some culling.
 constexpr std::size_t kMaxCovered = 64;
 
 // The parts of r outside hole (up to four), appended to out.
@@ -119,17 +119,16 @@ void Occlusion::addOpaque(const PixelRect& drawn) {
             return; // already hidden
         }
     }
+    // Largest first: a box meets the rectangles most likely to hide it before the small ones
+    // that only cut it into more pieces than the tests allow.
+    const auto larger = [](const PixelRect& a, const PixelRect& b) { return a.area() > b.area(); };
     if (covered_.size() == kMaxCovered) {
-        auto smallest =
-            std::min_element(covered_.begin(), covered_.end(),
-                             [](const PixelRect& a, const PixelRect& b) { return a.area() < b.area(); });
-        if (smallest->area() >= whole.area()) {
+        if (covered_.back().area() >= whole.area()) {
             return;
         }
-        *smallest = whole;
-        return;
+        covered_.pop_back();
     }
-    covered_.push_back(whole);
+    covered_.insert(std::upper_bound(covered_.begin(), covered_.end(), whole, larger), whole);
 }
 
 bool Occlusion::hides(const PixelRect& box) const {

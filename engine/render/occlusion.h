@@ -48,7 +48,7 @@ public:
     std::size_t rectCount() const { return covered_.size(); }
 
 private:
-    std::vector<PixelRect> covered_; // whole-pixel rectangles
+    std::vector<PixelRect> covered_; // whole-pixel rectangles, largest first
 };
 
 } // namespace engine

@@ -224,6 +224,17 @@ const Scene kScenes[] = {
          addSprite(root, framed(400, 300, 40, 4, 4, 4, "quarter"), {512, 384}, 1, 90);
      },
      true},
+    {"a background below a cover under many small opaque pictures",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "lost bg"), {512, 384});
+         addSprite(root, pattern(1024, 768, 255, "cover"), {512, 384});
+         // Front-most, so met first, and each in rows and columns of its own: each cuts the background's box
+         // in more pieces than the cover behind them needs to hide it whole.
+         for (int i = 0; i < 30; ++i) {
+             addSprite(root, pattern(20, 20, 255, "dot"), {40.0f + float(i) * 32, 40.0f + float(i) * 23});
+         }
+     },
+     true},
     {"a picture wholly hidden",
      [](Node* root) {
          addSprite(root, pattern(200, 200, 255, "lost"), {300, 300});
