@@ -24,19 +24,39 @@ cmake_lib() { # name, then CMake options
   cmake --install "$root/build/$name" >>"$root/build/$name.log" 2>&1
 }
 
+# C sources compiled straight into a static library, in parallel, through a small Ninja file:
+# for libraries whose own build steps cost more than they give. Arguments: name, the archive,
+# the compile flags, "--", the sources.
+direct_lib() {
+  local name=$1 archive=$2
+  shift 2
+  local flags=()
+  while [[ $1 != -- ]]; do
+    flags+=("$1")
+    shift
+  done
+  shift
+  local out=$root/build/$name f objs=()
+  mkdir -p "$out"
+  {
+    printf 'rule cc\n  command = emcc -MD -MF $out.d %s -c $in -o $out\n  depfile = $out.d\n  deps = gcc\n' "${flags[*]}"
+    printf 'rule ar\n  command = rm -f $out && emar rcs $out $in\n'
+    for f in "$@"; do
+      objs+=("obj/${f#"$src/"}.o")
+      printf 'build %s: cc %s\n' "${objs[-1]}" "$f"
+    done
+    printf 'build %s: ar %s\n' "$archive" "${objs[*]}"
+  } >"$out/build.ninja"
+  ninja -C "$out" -j "$jobs" >"$out.log" 2>&1
+}
+
 # zlib's own CMake build wants a file Debian's tarball leaves out; its sources are few.
 build_zlib() {
-  local out=$root/build/zlib
-  mkdir -p "$out"
-  local objs=()
-  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
-           trees uncompr zutil; do
-    emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$src/zlib/$f.c" -o "$out/$f.o" || return 1
-    objs+=("$out/$f.o")
-  done
-  rm -f "$prefix/lib/libz.a"
-  emar rcs "$prefix/lib/libz.a" "${objs[@]}" || return 1
-  cp "$src/zlib/zlib.h" "$src/zlib/zconf.h" "$prefix/include/"
+  local z=$src/zlib
+  direct_lib zlib "$prefix/lib/libz.a" -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -- \
+    "$z"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c ||
+    return 1
+  cp "$z/zlib.h" "$z/zconf.h" "$prefix/include/"
   # What zlib's configure would write: the web's libc has unistd.h.
   sed -i 's|^#ifdef HAVE_UNISTD_H .*|#if 1|' "$prefix/include/zconf.h"
 }
@@ -75,8 +95,57 @@ build_freetype() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DZLIB_ROOT="$prefix"
 }
 
+# SDL's own configuration for emscripten (include/SDL_config_emscripten.h, which SDL_config.h
+# picks) instead of its CMake checks, which take minutes of emcc runs. The sources: the core and
+# the emscripten, dummy and generic drivers that configuration names (no threads, no dlopen'd
+# libraries; each file compiles to nothing when its driver is off).
 build_libsdl2() {
-  cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+  local s=$src/libsdl2/src dirs=() d
+  for d in . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
+           filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten libm loadso/dlopen \
+           locale locale/emscripten misc misc/emscripten power power/emscripten render render/opengles2 \
+           render/software sensor sensor/dummy stdlib thread thread/generic timer timer/unix video \
+           video/emscripten video/yuv2rgb; do
+    dirs+=("$s/$d"/*.c)
+  done
+  direct_lib libsdl2 "$prefix/lib/libSDL2.a" -O2 -DNDEBUG -fno-strict-aliasing -fvisibility=hidden \
+    -DSDL_STATIC_LIB -I"$src/libsdl2/include" -idirafter "$s/video/khronos" -- "${dirs[@]}" || return 1
+  mkdir -p "$prefix/include/SDL2"
+  cp "$src/libsdl2/include"/*.h "$prefix/include/SDL2/"
+  rm -rf "$prefix/lib/cmake/SDL2" "$prefix/lib/libSDL2main.a"
+  mkdir -p "$prefix/lib/cmake/SDL2"
+  local version
+  version=$(sed -nE 's/^#define SDL_(MAJOR_VERSION|MINOR_VERSION|PATCHLEVEL) +([0-9]+).*/\2/p' \
+              "$src/libsdl2/include/SDL_version.h" | paste -sd.)
+  # What SDL2_image, SDL2_ttf, SDL2_mixer and the game look for: the static library by its
+  # names; SDL2main has nothing to add in a page.
+  cat >"$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<'CONFIG'
+get_filename_component(_sdl2_prefix "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+if(NOT TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2-static STATIC IMPORTED)
+  set_target_properties(SDL2::SDL2-static PROPERTIES
+    IMPORTED_LOCATION "${_sdl2_prefix}/lib/libSDL2.a"
+    IMPORTED_LINK_INTERFACE_LANGUAGES "C"
+    INTERFACE_INCLUDE_DIRECTORIES "${_sdl2_prefix}/include;${_sdl2_prefix}/include/SDL2")
+  add_library(SDL2::SDL2 INTERFACE IMPORTED)
+  set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
+  add_library(SDL2::SDL2main INTERFACE IMPORTED)
+endif()
+set(SDL2_FOUND TRUE)
+set(SDL2_INCLUDE_DIRS "${_sdl2_prefix}/include;${_sdl2_prefix}/include/SDL2")
+set(SDL2_LIBRARIES SDL2::SDL2)
+set(SDL2_STATIC_LIBRARIES SDL2::SDL2-static)
+CONFIG
+  cat >"$prefix/lib/cmake/SDL2/SDL2ConfigVersion.cmake" <<CONFIG
+set(PACKAGE_VERSION $version)
+set(PACKAGE_VERSION_COMPATIBLE FALSE)
+if(NOT PACKAGE_FIND_VERSION OR (PACKAGE_FIND_VERSION_MAJOR EQUAL 2 AND PACKAGE_VERSION VERSION_GREATER_EQUAL PACKAGE_FIND_VERSION))
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+  if(PACKAGE_FIND_VERSION VERSION_EQUAL PACKAGE_VERSION)
+    set(PACKAGE_VERSION_EXACT TRUE)
+  endif()
+endif()
+CONFIG
 }
 
 # PNG through the bundled stb_image: no libpng.
@@ -110,7 +179,11 @@ build_libsdl2_mixer() {
 mkdir -p "$root/build" "$root/stamps"
 for lib in zlib sqlite3 tinyxml2 nlohmann-json3 libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer; do
   fn=build_${lib//[-.]/_}
-  want="$(head -1 "$src/$lib/debian/changelog") $(declare -f "$fn" cmake_lib | sha1sum | cut -c1-12)"
+  recipe=("$fn")
+  for helper in cmake_lib direct_lib; do
+    declare -f "$fn" | grep -qw "$helper" && recipe+=("$helper")
+  done
+  want="$(head -1 "$src/$lib/debian/changelog") $(declare -f "${recipe[@]}" | sha1sum | cut -c1-12)"
   stamp=$root/stamps/$lib
   if [[ -f $stamp && $(cat "$stamp") == "$want" ]]; then
     continue
