@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Glimmoto (release and sanitizer builds), runs every test with ctest and a short fuzz run,
-# and ends with a summary of what passed and failed.
+# builds the web page and smoke-tests it in headless Chromium, and ends with a summary of what
+# passed and failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -69,6 +70,45 @@ if [[ -x scripts/fuzz.sh ]]; then
       tail -n 30 "$fuzz_log"
     fi
   fi
+fi
+
+# The web page: built with emscripten (libraries cached in build/web-deps) and loaded in headless
+# Chromium. Its packages come from scripts/web/install-deps.sh. A failure fails the run in CI;
+# elsewhere it is reported (a machine may lack the rights to install Chromium), and
+# GLIMMOTO_SKIP_WEB=1 leaves the step out.
+if [[ ${GLIMMOTO_SKIP_WEB:-0} == 1 ]]; then
+  summary+=("web: skipped (GLIMMOTO_SKIP_WEB=1)")
+else
+  echo "=== web: build"
+  mkdir -p build
+  web_log=build/web-step.log
+  web_status=0
+  web_line=
+  if ! WEB_JOBS=$jobs timeout --kill-after=30 2400 ./scripts/web/build.sh >"$web_log" 2>&1; then
+    web_status=1
+    web_line="web: build failed or ran out of time (log: ${web_log})"
+    tail -n 30 "$web_log"
+  else
+    echo "=== web: smoke test"
+    ./scripts/web/smoke-test.sh 2>&1 | tee build/web-smoke.log || web_status=1
+    web_line=$(grep -E '^web: [0-9]+ passed, [0-9]+ failed$' build/web-smoke.log | tail -n 1 || true)
+    if [[ $web_line =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
+      passed_all=$((passed_all + BASH_REMATCH[1]))
+      failed_all=$((failed_all + BASH_REMATCH[2]))
+      ((BASH_REMATCH[2] == 0)) || web_status=1
+    else
+      web_status=1
+      web_line="web: the smoke test ended with no count (log: build/web-smoke.log)"
+    fi
+  fi
+  if ((web_status != 0)); then
+    if [[ ${CI:-} == true ]]; then
+      status=1
+    else
+      web_line+=" (not failing the run outside CI)"
+    fi
+  fi
+  summary+=("$web_line")
 fi
 
 echo "=== summary"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libraries the web game links (zlib, SQLite, tinyxml2, nlohmann-json, libpng, freetype, SDL2, SDL2_image,
-# SDL2_ttf, SDL2_mixer) with emscripten from Debian's source packages, into $1/prefix.
+# Builds the libraries the web game links (zlib, SQLite, tinyxml2, nlohmann-json, libpng, freetype,
+# SDL2, SDL2_image, SDL2_ttf, SDL2_mixer) with emscripten from Debian's source packages, into
+# $1/prefix.
 # emscripten's own ports would download from the network, so they are not used. Each library is
 # rebuilt only when its source version or its recipe below changes.
 set -euo pipefail

@@ -1,6 +1,7 @@
 // The web page in headless Chromium: the title screen draws, PLAY leads to level select, and a
 // setting written before a reload reads back after it. node --experimental-websocket
-// smoke-test.mjs PAGE_DIR PACK_DIR OUT_DIR. Ends with "N passed, N failed"; bounded in time.
+// smoke-test.mjs PAGE_DIR PACK_DIR OUT_DIR (smoke-test.sh passes the usual ones). Ends with
+// "web: N passed, N failed"; bounded in time.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -106,6 +107,7 @@ async function main() {
 }
 
 async function run(wsUrl, url) {
+  if (typeof WebSocket !== 'function') throw new Error(`Node ${process.version} has no WebSocket (20.10 or newer has)`);
   const ws = new WebSocket(wsUrl);
   await new Promise((r, f) => { ws.onopen = r; ws.onerror = () => f(new Error('no DevTools connection')); });
   let nextId = 1;
