@@ -1,8 +1,10 @@
 // glimmoto in a web page: the desktop game's window, input, overlays and pretend ads, with the
 // canvas as its window, the preloaded asset pack and a data folder kept in the browser.
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <emscripten.h>
+#include <optional>
 
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/desktop_options.h"
@@ -22,6 +24,19 @@ void syncDataFolder() {
     });
 }
 
+// A switch in the page's address (page/address.js).
+bool addressHas(const char* name) {
+    return EM_ASM_INT({ return Module.glimmotoAddressHas(UTF8ToString($0)) ? 1 : 0; }, name) != 0;
+}
+
+// "?seed=N": the game's random seed, so that a run in the page can be repeated.
+std::optional<std::uint32_t> addressSeed() {
+    const double seed = EM_ASM_DOUBLE({ return Module.glimmotoAddressSeed(); });
+    if (seed < 0)
+        return std::nullopt;
+    return std::uint32_t(seed);
+}
+
 } // namespace
 
 int main() {
@@ -35,9 +50,11 @@ int main() {
     // The window starts at the page's size and follows it (the game keeps its shape inside).
     options.windowWidth = EM_ASM_INT({ return Math.max(1, window.innerWidth | 0); });
     options.windowHeight = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
-    // "?events" in the address: the game's event lines (scenes, dialogs) go to the console.
-    options.printSceneEvents =
-        EM_ASM_INT({ return new URLSearchParams(location.search).has('events') ? 1 : 0; }) != 0;
+    // "?events": the game's event lines (scenes, dialogs) go to the console. "?autoplay": the bot
+    // plays the tour (pretend ads close themselves), then the mouse takes over.
+    options.printSceneEvents = addressHas("events");
+    options.autoplay = addressHas("autoplay");
+    options.seed = addressSeed();
     options.wrapSettings =
         [](std::unique_ptr<engine::SettingsStore> inner) -> std::unique_ptr<engine::SettingsStore> {
         return std::make_unique<web::SyncedSettingsStore>(std::move(inner), syncDataFolder);

@@ -1,0 +1,85 @@
+// The autoplay bot's whole tour in the page, watched in headless Chromium: title, level select,
+// every level, the exit dialogs and the pretend ads. A picture is taken a second after each
+// scene starts and each dialog opens, and every few seconds in between.
+// node --experimental-websocket tour.mjs PAGE_DIR OUT_DIR [SEED]. Prints what it saw and ends
+// with "tour: N scenes, N dialogs, finished|not finished"; bounded in time (20 minutes).
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { launchChromium, openPage, pictureStats, sleep } from './devtools.mjs';
+import { serve } from './serve.mjs';
+
+const [pageDir, outDir, seed = '1'] = process.argv.slice(2);
+const W = 1024, H = 768;
+const cleanups = [];
+mkdirSync(outDir, { recursive: true });
+
+const finish = (code) => {
+  cleanups.splice(0).forEach((f) => f());
+  process.exit(code);
+};
+setTimeout(() => {
+  console.log('tour: ran out of time (20 minutes)');
+  finish(1);
+}, 20 * 60 * 1000);
+
+const server = await serve(pageDir, 0);
+cleanups.push(() => {
+  server.close();
+  server.closeAllConnections?.();
+});
+try {
+  const browser = await launchChromium({ width: W, height: H });
+  cleanups.unshift(browser.close);
+  const due = []; // [name, at] of pictures still to take
+  let shots = 0, scenes = 0, dialogs = 0;
+  const page = await openPage(browser.wsUrl, {
+    width: W,
+    height: H,
+    onLine: (text, lines) => {
+      writeFileSync(join(outDir, 'console.log'), lines.join('\n') + '\n');
+      let ev;
+      try {
+        ev = JSON.parse(text);
+      } catch {
+        if (/autoplay/.test(text)) console.log(text);
+        return;
+      }
+      if (ev.ev === 'scene') {
+        scenes++;
+        const fps = ev.leftStats ? ` (left ${ev.left} at ${ev.leftStats.fps.toFixed(0)} frames/s)` : '';
+        console.log(`${ev.t.toFixed(1)} s: scene ${ev.name}${fps}`);
+        due.push([`${String(++shots).padStart(3, '0')}-${ev.name}`, Date.now() + 1000]);
+      } else if (ev.ev === 'alert') {
+        dialogs++;
+        console.log(`${ev.t.toFixed(1)} s: dialog "${ev.title}": ${ev.message} [${ev.return} / ${ev.cancel}]`);
+        due.push([`${String(++shots).padStart(3, '0')}-dialog`, Date.now() + 300]);
+      } else if (ev.ev === 'quit') {
+        console.log(`${ev.t.toFixed(1)} s: the game ended`);
+      }
+    },
+  });
+  await page.send('Page.navigate', { url: `http://127.0.0.1:${server.address().port}/index.html?events&autoplay&seed=${seed}` });
+  let finished = null;
+  for (let lastShot = Date.now(); !finished; await sleep(100)) {
+    finished = page.lines.find((l) => /^\[[^\]]*\] autoplay: /.test(l) || /^autoplay: /.test(l));
+    const now = Date.now();
+    if (due.length && due[0][1] <= now) {
+      const [name] = due.shift();
+      const png = await page.screenshot();
+      writeFileSync(join(outDir, `${name}.png`), png);
+      lastShot = now;
+    } else if (now - lastShot > 4000) {
+      const png = await page.screenshot();
+      const { colours } = pictureStats(png);
+      writeFileSync(join(outDir, `${String(++shots).padStart(3, '0')}-moment-${colours}.png`), png);
+      lastShot = now;
+    }
+  }
+  console.log(finished);
+  console.log(`tour: ${scenes} scenes, ${dialogs} dialogs, ${/tour finished/.test(finished) ? "finished" : "not finished"}`);
+  page.close();
+  finish(0);
+} catch (e) {
+  console.log(`tour: ${e.message}`);
+  finish(1);
+}
