@@ -84,12 +84,13 @@ else
   web_log=build/web-step.log
   web_status=0
   web_line=
+  web_start=$SECONDS
   if ! WEB_JOBS=$jobs timeout --kill-after=30 2400 ./scripts/web/build.sh >"$web_log" 2>&1; then
     web_status=1
     web_line="web: build failed or ran out of time (log: ${web_log})"
     tail -n 30 "$web_log"
   else
-    echo "=== web: smoke test"
+    echo "=== web: built in $((SECONDS - web_start)) s; smoke test"
     ./scripts/web/smoke-test.sh 2>&1 | tee build/web-smoke.log || web_status=1
     web_line=$(grep -E '^web: [0-9]+ passed, [0-9]+ failed$' build/web-smoke.log | tail -n 1 || true)
     if [[ $web_line =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then

@@ -1,6 +1,7 @@
 #include "engine/base/number_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -30,15 +31,38 @@ template <class F> std::string shortest(F value) {
     return portable::shortestText(value);
 }
 
-// The fewest significant digits that survive the round trip.
+// The fewest significant digits that survive the round trip, written as charconv writes them:
+// plain ("1200", "0.001") unless the exponent form is shorter ("1e+20", "1e-05"), plain on a tie.
 template <class F> std::string shortestByPrintf(F value) {
-    char buf[40];
+    char buf[48];
+    if (!std::isfinite(value)) {
+        std::snprintf(buf, sizeof buf, "%g", double(value));
+        return buf;
+    }
     for (int digits = 1; digits <= std::numeric_limits<F>::max_digits10; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, double(value));
         if (readBack<F>(buf) == value)
             break;
     }
-    return buf;
+    // buf is [-]d[.ddd]e±XX: its digits and exponent, laid out plainly.
+    const std::string exponential(buf);
+    const std::size_t e = exponential.find('e');
+    const bool negative = exponential.front() == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (exponential[i] != '.')
+            digits += exponential[i];
+    }
+    const int exponent = std::atoi(exponential.c_str() + e + 1);
+    const int count = int(digits.size());
+    std::string plain = negative ? "-" : "";
+    if (exponent < 0)
+        plain += "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    else if (exponent + 1 >= count)
+        plain += digits + std::string(std::size_t(exponent + 1 - count), '0');
+    else
+        plain += digits.substr(0, std::size_t(exponent + 1)) + "." + digits.substr(std::size_t(exponent + 1));
+    return plain.size() <= exponential.size() ? plain : exponential;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The printf/strtod forms the web build uses must agree with charconv on what a number is.
+// The printf/strtod forms the web build uses must agree with charconv on what a number is and
+// on how it is written.
 #include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -9,30 +10,18 @@
 
 namespace {
 
-int significantDigits(const std::string& text) {
-    int digits = 0;
-    bool leading = true;
-    for (char c : text) {
-        if (c == 'e' || c == 'E')
-            break;
-        if (c < '0' || c > '9')
-            continue;
-        if (leading && c == '0')
-            continue;
-        leading = false;
-        ++digits;
-    }
-    return digits;
-}
-
-TEST(NumberText, PortableShortestTextReadsBackAsTheSameValueInNoMoreDigits) {
+TEST(NumberText, PortableShortestTextReadsBackAndIsWrittenAsCharconvWritesIt) {
     const float floats[] = {0.1f,
                             1.0f / 3,
                             100.0f,
+                            1200.0f,
                             1e20f,
                             -2.5f,
                             1.0f / 60,
                             1e-30f,
+                            1e-5f,
+                            0.0f,
+                            -0.0f,
                             16777217.0f,
                             3.14159f,
                             std::numeric_limits<float>::max(),
@@ -40,13 +29,14 @@ TEST(NumberText, PortableShortestTextReadsBackAsTheSameValueInNoMoreDigits) {
     for (float f : floats) {
         const std::string text = engine::portable::shortestText(f);
         EXPECT_EQ(std::strtof(text.c_str(), nullptr), f) << text;
-        EXPECT_LE(significantDigits(text), significantDigits(engine::shortestText(f))) << text;
+        EXPECT_EQ(text, engine::shortestText(f));
     }
-    const double doubles[] = {0.1, 1.0 / 3, 1e300, -123456.789, 5e-324, 0.30000000000000004};
+    const double doubles[] = {0.1,  1.0 / 3, 1e300,  -123456.789,        123456789.0,
+                              1e16, 0.001,   5e-324, 0.30000000000000004};
     for (double d : doubles) {
         const std::string text = engine::portable::shortestText(d);
         EXPECT_EQ(std::strtod(text.c_str(), nullptr), d) << text;
-        EXPECT_LE(significantDigits(text), significantDigits(engine::shortestText(d))) << text;
+        EXPECT_EQ(text, engine::shortestText(d));
     }
 }
 
