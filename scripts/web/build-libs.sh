@@ -7,7 +7,7 @@
 set -euo pipefail
 
 root=$(mkdir -p "$1" && cd "$1" && pwd)
-jobs=${WEB_JOBS:-4}
+jobs=${WEB_JOBS:-$(nproc)}
 here=$(cd "$(dirname "$0")" && pwd)
 src=$root/src
 prefix=$root/prefix

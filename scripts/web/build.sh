@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the web page into build/web/web: the libraries from Debian's sources (cached in
 # build/web-deps), the asset pack from a native build, then the game with emscripten.
-# Every step rebuilds only what changed. WEB_JOBS sets the parallel jobs (default: 4).
+# Every step rebuilds only what changed. WEB_JOBS sets the parallel jobs (default: one a core).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-jobs=${WEB_JOBS:-4}
+jobs=${WEB_JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
 
 scripts/web/install-deps.sh

@@ -9,12 +9,11 @@ mkdir -p "$dest"
 dest=$(cd "$dest" && pwd)
 apt_dir=$dest/.apt
 
-# The packages and, where the newest is not on the mirror, the version to take.
-sources=(libpng1.6=1.6.39-2+deb12u5 libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib=1:1.2.13.dfsg-1 sqlite3 tinyxml2 nlohmann-json3)
+sources=(libpng1.6 libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype zlib sqlite3 tinyxml2 nlohmann-json3)
 
 missing=()
 for s in "${sources[@]}"; do
-  [[ -f $dest/${s%%=*}/.unpacked ]] || missing+=("$s")
+  [[ -f $dest/$s/.unpacked ]] || missing+=("$s")
 done
 ((${#missing[@]} == 0)) && exit 0
 
@@ -26,19 +25,29 @@ deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.de
 LIST
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
           -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")
-if [[ ! -f $apt_dir/lists/.updated ]]; then
-  apt-get "${apt_opts[@]}" update -qq
-  touch "$apt_dir/lists/.updated"
-fi
+# Fresh lists each time something is fetched: a point release takes old versions off the mirror.
+apt-get "${apt_opts[@]}" update -qq
 
-for s in "${missing[@]}"; do
-  name=${s%%=*}
+for name in "${missing[@]}"; do
   work=$dest/.fetch-$name
   rm -rf "$work" "${dest:?}/$name"
   mkdir -p "$work"
-  echo "web libraries: fetching the Debian source of $s"
-  (cd "$work" && apt-get "${apt_opts[@]}" source -qq --download-only "$s" >/dev/null &&
-     dpkg-source --no-check -x ./*.dsc unpacked >/dev/null)
+  # The newest version listed first; a mirror may lack one (the security archive's sources are
+  # not always there), so the next is tried.
+  mapfile -t versions < <(apt-cache "${apt_opts[@]}" showsrc "$name" 2>/dev/null | sed -n 's/^Version: //p' |
+                            sort -u -V -r)
+  ((${#versions[@]})) || { echo "web libraries: APT lists no source package $name" >&2; exit 1; }
+  got=
+  for v in "${versions[@]}"; do
+    if (cd "$work" && apt-get "${apt_opts[@]}" source -qq --download-only "$name=$v" >/dev/null 2>&1); then
+      got=$v
+      break
+    fi
+    rm -rf "${work:?}"/*
+  done
+  [[ -n $got ]] || { echo "web libraries: no version of $name could be downloaded (${versions[*]})" >&2; exit 1; }
+  echo "web libraries: fetched the Debian source of $name $got"
+  (cd "$work" && dpkg-source --no-check -x ./*.dsc unpacked >/dev/null)
   mv "$work/unpacked" "$dest/$name"
   rm -rf "$work"
   touch "$dest/$name/.unpacked"
