@@ -127,11 +127,19 @@ export async function openPage(wsUrl, { width, height, onLine = () => {} }) {
         await sleep(type === 'mousePressed' ? 120 : 50);
       }
     },
+    // A key pressed and let go: key and code as the DOM names them ('Escape'), keyCode as Windows does (27).
+    press: async (key, keyCode) => {
+      for (const type of ['rawKeyDown', 'keyUp']) {
+        await send('Input.dispatchKeyEvent', { type, key, code: key, windowsVirtualKeyCode: keyCode });
+        await sleep(80);
+      }
+    },
     close: () => ws.close(),
   };
 }
 
-// Distinct colours and the share of black pixels in an 8-bit RGB(A) PNG (Chromium's screenshots).
+// Distinct colours, the share of black pixels and rgbAt(x, y) of an 8-bit RGB(A) PNG (Chromium's
+// screenshots).
 export function pictureStats(png) {
   let at = 8, w = 0, h = 0, channels = 4;
   const idat = [];
@@ -145,6 +153,7 @@ export function pictureStats(png) {
   const raw = inflateSync(Buffer.concat(idat)), stride = w * channels;
   const prev = Buffer.alloc(stride), line = Buffer.alloc(stride);
   const colours = new Set();
+  const rgb = Buffer.alloc(w * h * 3);
   let black = 0;
   for (let y = 0; y < h; y++) {
     const f = raw[y * (stride + 1)], src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
@@ -157,9 +166,11 @@ export function pictureStats(png) {
     for (let x = 0; x < w; x++) {
       const r = line[x * channels], g = line[x * channels + 1], bl = line[x * channels + 2];
       colours.add((r << 16) | (g << 8) | bl);
+      rgb.set([r, g, bl], (y * w + x) * 3);
       if (r + g + bl < 24) black++;
     }
     line.copy(prev);
   }
-  return { colours: colours.size, blackShare: black / (w * h) };
+  const rgbAt = (x, y) => [...rgb.subarray((y * w + x) * 3, (y * w + x) * 3 + 3)];
+  return { colours: colours.size, blackShare: black / (w * h), rgbAt };
 }

@@ -1,7 +1,7 @@
-// The web page in headless Chromium: the title screen draws, PLAY leads to level select, and a
-// setting written before a reload reads back after it. node --experimental-websocket
-// smoke-test.mjs PAGE_DIR PACK_DIR OUT_DIR (smoke-test.sh passes the usual ones). Ends with
-// "web: N passed, N failed"; bounded in time.
+// The web page in headless Chromium: the title screen draws, PLAY leads to level select, a
+// setting written before a reload reads back after it, and the back key opens the exit dialog.
+// node --experimental-websocket smoke-test.mjs PAGE_DIR PACK_DIR OUT_DIR (smoke-test.sh passes the
+// usual ones). Ends with "web: N passed, N failed"; bounded in time.
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchChromium, openPage, pictureStats, sleep } from './devtools.mjs';
@@ -84,6 +84,26 @@ async function run(page, url) {
   const readBack = again ? await evaluate(`Module.glimmotoSetting('WebSmokeTest')${settle}`) : null;
   check('a setting written before a reload is there after it', written === token && saved && readBack === token,
         `written ${JSON.stringify(written)}, saved ${saved}, read back ${JSON.stringify(readBack)}`);
+  if (!again) return;
+
+  // The keyboard reaches the game and the dialog is drawn: the back key on the title asks about
+  // leaving (the dialog's light card covers the middle of the picture), a second press says No.
+  await waitFor(/"name":"MainScreen"/, 20000, before);
+  let alert = null;
+  for (let i = 0; i < 8 && !alert; i++) {
+    await page.press('Escape', 27);
+    alert = await waitFor(/"ev":"alert"/, 1500, before);
+  }
+  await sleep(1000);
+  const [r, g, b] = (await shot('exit-dialog.png')).rgbAt(Math.round(W / 2), Math.round(H * 0.53));
+  const answered = lines.length;
+  await page.press('Escape', 27);
+  const dismissed = await waitFor(/alertDidDismiss/, 5000, answered);
+  const quit = await waitFor(/"ev":"quit"/, 1000, answered);
+  check('the back key on the title opens the exit dialog and a second press closes it',
+        !!alert && r > 220 && g > 220 && b > 190 && !!dismissed && !quit,
+        `${alert ? 'dialog' : 'no dialog'}, middle rgb(${r}, ${g}, ${b}), ${dismissed || 'not dismissed'}` +
+          `${quit ? ', the game quit' : ''}`);
 }
 
 const limit = setTimeout(() => {

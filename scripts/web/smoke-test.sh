@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Loads the built page (scripts/web/build.sh) in headless Chromium and checks that the game starts,
-# draws its title, goes to level select on a click and keeps a setting across a reload. Pictures
-# and the page's console go to build/web/smoke. Ends with "web: N passed, N failed".
+# draws its title, goes to level select on a click, keeps a setting across a reload and opens the
+# exit dialog on the back key. Pictures and the page's console go to build/web/smoke. Ends with
+# "web: N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 page=build/web/web

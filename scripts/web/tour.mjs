@@ -1,6 +1,7 @@
 // The autoplay bot's whole tour in the page, watched in headless Chromium: title, level select,
 // every level, the exit dialogs and the pretend ads. A picture is taken a second after each
-// scene starts and each dialog opens, and every few seconds in between.
+// scene starts and each dialog opens, and every few seconds in between; at the end the exit dialog
+// is opened on the title with the back key and pictured.
 // node --experimental-websocket tour.mjs PAGE_DIR OUT_DIR [SEED]. Prints what it saw and ends
 // with "tour: N scenes, N dialogs, finished|not finished"; bounded in time (20 minutes).
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -69,16 +70,43 @@ try {
       writeFileSync(join(outDir, `${name}.png`), png);
       lastShot = now;
     } else if (now - lastShot > 4000) {
+      // The number is taken before the picture: scenes that start meanwhile come after it.
+      const number = String(++shots).padStart(3, '0');
       const png = await page.screenshot();
       const { colours } = pictureStats(png);
-      writeFileSync(join(outDir, `${String(++shots).padStart(3, '0')}-moment-${colours}.png`), png);
+      writeFileSync(join(outDir, `${number}-moment-${colours}.png`), png);
       lastShot = now;
     }
   }
   console.log(finished);
-  console.log(`tour: ${scenes} scenes, ${dialogs} dialogs, ${/tour finished/.test(finished) ? "finished" : "not finished"}`);
+  const toured = /tour finished/.test(finished);
+  // The bot answers each exit dialog at once, so the dialog is pictured by hand once the mouse and
+  // keys are the player's again: back to the title, where the back key asks about leaving.
+  let dialogShown = false;
+  if (toured) {
+    const from = page.lines.length;
+    await page.press('Escape', 27);
+    await page.waitFor(/"ev":"scene","name":"MainScreen"/, 10000, from);
+    // The title listens a moment after it starts: the key is pressed until the dialog shows.
+    let alert = null;
+    for (let tries = 0; !alert && tries < 8; tries++) {
+      await page.press('Escape', 27);
+      alert = await page.waitFor(/"ev":"alert"/, 1500, from);
+    }
+    if (alert) {
+      await sleep(1000);
+      const png = await page.screenshot();
+      writeFileSync(join(outDir, `${String(++shots).padStart(3, '0')}-dialog-on-the-title.png`), png);
+      await page.press('Escape', 27); // No: the game goes on
+      dialogShown = !(await page.waitFor(/"ev":"quit"/, 2000, from));
+      writeFileSync(join(outDir, `${String(++shots).padStart(3, '0')}-after-no.png`), await page.screenshot());
+    }
+    console.log(`the back key on the title ${alert ? 'opened' : 'did not open'} the exit dialog` +
+      (alert ? `, and a second press ${dialogShown ? 'closed it' : 'ended the game'}` : ''));
+  }
+  console.log(`tour: ${scenes} scenes, ${dialogs} dialogs, ${toured ? 'finished' : 'not finished'}`);
   page.close();
-  finish(0);
+  finish(toured && dialogShown ? 0 : 1);
 } catch (e) {
   console.log(`tour: ${e.message}`);
   finish(1);
