@@ -10,11 +10,13 @@
 # (the GL driver's own threads included), so they hold on a shared machine where wall time does
 # not. Frames run back to back (--unpaced) unless PACED=1; the game advances a fixed step a frame
 # either way, so both builds play the same frames. OLD_ARGS and NEW_ARGS add options to one side
-# (NEW_ARGS=--no-culling compares culling off and on in one build).
+# (NEW_ARGS=--no-culling compares culling off and on in one build). MID_ARGS, when set, adds a
+# third side between the two, interleaved with them: the new build again with those options
+# (MID_ARGS=--full-redraw: culling, every frame drawn whole).
 #
 # Prints a Markdown table (mean of the runs; the runs themselves in brackets) and writes
-# OUT (default /tmp/glimmoto-levels.dat): one line a scene, name, old ms, new ms, for
-# docs/images/frame_time_per_scene.gp.
+# OUT (default /tmp/glimmoto-levels.dat): one line a scene, name, old ms, [mid ms,] new ms, for
+# benchmarks/desktop/levels.gp.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -58,14 +60,20 @@ play() {
     sed -E -e 's/"left":"([^"]*)".*"frames":([0-9]+).*"cpuMsPerFrame":([0-9.e+-]+)/\1 \2 \3 &/' \
       -e 's/ "left".*"screensFilled":([0-9.e+-]+),"redrawn":([0-9.e+-]+).*/ \1 \2/' \
       -e 's/ "left".*"screensFilled":([0-9.e+-]+).*/ \1 1/' -e 's/ "left".*/ 0 1/' |
-    awk -v side="$side" '$2 >= 30 { print side, $1, $2, $3, $4, $5 }' >>"$work/rows"
+    awk -v side="$side" '$2 >= 30 { print side, $1, $2, $3, $4, $5 }' >>"$work/rows" || true
 }
 
 : >"$work/rows"
+sides=(old new)
+[[ -n ${MID_ARGS:-} ]] && sides=(old mid new)
 for ((r = 1; r <= runs; ++r)); do
   for level in "${levels[@]}"; do
-    for side in old new; do
-      if [[ $side == old ]]; then play old "$old" "$level" "${OLD_ARGS:-}"; else play new "$new" "$level" "${NEW_ARGS:-}"; fi
+    for side in "${sides[@]}"; do
+      case $side in
+      old) play old "$old" "$level" "${OLD_ARGS:-}" ;;
+      mid) play mid "$new" "$level" "$MID_ARGS" ;;
+      new) play new "$new" "$level" "${NEW_ARGS:-}" ;;
+      esac
       echo "run $r, $level, $side: $(awk -v s=$side -v l="$level" '$1 == s && $2 == l { print $4 " ms, " $3 " frames" }' "$work/rows" | tail -1)" >&2
     done
   done
@@ -73,28 +81,35 @@ done
 
 echo "## CPU a frame in the window ($(date -u +%Y-%m-%d), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg), ${pacing:-paced})"
 echo
-echo "old: $old ${OLD_ARGS:-}; new: $new ${NEW_ARGS:-}; $runs interleaved runs"
+echo "old: $old ${OLD_ARGS:-};${MID_ARGS:+ mid: $new $MID_ARGS;} new: $new ${NEW_ARGS:-}; $runs interleaved runs"
 echo
-echo "| scene | old (ms CPU a frame) | new | new ÷ old | new: screens filled, part drawn again a frame |"
-echo "| --- | ---: | ---: | ---: | ---: |"
+echo "| scene | old (ms CPU a frame) |${MID_ARGS:+ mid | mid ÷ old |} new | new ÷ old | new: screens filled, part drawn again a frame |"
+echo "| --- | ---: |${MID_ARGS:+ ---: | ---: |} ---: | ---: | ---: |"
 # Menus and the loading scene come in every level's run: their figure is frame-weighted over all
 # of them, the runs in brackets are per level run.
-awk -v out="$out" '
+awk -v out="$out" -v mid="${MID_ARGS:+1}" '
   { key = $2; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
     frames[$1, key] += $3; ms[$1, key] += $3 * $4; fill[$1, key] += $3 * $5; again[$1, key] += $3 * $6
     list[$1, key] = list[$1, key] (list[$1, key] == "" ? "" : ", ") sprintf("%.1f", $4) }
   END {
-    printf "# scene  old(ms CPU a frame)  new  -- glimmoto --level ... under Xvfb (llvmpipe), frame-weighted mean of the runs\n" > out
+    printf "# scene  old(ms CPU a frame)  %snew  -- glimmoto --level ... under Xvfb (llvmpipe), frame-weighted mean of the runs\n", mid ? "mid  " : "" > out
     for (i = 1; i <= n; ++i) {
       k = order[i]
-      if (frames["old", k] == 0 || frames["new", k] == 0) continue
+      if (frames["old", k] == 0 || frames["new", k] == 0 || (mid && frames["mid", k] == 0)) continue
       o = ms["old", k] / frames["old", k]; w = ms["new", k] / frames["new", k]
-      runs_o = list["old", k]; runs_w = list["new", k]
-      if (length(runs_o) > 40) runs_o = "…"; if (length(runs_w) > 40) runs_w = "…"
-      printf "| %s | %.1f (%s) | %.1f (%s) | %.2f | %.2f, %.2f |\n", k, o, runs_o, w, runs_w, w / o,
+      printf "| %s | %s |", k, cell("old", k)
+      if (mid) printf " %s | %.2f |", cell("mid", k), ms["mid", k] / frames["mid", k] / o
+      printf " %s | %.2f | %.2f, %.2f |\n", cell("new", k), w / o,
         fill["new", k] / frames["new", k], again["new", k] / frames["new", k]
-      printf "%s %.2f %.2f\n", k, o, w > out
+      printf "%s %.2f", k, o > out
+      if (mid) printf " %.2f", ms["mid", k] / frames["mid", k] > out
+      printf " %.2f\n", w > out
     }
+  }
+  function cell(side, k,   runs) {
+    runs = list[side, k]
+    if (length(runs) > 40) runs = "…"
+    return sprintf("%.1f (%s)", ms[side, k] / frames[side, k], runs)
   }' "$work/rows"
 echo
 echo "Data for the plot: $out"
