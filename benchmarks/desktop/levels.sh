@@ -74,7 +74,7 @@ for ((r = 1; r <= runs; ++r)); do
       mid) play mid "$new" "$level" "$MID_ARGS" ;;
       new) play new "$new" "$level" "${NEW_ARGS:-}" ;;
       esac
-      echo "run $r, $level, $side: $(awk -v s=$side -v l="$level" '$1 == s && $2 == l { print $4 " ms, " $3 " frames" }' "$work/rows" | tail -1)" >&2
+      echo "run $r, $level, $side: $(awk -v s="$side" -v l="$level" '$1 == s && $2 == l { print $4 " ms, " $3 " frames" }' "$work/rows" | tail -1)" >&2
     done
   done
 done
