@@ -15,6 +15,7 @@
 #include "engine/base/log.h"
 #include "engine/render/damage.h"
 #include "engine/render/frame_plan.h"
+#include "engine/render/soft_copy.h"
 
 namespace engine {
 
@@ -39,7 +40,9 @@ struct SdlRenderer::Uploads {
     Occlusion occlusion;
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> pieces; // large pictures cut for the software rasteriser
-    std::vector<int> order;         // 0, 1, 2, ...: see drawInPieces
+    std::vector<int> order;         // 0, 1, 2, ...: see drawTriangles
+    SoftQuad copy;                  // the piece being drawn as copies, and its colour
+    SDL_Color copyColour{};
 };
 
 namespace {
@@ -75,25 +78,6 @@ bool holdsAllPixels(const Image& image) {
            image.rgba.size() >= std::size_t(image.width) * std::size_t(image.height) * 4;
 }
 
-// SDL's software rasteriser multiplies each texel coordinate by the triangle's doubled area (in
-// half pixels) in 32-bit ints. Past 2^31 the lookup wraps, so a large picture shows stray strips
-// of itself, or reads outside its texture and crashes. Pieces keep that product under 2^30:
-// doubled area in pixels times the largest texel coordinate under 2^28.
-constexpr double kSoftwareTexelAreaLimit = double(1 << 28);
-// Pieces off the output are dropped, so deep cuts stay cheap; only a picture millions of screens
-// wide runs out of them.
-constexpr int kMaxSplits = 24;
-// Far past any texture SDL makes; uvs are 0..1, so larger texel coordinates are bad input.
-constexpr double kMaxTexel = 65536;
-
-SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
-    auto mix = [](Uint8 p, Uint8 q) { return Uint8((p + q + 1) / 2); };
-    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
-            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
-             mix(a.color.a, b.color.a)},
-            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
-}
-
 struct PieceCutter {
     float texW, texH; // texture size in texels
     float outW, outH; // output size in pixels
@@ -123,11 +107,11 @@ struct PieceCutter {
         }
         // Past these no piece is safe (or it takes millions of them): drawing would read outside
         // the picture, so it is left out.
-        if (splits == kMaxSplits || !std::isfinite(area2) || !(texel <= kMaxTexel)) {
+        if (splits == kSoftwareMaxSplits || !std::isfinite(area2) || !(texel <= kSoftwareMaxTexel)) {
             dropped = true;
             return;
         }
-        const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+        const SDL_Vertex ab = softMidpoint(a, b), bc = softMidpoint(b, c), ca = softMidpoint(c, a);
         add(a, ab, ca, splits + 1);
         add(ab, b, bc, splits + 1);
         add(ca, bc, c, splits + 1);
@@ -199,6 +183,20 @@ PixelRect pieceBounds(const std::vector<SDL_Vertex>& from, const PlannedPiece& p
     return r;
 }
 
+// A piece blended in at no opacity leaves every pixel as it was: SDL's software blends multiply
+// by the vertices' alpha first.
+bool invisible(const PlannedPiece& piece, const SDL_Vertex* v) {
+    if (piece.blend == BlendMode::None) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < piece.count; ++i) {
+        if (v[i].color.a != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -255,6 +253,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
     out->renderer_ = r;
     out->surface_ = surface;
     out->software_ = true;
+    out->copies_ = true;
     return out;
 }
 
@@ -312,7 +311,8 @@ void* SdlRenderer::textureFor(const Texture* texture) {
     }
     SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
     ++stats_.uploads;
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    // SDL's software rasteriser takes the nearest texel; so do its blits, drawn its way.
+    SDL_SetTextureScaleMode(t, copies_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     h->entries.push_back({uploads_.get(), t});
     uploads_->handles.insert(h);
     return t;
@@ -421,26 +421,30 @@ void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect
             SDL_RenderSetClipRect(renderer_, &r);
         }
     };
+    // A piece's clip and blend, as SDL will draw it.
+    auto prepare = [&](const PlannedPiece& piece) {
+        if (piece.clip != clip) {
+            applyClip(piece.clip);
+        }
+        // Opaque pieces replace what lies below: no blending needed.
+        const BlendMode mode =
+            piece.opaque && piece.blend != BlendMode::Additive ? BlendMode::None : piece.blend;
+        const SDL_BlendMode blend = sdlBlend(mode);
+        if (piece.texture) {
+            if (SDL_SetTextureBlendMode(piece.texture, blend) != 0) {
+                SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
+            }
+        } else if (SDL_SetRenderDrawBlendMode(renderer_, blend) != 0) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+    };
     const PlannedPiece* batch = nullptr;
     auto flush = [&] {
         if (!batch || verts.empty()) {
             verts.clear();
             return;
         }
-        if (batch->clip != clip) {
-            applyClip(batch->clip);
-        }
-        // Opaque pieces replace what lies below: no blending needed.
-        const BlendMode mode =
-            batch->opaque && batch->blend != BlendMode::Additive ? BlendMode::None : batch->blend;
-        const SDL_BlendMode blend = sdlBlend(mode);
-        if (batch->texture) {
-            if (SDL_SetTextureBlendMode(batch->texture, blend) != 0) {
-                SDL_SetTextureBlendMode(batch->texture, SDL_BLENDMODE_BLEND);
-            }
-        } else if (SDL_SetRenderDrawBlendMode(renderer_, blend) != 0) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        }
+        prepare(*batch);
         ++stats_.batches;
         if (batch->texture && software_) {
             drawInPieces(batch->texture, ow, oh);
@@ -454,26 +458,41 @@ void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect
             continue;
         }
         double area = piece.area;
+        SDL_Rect within{};
+        if (!clipOf(piece.clip, within)) {
+            continue;
+        }
+        const std::vector<SDL_Vertex>& from = piece.trimmed ? plan.trims : plan.vertices;
+        if (copies_ && invisible(piece, from.data() + piece.first)) {
+            continue;
+        }
         if (region) {
-            SDL_Rect c{};
-            const PixelRect box = pieceBounds(piece.trimmed ? plan.trims : plan.vertices, piece);
+            const PixelRect box = pieceBounds(from, piece);
             const PixelRect inside =
                 intersection(box, {float(region->x), float(region->y), float(region->x + region->w),
                                    float(region->y + region->h)});
-            if (!clipOf(piece.clip, c) || inside.empty()) {
+            if (inside.empty()) {
                 continue;
             }
             area = box.area() > 0 ? piece.area * inside.area() / box.area() : 0;
+        }
+        stats_.drawn += 1;
+        stats_.filledPixels += area;
+        if (copies_ && piece.rect && piece.count == 6 &&
+            planCopies(piece, from.data() + piece.first, within, ow, oh)) {
+            // Drawn in order: what the batch holds so far goes first.
+            flush();
+            batch = nullptr;
+            prepare(piece);
+            drawCopies(piece);
+            continue;
         }
         if (batch && (batch->texture != piece.texture || batch->blend != piece.blend ||
                       batch->opaque != piece.opaque || batch->clip != piece.clip)) {
             flush();
         }
         batch = &piece;
-        const std::vector<SDL_Vertex>& from = piece.trimmed ? plan.trims : plan.vertices;
         verts.insert(verts.end(), from.begin() + piece.first, from.begin() + piece.first + piece.count);
-        stats_.drawn += 1;
-        stats_.filledPixels += area;
     }
     flush();
     stats_.screens = ow > 0 && oh > 0 ? stats_.filledPixels / (double(ow) * double(oh)) : 0;
@@ -484,16 +503,88 @@ void SdlRenderer::drawInPieces(SDL_Texture* texture, int ow, int oh) {
         warnedHuge_ = true;
         log("renderer: part of a picture drawn far larger than the screen was left out");
     }
+    drawTriangles(texture, uploads_->pieces);
+}
+
+void SdlRenderer::drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& pieces) {
     // Without indices SDL's software path merges two triangles that share an edge into one
     // rectangle copy, which loses a quarter turn of the picture. With indices it compares
     // those instead, and ours never repeat.
-    const std::vector<SDL_Vertex>& pieces = uploads_->pieces;
     std::vector<int>& order = uploads_->order;
     for (int i = int(order.size()); i < int(pieces.size()); ++i) {
         order.push_back(i);
     }
     SDL_RenderGeometry(renderer_, texture, pieces.data(), int(pieces.size()), order.data(),
                        int(pieces.size()));
+}
+
+bool SdlRenderer::planCopies(const PlannedPiece& piece, const SDL_Vertex* quad, const SDL_Rect& within,
+                             int ow, int oh) {
+    // What SDL's software blits do the rasteriser's way (tests/engine/render/soft_copy_test.cpp).
+    const bool opaque = piece.opaque && piece.blend != BlendMode::Additive;
+    const BlendMode mode = opaque ? BlendMode::None : piece.blend;
+    SoftQuad& planned = uploads_->copy;
+    uploads_->copyColour = quad[0].color;
+    if (!piece.texture) {
+        // Flat colour: a filled rectangle blends the same way without blending or when adding.
+        planned.copies.clear();
+        planned.triangles.clear();
+        SDL_Rect rect{};
+        if ((mode != BlendMode::None && mode != BlendMode::Additive) || !softFillRect(quad, rect)) {
+            return false;
+        }
+        planned.copies.push_back({{}, rect});
+        return true;
+    }
+    SoftCopyRules rules;
+    SDL_QueryTexture(piece.texture, nullptr, nullptr, &rules.texW, &rules.texH);
+    rules.outW = ow;
+    rules.outH = oh;
+    rules.within = within;
+    // SDL's software renderer blends a blit of one texel a pixel, and a blit mirrored or past the
+    // output's edges (made through a surface of its own), with a quicker blend when nothing is
+    // tinted or faded: up to 2/255 off the rasteriser's. Those go as blits only when they are
+    // drawn without blending, added, or tinted or faded; past the edges only on the whole surface.
+    const SDL_Color c = quad[0].color;
+    const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const bool sameBlend = mode == BlendMode::None || mode == BlendMode::Additive || !plain;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const bool whole = surface_ && viewport.x == 0 && viewport.y == 0 && viewport.w == surface_->w &&
+                       viewport.h == surface_->h;
+    rules.beyond = sameBlend && whole;
+    rules.flips = sameBlend;
+    rules.unscaled = sameBlend;
+    return planSoftCopies(quad, rules, planned) && !planned.copies.empty();
+}
+
+void SdlRenderer::drawCopies(const PlannedPiece& piece) {
+    const SoftQuad& planned = uploads_->copy;
+    const SDL_Color c = uploads_->copyColour;
+    copiesDrawn_ += planned.copies.size();
+    stats_.batches += planned.copies.size() + (planned.triangles.empty() ? 0 : 1);
+    if (!piece.texture) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &planned.copies.front().dst);
+        return;
+    }
+    SDL_SetTextureColorMod(piece.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(piece.texture, c.a);
+    for (const SoftCopy& copy : planned.copies) {
+        const int flip = (copy.flipX ? SDL_FLIP_HORIZONTAL : 0) | (copy.flipY ? SDL_FLIP_VERTICAL : 0);
+        if (flip) {
+            SDL_RenderCopyEx(renderer_, piece.texture, &copy.src, &copy.dst, 0, nullptr,
+                             SDL_RendererFlip(flip));
+        } else {
+            SDL_RenderCopy(renderer_, piece.texture, &copy.src, &copy.dst);
+        }
+    }
+    // Triangles take their colour from the vertices.
+    SDL_SetTextureColorMod(piece.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(piece.texture, 255);
+    if (!planned.triangles.empty()) {
+        drawTriangles(piece.texture, planned.triangles);
+    }
 }
 
 Image SdlRenderer::readPixels() const {

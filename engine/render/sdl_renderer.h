@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/director/director.h"
 #include "engine/render/draw_list.h"
@@ -52,6 +53,11 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     // Skipping what later opaque quads hide (on unless switched off, for comparisons).
     void setCulling(bool on) { culling_ = on; }
+    // Off screen: axis-aligned quads whose blit lands the same pixels as the rasteriser are drawn
+    // as blits, several times faster (on unless switched off, for comparisons).
+    void setSoftwareCopies(bool on) { copies_ = on && surface_; }
+    // Blits and filled rectangles drawn so far in place of triangles.
+    std::size_t copiesDrawn() const { return copiesDrawn_; }
     // What the last drawn list or frame cost: pieces drawn, culled, trimmed, pixels filled, and
     // for frames the part of the output drawn again.
     const FrameStats& lastFrameStats() const { return stats_; }
@@ -70,12 +76,19 @@ private:
     // Draws the plan's visible pieces, runs of one picture, blend and clip in one call each;
     // with a region, only what falls inside it.
     void drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region = nullptr);
+    void drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& pieces);
+    // Off screen: works out the blits for a quad (into Uploads); false when it has none.
+    bool planCopies(const PlannedPiece& piece, const SDL_Vertex* quad, const SDL_Rect& within, int ow,
+                    int oh);
+    void drawCopies(const PlannedPiece& piece);
     PlannedTexture lookup(const Texture* texture);
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool software_ = false;   // SDL's own rasteriser: large pictures go in pieces
     bool warnedHuge_ = false; // logged once that a far too large picture was cut
     bool culling_ = true;
+    bool copies_ = false; // off-screen pieces drawn as blits where exact
+    std::size_t copiesDrawn_ = 0;
     bool partial_ = false;
     bool lastKept_ = false; // the output shows the last frame drawLayers drew
     int lastViewport_[4] = {0, 0, 0, 0};
