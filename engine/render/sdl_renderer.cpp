@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -43,6 +44,10 @@ struct SdlRenderer::Uploads {
     std::vector<int> order;         // 0, 1, 2, ...: see drawTriangles
     SoftQuad copy;                  // the piece being drawn as copies, and its colour
     SDL_Color copyColour{};
+    SDL_Texture* paint = nullptr; // flat colour for blended rectangles, painted as far as needed
+    int paintW = 0, paintH = 0, paintedW = 0, paintedH = 0;
+    SDL_Color paintColour{};
+    bool paintCopy = false; // the planned flat piece is a blit of `paint`
 };
 
 namespace {
@@ -269,6 +274,9 @@ SdlRenderer::~SdlRenderer() {
                 ++it;
             }
         }
+    }
+    if (uploads_->paint) {
+        SDL_DestroyTexture(uploads_->paint);
     }
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
@@ -527,13 +535,22 @@ bool SdlRenderer::planCopies(const PlannedPiece& piece, const SDL_Vertex* quad, 
     uploads_->copyColour = quad[0].color;
     if (!piece.texture) {
         // Flat colour: a filled rectangle blends the same way without blending or when adding.
+        // Blended, the rasteriser paints a surface of its own and blits it one pixel a pixel:
+        // so does a blit of a picture painted that colour.
         planned.copies.clear();
         planned.triangles.clear();
         SDL_Rect rect{};
-        if ((mode != BlendMode::None && mode != BlendMode::Additive) || !softFillRect(quad, rect)) {
+        if (!softFillRect(quad, rect)) {
             return false;
         }
-        planned.copies.push_back({{}, rect});
+        uploads_->paintCopy = mode != BlendMode::None && mode != BlendMode::Additive;
+        if (uploads_->paintCopy) {
+            rect = overlap(rect, {0, 0, ow, oh});
+            if (rect.w <= 0 || rect.h <= 0 || !paintReady(ow, oh, quad[0].color, rect.w, rect.h)) {
+                return false;
+            }
+        }
+        planned.copies.push_back({{0, 0, rect.w, rect.h}, rect});
         return true;
     }
     SoftCopyRules rules;
@@ -558,11 +575,56 @@ bool SdlRenderer::planCopies(const PlannedPiece& piece, const SDL_Vertex* quad, 
     return planSoftCopies(quad, rules, planned) && !planned.copies.empty();
 }
 
+bool SdlRenderer::paintReady(int ow, int oh, SDL_Color colour, int w, int h) {
+    Uploads& u = *uploads_;
+    if (!u.paint || u.paintW != ow || u.paintH != oh) {
+        if (u.paint) {
+            SDL_DestroyTexture(u.paint);
+        }
+        u.paint = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, ow, oh);
+        u.paintW = ow, u.paintH = oh;
+        u.paintedW = u.paintedH = 0;
+        if (!u.paint) {
+            return false;
+        }
+        SDL_SetTextureBlendMode(u.paint, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Color& p = u.paintColour;
+    if (p.r != colour.r || p.g != colour.g || p.b != colour.b || p.a != colour.a) {
+        u.paintColour = colour;
+        u.paintedW = u.paintedH = 0;
+    }
+    if (w <= u.paintedW && h <= u.paintedH) {
+        return true;
+    }
+    // Painted from the top-left corner, as far as any piece of this colour has needed.
+    const SDL_Rect area{0, 0, std::max(w, u.paintedW), std::max(h, u.paintedH)};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(u.paint, &area, &pixels, &pitch) != 0) {
+        return false;
+    }
+    const Uint8 texel[4] = {colour.r, colour.g, colour.b, colour.a};
+    for (int y = 0; y < area.h; ++y) {
+        Uint8* row = static_cast<Uint8*>(pixels) + std::ptrdiff_t(y) * pitch;
+        for (int x = 0; x < area.w; ++x) {
+            std::memcpy(row + std::ptrdiff_t(x) * 4, texel, 4);
+        }
+    }
+    SDL_UnlockTexture(u.paint);
+    u.paintedW = area.w, u.paintedH = area.h;
+    return true;
+}
+
 void SdlRenderer::drawCopies(const PlannedPiece& piece) {
     const SoftQuad& planned = uploads_->copy;
     const SDL_Color c = uploads_->copyColour;
     copiesDrawn_ += planned.copies.size();
     stats_.batches += planned.copies.size() + (planned.triangles.empty() ? 0 : 1);
+    if (!piece.texture && uploads_->paintCopy) {
+        SDL_RenderCopy(renderer_, uploads_->paint, &planned.copies.front().src, &planned.copies.front().dst);
+        return;
+    }
     if (!piece.texture) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(renderer_, &planned.copies.front().dst);

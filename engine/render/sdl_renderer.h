@@ -81,6 +81,8 @@ private:
     bool planCopies(const PlannedPiece& piece, const SDL_Vertex* quad, const SDL_Rect& within, int ow,
                     int oh);
     void drawCopies(const PlannedPiece& piece);
+    // The flat-colour picture holds `colour` over w x h texels from its corner.
+    bool paintReady(int ow, int oh, SDL_Color colour, int w, int h);
     PlannedTexture lookup(const Texture* texture);
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;

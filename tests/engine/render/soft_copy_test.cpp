@@ -49,7 +49,7 @@ void add(DrawList& list, const Texture* texture, const Quad& q, Size design = {k
     list.addQuad(texture, corners, uvs, q.color, q.blend);
 }
 
-// Stripes of flat colour at many opacities (triangles either way) under each case.
+// Stripes of flat colour at many opacities under each case.
 void background(DrawList& list) {
     for (int i = 0; i < 32; ++i) {
         const auto k = std::uint8_t(i);
@@ -194,7 +194,28 @@ const std::vector<Case> kCases = {
      0,
      false,
      {{100, 100, 300, 250, 0, 0, 1, 1, {200, 100, 50, 128}}},
-     false},
+     true},
+    {"flat colours, half transparent, overlapping",
+     0,
+     0,
+     false,
+     {{100, 100, 300, 250, 0, 0, 1, 1, {200, 100, 50, 128}},
+      {150.5f, 120, 500, 300.5f, 0, 0, 1, 1, {200, 100, 50, 128}},
+      {120, 90, 200, 700, 0, 0, 1, 1, {20, 250, 90, 30}}},
+     true},
+    {"flat colour, half transparent, clipped",
+     0,
+     0,
+     false,
+     {{100, 100, 300, 250, 0, 0, 1, 1, {200, 100, 50, 99}}},
+     true,
+     {130, 768 - 170, 70, 50}},
+    {"flat colour, premultiplied, past the edges",
+     0,
+     0,
+     false,
+     {{-307.2f, -384, 1331.2f, 1152, 0, 0, 1, 1, {0, 0, 0, 62}, kPre}},
+     true},
     {"flat colour, opaque, clipped",
      0,
      0,
@@ -217,10 +238,12 @@ struct Drawn {
     std::size_t copies = 0;
 };
 
-Drawn draw(const Case& c, bool copies) {
+Drawn draw(const Case& c, bool copies, bool stripes = true) {
     const Ref<Texture> texture = c.texW > 0 ? noise(c.texW, c.texH, c.opaque, 7) : Ref<Texture>();
     DrawList list;
-    background(list);
+    if (stripes) {
+        background(list);
+    }
     if (c.clip.size.width > 0) {
         list.pushClip(c.clip);
     }
@@ -254,10 +277,12 @@ TEST(SoftCopy, BlitsLandTheRasterisersPixels) {
         const Drawn blits = draw(c, true);
         ASSERT_FALSE(triangles.image.rgba.empty());
         const int worst = largestDifference(triangles.image, blits.image);
-        std::printf("%-40s largest difference %3d, %zu blits\n", c.name, worst, blits.copies);
+        // The stripes blit too: what the case itself does is seen without them.
+        const std::size_t own = draw(c, true, false).copies;
+        std::printf("%-50s largest difference %d, %zu blits\n", c.name, worst, own);
         EXPECT_LE(worst, 1);
         EXPECT_EQ(triangles.copies, 0u);
-        EXPECT_EQ(blits.copies > 0, c.copied);
+        EXPECT_EQ(own > 0, c.copied);
     }
 }
 
