@@ -558,18 +558,13 @@ bool SdlRenderer::planCopies(const PlannedPiece& piece, const SDL_Vertex* quad, 
     rules.outW = ow;
     rules.outH = oh;
     rules.within = within;
-    // SDL's software renderer blends a blit of one texel a pixel, and a blit mirrored or past the
-    // output's edges (made through a surface of its own), with a quicker blend when nothing is
-    // tinted or faded: up to 2/255 off the rasteriser's. Those go as blits only when they are
-    // drawn without blending, added, or tinted or faded; past the edges only on the whole surface.
+    // SDL's software renderer blends a blit of one texel a pixel, and a mirrored one (made
+    // through a surface of its own), with a quicker blend when nothing is tinted or faded: up to
+    // 2/255 off the rasteriser's. Those go as blits only when they are drawn without blending,
+    // added, or tinted or faded.
     const SDL_Color c = quad[0].color;
     const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     const bool sameBlend = mode == BlendMode::None || mode == BlendMode::Additive || !plain;
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer_, &viewport);
-    const bool whole = surface_ && viewport.x == 0 && viewport.y == 0 && viewport.w == surface_->w &&
-                       viewport.h == surface_->h;
-    rules.beyond = sameBlend && whole;
     rules.flips = sameBlend;
     rules.unscaled = sameBlend;
     return planSoftCopies(quad, rules, planned) && !planned.copies.empty();

@@ -55,10 +55,10 @@ struct Run {
 
 // How many pixels from `at` on a blit stepping `step` (16.16) takes the rasteriser's texels, its
 // first texel set to agree; `from` is that texel less the blit's first offset.
-int matching(const Axis& a, int at, long long step, int& from) {
+int matching(const Axis& a, int at, int last, long long step, int& from) {
     from = int(rasterTexel(a, at) - ((step / 2) >> 16));
     int j = 0;
-    while (at + j < a.size && from + ((step / 2 + j * step) >> 16) == rasterTexel(a, at + j)) {
+    while (at + j < last && from + ((step / 2 + j * step) >> 16) == rasterTexel(a, at + j)) {
         ++j;
     }
     return j;
@@ -69,7 +69,9 @@ int matching(const Axis& a, int at, long long step, int& from) {
 // always starts half a step in; the rasteriser steps exactly. Over many pixels the blit falls a
 // texel behind, so the axis is cut into runs, each a whole number of periods of a fraction near
 // the scale (its continued fraction's convergents), starting where that fraction lines up.
-bool axisRuns(const Axis& a, int texels, bool unscaled, std::vector<Run>& runs, bool& flip) {
+// Only pixels first .. last of the axis are wanted (the rest lies outside the clip).
+bool axisRuns(const Axis& a, int first, int last, int texels, bool unscaled, std::vector<Run>& runs,
+              bool& flip) {
     constexpr int kMaxRuns = 48;
     runs.clear();
     if (std::min(a.texLo, a.texHi) < 0 || std::max(a.texLo, a.texHi) >= texels) {
@@ -79,6 +81,9 @@ bool axisRuns(const Axis& a, int texels, bool unscaled, std::vector<Run>& runs, 
     const int span = std::abs(a.texHi - a.texLo);
     if (flip) {
         // Mirrored: SDL blits, then mirrors the whole; one blit, checked pixel by pixel.
+        if (first != 0 || last != a.size) {
+            return false;
+        }
         const int from = a.texHi, width = std::max(1, span);
         const long long step = (static_cast<long long>(width) << 16) / a.size;
         for (int i = 0; i < a.size; ++i) {
@@ -117,7 +122,7 @@ bool axisRuns(const Axis& a, int texels, bool unscaled, std::vector<Run>& runs, 
         for (const Fraction& f : fractions) {
             const long long step = (f.p << 16) / f.q;
             int from = 0;
-            const int periods = matching(a, at, step, from) / int(f.q);
+            const int periods = matching(a, at, last, step, from) / int(f.q);
             const int pixels = periods * int(f.q), width = periods * int(f.p);
             if (periods > 0 && pixels > best.pixels && from >= 0 && from + width <= texels) {
                 best = {at, pixels, from, width};
@@ -136,7 +141,7 @@ bool axisRuns(const Axis& a, int texels, bool unscaled, std::vector<Run>& runs, 
         }
         return true;
     };
-    for (int at = 0; at < a.size;) {
+    for (int at = first; at < last;) {
         if (int(runs.size()) == kMaxRuns) {
             return false;
         }
@@ -146,8 +151,7 @@ bool axisRuns(const Axis& a, int texels, bool unscaled, std::vector<Run>& runs, 
         }
         // A short run can leave the next start out of step: a pixel alone first may do better.
         Run next{}, lone{}, afterLone{};
-        if (best.pixels < 32 && at + best.pixels < a.size && longest(at + best.pixels, next) &&
-            at + 1 < a.size) {
+        if (best.pixels < 32 && at + best.pixels < last && longest(at + best.pixels, next) && at + 1 < last) {
             const int texel = int(rasterTexel(a, at));
             lone = unscaled ? Run{at, 1, texel, 1} : Run{at, 1, texel - 1, 2};
             if (lone.from >= 0 && longest(at + 1, afterLone) &&
@@ -159,10 +163,6 @@ bool axisRuns(const Axis& a, int texels, bool unscaled, std::vector<Run>& runs, 
         at += best.pixels;
     }
     return true;
-}
-
-bool inside(const SDL_Rect& r, const SDL_Rect& in) {
-    return r.x >= in.x && r.y >= in.y && r.x + r.w <= in.x + in.w && r.y + r.h <= in.y + in.h;
 }
 
 struct Planner {
@@ -178,14 +178,19 @@ struct Planner {
         if (x.size == 0 || y.size == 0) {
             return; // no pixel centre inside
         }
-        const SDL_Rect dst{x.lo, y.lo, x.size, y.size};
-        const bool whole = rules.within.x == 0 && rules.within.y == 0 && rules.within.w == rules.outW &&
-                           rules.within.h == rules.outH;
+        // Only what lies inside the clip is blitted: SDL would clip a scaled blit otherwise.
+        const SDL_Rect& in = rules.within;
+        const int x0 = std::max(x.lo, in.x), x1 = std::min(x.lo + x.size, in.x + in.w);
+        const int y0 = std::max(y.lo, in.y), y1 = std::min(y.lo + y.size, in.y + in.h);
+        if (x0 >= x1 || y0 >= y1) {
+            return; // nothing of it shows
+        }
         bool flipX = false, flipY = false;
         // Blits one texel a pixel on both axes may be unwanted: then one axis does without.
         auto fits = [&](bool onesX, bool onesY) {
-            if (!axisRuns(x, rules.texW, onesX, runsX, flipX) ||
-                !axisRuns(y, rules.texH, onesY, runsY, flipY) || (!rules.flips && (flipX || flipY))) {
+            if (!axisRuns(x, x0 - x.lo, x1 - x.lo, rules.texW, onesX, runsX, flipX) ||
+                !axisRuns(y, y0 - y.lo, y1 - y.lo, rules.texH, onesY, runsY, flipY) ||
+                (!rules.flips && (flipX || flipY))) {
                 return false;
             }
             for (const Run& rx : runsX) {
@@ -196,11 +201,9 @@ struct Planner {
                 }
             }
             // Each blit costs about as much as filling a few hundred pixels as triangles.
-            return runsX.size() * runsY.size() <= 1 + std::size_t(x.size) * std::size_t(y.size) / 512;
+            return runsX.size() * runsY.size() <= 1 + std::size_t(x1 - x0) * std::size_t(y1 - y0) / 512;
         };
-        const bool exact =
-            (inside(dst, rules.within) || (rules.beyond && whole)) &&
-            (fits(true, true) || (!rules.unscaled && (fits(false, true) || fits(true, false))));
+        const bool exact = fits(true, true) || (!rules.unscaled && (fits(false, true) || fits(true, false)));
         if (!exact) {
             out.triangles.insert(out.triangles.end(), {q0, q1, q2, q0, q2, q3});
             return;

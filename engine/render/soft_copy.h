@@ -31,8 +31,7 @@ struct SoftQuad {
 struct SoftCopyRules {
     int texW = 0, texH = 0; // picture size in texels
     int outW = 0, outH = 0; // output size in pixels
-    SDL_Rect within{};      // blits must land inside (the clip): SDL recomputes clipped ones
-    bool beyond = false;    // blits may pass the output's edges when `within` is all of it
+    SDL_Rect within{};      // the clip: blits are cut to it (SDL recomputes clipped scaled ones)
     bool flips = false;     // mirrored pictures may be blitted
     bool unscaled = false;  // blits one texel a pixel on both axes may be used
 };
