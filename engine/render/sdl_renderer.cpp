@@ -47,7 +47,8 @@ struct SdlRenderer::Uploads {
     SDL_Texture* paint = nullptr; // flat colour for blended rectangles, painted as far as needed
     int paintW = 0, paintH = 0, paintedW = 0, paintedH = 0;
     SDL_Color paintColour{};
-    bool paintCopy = false; // the planned flat piece is a blit of `paint`
+    bool paintCopy = false;       // the planned flat piece is a blit of `paint`
+    std::vector<Uint8> converted; // a picture in the output's format while it is uploaded
 };
 
 namespace {
@@ -244,7 +245,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height) {
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB: SDL has quick blits onto it for every blend the rasteriser's way (onto RGBA it blends
+    // scaled blits pixel by pixel through its generic path, at half the speed).
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         return nullptr;
     }
@@ -312,15 +315,28 @@ void* SdlRenderer::textureFor(const Texture* texture) {
         }
         texture->setRendererHandle(h, releaseHandle);
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       image.width, image.height);
+    // Off screen, pictures are kept in the output's format: SDL blits those quickest.
+    const Uint32 format = surface_ ? surface_->format->format : Uint32(SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!t) {
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
+    const void* pixels = image.rgba.data();
+    if (format != SDL_PIXELFORMAT_RGBA32) {
+        std::vector<Uint8>& converted = uploads_->converted;
+        converted.resize(image.rgba.size());
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                          image.width * 4, format, converted.data(), image.width * 4);
+        pixels = converted.data();
+    }
+    SDL_UpdateTexture(t, nullptr, pixels, image.width * 4);
+    if (format != SDL_PIXELFORMAT_RGBA32) {
+        std::vector<Uint8>().swap(uploads_->converted);
+    }
     ++stats_.uploads;
     // SDL's software rasteriser takes the nearest texel; so do its blits, drawn its way.
-    SDL_SetTextureScaleMode(t, copies_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(t, surface_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     h->entries.push_back({uploads_.get(), t});
     uploads_->handles.insert(h);
     return t;
@@ -576,7 +592,8 @@ bool SdlRenderer::paintReady(int ow, int oh, SDL_Color colour, int w, int h) {
         if (u.paint) {
             SDL_DestroyTexture(u.paint);
         }
-        u.paint = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, ow, oh);
+        // The output's own format: the rasteriser paints its surface in that.
+        u.paint = SDL_CreateTexture(renderer_, surface_->format->format, SDL_TEXTUREACCESS_STREAMING, ow, oh);
         u.paintW = ow, u.paintH = oh;
         u.paintedW = u.paintedH = 0;
         if (!u.paint) {
@@ -599,11 +616,11 @@ bool SdlRenderer::paintReady(int ow, int oh, SDL_Color colour, int w, int h) {
     if (SDL_LockTexture(u.paint, &area, &pixels, &pitch) != 0) {
         return false;
     }
-    const Uint8 texel[4] = {colour.r, colour.g, colour.b, colour.a};
+    const Uint32 texel = SDL_MapRGBA(surface_->format, colour.r, colour.g, colour.b, colour.a);
     for (int y = 0; y < area.h; ++y) {
         Uint8* row = static_cast<Uint8*>(pixels) + std::ptrdiff_t(y) * pitch;
         for (int x = 0; x < area.w; ++x) {
-            std::memcpy(row + std::ptrdiff_t(x) * 4, texel, 4);
+            std::memcpy(row + std::ptrdiff_t(x) * 4, &texel, 4);
         }
     }
     SDL_UnlockTexture(u.paint);
