@@ -8,6 +8,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/node/sprite.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/pixel_compare.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sdl_renderer.h"
 
@@ -95,16 +96,7 @@ Sprite* addSprite(Node* parent, Ref<Texture> texture, Vec2 at, float scale = 1, 
     return s.get();
 }
 
-int largestDifference(const Image& a, const Image& b) {
-    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) {
-        return 256;
-    }
-    int worst = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-        worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
-    }
-    return worst;
-}
+using fixtures::largestDifference;
 
 struct Scene {
     const char* name;

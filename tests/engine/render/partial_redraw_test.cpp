@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/pixel_compare.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace engine {
@@ -34,16 +35,7 @@ Ref<Texture> pattern(int w, int h, std::uint8_t alpha, int seed) {
     return Ref<Texture>(new Texture("pattern", std::move(img)));
 }
 
-int largestDifference(const Image& a, const Image& b) {
-    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) {
-        return 256;
-    }
-    int worst = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-        worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
-    }
-    return worst;
-}
+using fixtures::largestDifference;
 
 void quad(DrawList& list, const Ref<Texture>& t, Rect box, std::uint8_t alpha = 255, float turn = 0) {
     const Affine at = Affine::translation({box.midX(), box.midY()}) * Affine::rotationDegrees(turn);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/pixel_compare.h"
 #include "engine/render/sdl_renderer.h"
 
 namespace engine {
@@ -259,16 +260,7 @@ Drawn draw(const Case& c, bool copies, bool stripes = true) {
     return {r->readPixels(), r->copiesDrawn()};
 }
 
-int largestDifference(const Image& a, const Image& b) {
-    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) {
-        return 256;
-    }
-    int worst = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-        worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
-    }
-    return worst;
-}
+using fixtures::largestDifference;
 
 TEST(SoftCopy, BlitsLandTheRasterisersPixels) {
     for (const Case& c : kCases) {
