@@ -7,10 +7,11 @@
 // What the rasteriser does with a quad: it truncates the corners to whole pixels and the picture
 // coordinates to whole texels, takes one off the largest texel coordinate on each axis, and gives
 // each pixel the texel found at its centre, rounded down. A nearest blit of w texels onto d pixels
-// takes texel (w * 65536 / d) * (i + 1/2) / 65536 for pixel i, in 16.16 fixed point: the same
-// texels unless the fixed point rounds across a texel edge, which is checked pixel by pixel.
-// The rasteriser's safe pieces (see sdl_renderer.cpp) are followed quad by quad, so a large
-// picture cut there is cut the same way here.
+// steps w * 65536 / d (rounded down) a pixel, starting half a step in: the same texels unless the
+// rounding carries it across a texel edge, which is checked pixel by pixel; where it does, the
+// axis is blitted in runs. Blits are cut to the clip, so SDL never clips one. The rasteriser's
+// safe pieces (see sdl_renderer.cpp) are followed quad by quad, so a large picture cut there is
+// cut the same way here.
 #include <SDL.h>
 #include <vector>
 
