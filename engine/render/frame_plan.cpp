@@ -160,10 +160,12 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
             piece.first = piece.source = at;
             piece.count = piece.sourceCount = step;
             const SDL_Vertex* v = out.vertices.data() + at;
-            bool alphaFull = true;
+            bool alphaFull = true, alphaNone = true;
             for (std::uint32_t i = 0; i < step; ++i) {
                 alphaFull = alphaFull && v[i].color.a == 255;
+                alphaNone = alphaNone && v[i].color.a == 0;
             }
+            piece.faded = alphaNone && (cmd.blend == BlendMode::Alpha || cmd.blend == BlendMode::Additive);
             piece.opaque = cmd.blend == BlendMode::None ||
                            (cmd.blend != BlendMode::Additive && pictureOpaque && alphaFull);
             piece.rect = step == 6 && isEvenRect(v);
@@ -187,7 +189,7 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
         if (piece.clip >= 0) {
             area = intersection(area, toPixelRect(plan.clips[std::size_t(piece.clip)]));
         }
-        if (area.empty() || occlusion.hides(area)) {
+        if (area.empty() || piece.faded || occlusion.hides(area)) {
             piece.hidden = true;
             ++stats.culled;
             continue;

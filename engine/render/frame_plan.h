@@ -23,6 +23,7 @@ struct PlannedPiece {
     bool opaque = false; // every pixel it draws is opaque: it hides what is below
     PixelRect opaqueUv;  // otherwise, picture coordinates (u, v) it surely draws opaque
     bool rect = false;   // an axis-aligned quad with an even picture mapping
+    bool faded = false;  // blended in at no opacity, so it changes no pixel
     bool hidden = false;
     bool trimmed = false;
     double area = 0; // pixels it fills (before culling)

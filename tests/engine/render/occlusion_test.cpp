@@ -227,6 +227,23 @@ const Scene kScenes[] = {
          }
      },
      true},
+    {"pictures faded out all the way, blended and added on",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         addSprite(root, pattern(600, 400, 200, "gone"), {500, 400})->setOpacity(0);
+         Sprite* glow = addSprite(root, pattern(300, 300, 255, "gone glow"), {300, 300});
+         glow->setOpacity(0);
+         glow->setBlendMode(BlendMode::Additive);
+     },
+     true},
+    {"a picture faded out all the way but drawn without blending",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         Sprite* solid = addSprite(root, pattern(600, 400, 255, "solid"), {400, 300});
+         solid->setOpacity(0);
+         solid->setBlendMode(BlendMode::None);
+     },
+     false},
     {"a picture wholly hidden",
      [](Node* root) {
          addSprite(root, pattern(200, 200, 255, "lost"), {300, 300});
