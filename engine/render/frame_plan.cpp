@@ -65,6 +65,10 @@ double triangleArea(const SDL_Vertex* v, std::uint32_t count) {
     return area;
 }
 
+MappedCorner corner(const SDL_Vertex& c) {
+    return {c.position.x, c.position.y, c.tex_coord.x, c.tex_coord.y};
+}
+
 PixelRect toPixelRect(const SDL_Rect& r) {
     return {float(r.x), float(r.y), float(r.x + r.w), float(r.y + r.h)};
 }
@@ -152,6 +156,13 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
                 ? PixelRect{}
                 : surelyOpaqueUv(cmd.texture->opaqueRect(), int(cmd.texture->size().width),
                                  int(cmd.texture->size().height));
+        // Blending weighs a picture's clear pixels by their alpha, 0, and adds nothing of them;
+        // premultiplied pictures may keep a colour there, so theirs are not left out.
+        const PixelRect shownUv =
+            pictureOpaque || !(cmd.blend == BlendMode::Alpha || cmd.blend == BlendMode::Additive)
+                ? PixelRect{}
+                : surelyClearOutside(cmd.texture->visibleRect(), int(cmd.texture->size().width),
+                                     int(cmd.texture->size().height));
         for (std::uint32_t at = first; at < first + count; at += step) {
             PlannedPiece piece;
             piece.texture = texture.texture;
@@ -169,6 +180,9 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
             piece.opaque = cmd.blend == BlendMode::None ||
                            (cmd.blend != BlendMode::Additive && pictureOpaque && alphaFull);
             piece.rect = step == 6 && isEvenRect(v);
+            if (piece.rect) {
+                piece.shownUv = shownUv;
+            }
             if (!piece.opaque && piece.rect && alphaFull) {
                 piece.opaqueUv = opaqueUv;
             }
@@ -185,7 +199,14 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
     for (auto it = plan.pieces.rbegin(); it != plan.pieces.rend(); ++it) {
         PlannedPiece& piece = *it;
         const SDL_Vertex* v = plan.vertices.data() + piece.first;
-        PixelRect area = intersection(bounds(v, piece.count), screen);
+        const PixelRect whole = bounds(v, piece.count);
+        // Only the part that shows picture coordinates inside shownUv draws anything.
+        PixelRect shown = whole;
+        if (piece.rect && !piece.shownUv.empty()) {
+            const PixelRect inside = pixelsShowing(corner(v[0]), corner(v[1]), corner(v[5]), piece.shownUv);
+            shown = inside.empty() ? whole : intersection(whole, inside);
+        }
+        PixelRect area = intersection(shown, screen);
         if (piece.clip >= 0) {
             area = intersection(area, toPixelRect(plan.clips[std::size_t(piece.clip)]));
         }
@@ -194,10 +215,11 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
             ++stats.culled;
             continue;
         }
-        if (trim && piece.rect && occlusion.rectCount() > 0) {
-            const PixelRect whole = bounds(v, 6);
-            if (occlusion.visibleParts(whole, parts, 4) &&
-                !(parts.size() == 1 && parts[0].area() == whole.area())) {
+        if (trim && piece.rect && (occlusion.rectCount() > 0 || shown.area() < whole.area())) {
+            if (!occlusion.visibleParts(shown, parts, 4)) {
+                parts.assign(1, shown); // too many pieces: the part that shows, whole
+            }
+            if (!(parts.size() == 1 && parts[0].area() == whole.area())) {
                 piece.first = std::uint32_t(plan.trims.size());
                 piece.count = std::uint32_t(parts.size() * 6);
                 piece.trimmed = true;
@@ -213,9 +235,6 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
             occlusion.addOpaque(area);
         } else if (piece.rect && !piece.opaqueUv.empty()) {
             // A picture with transparent edges hides what lies below its opaque middle.
-            auto corner = [](const SDL_Vertex& c) {
-                return MappedCorner{c.position.x, c.position.y, c.tex_coord.x, c.tex_coord.y};
-            };
             const PixelRect inner = pixelsShowing(corner(v[0]), corner(v[1]), corner(v[5]), piece.opaqueUv);
             if (!inner.empty()) {
                 occlusion.addOpaque(intersection(area, inner));

@@ -22,6 +22,7 @@ struct PlannedPiece {
     std::uint32_t sourceCount = 0;
     bool opaque = false; // every pixel it draws is opaque: it hides what is below
     PixelRect opaqueUv;  // otherwise, picture coordinates (u, v) it surely draws opaque
+    PixelRect shownUv;   // picture coordinates outside which it draws nothing, when not all
     bool rect = false;   // an axis-aligned quad with an even picture mapping
     bool faded = false;  // blended in at no opacity, so it changes no pixel
     bool hidden = false;

@@ -34,6 +34,11 @@ PixelRect pixelsShowing(const MappedCorner& a, const MappedCorner& b, const Mapp
 // software rasteriser rounds its own way. Empty when nothing is left.
 PixelRect surelyOpaqueUv(const TexelRect& opaque, int w, int h);
 
+// A w x h picture's visible pixels `visible` (clear outside) as picture coordinates outside which
+// it surely draws nothing: grown by a texel each side for filtering. Empty when that is the whole
+// picture.
+PixelRect surelyClearOutside(const TexelRect& visible, int w, int h);
+
 class Occlusion {
 public:
     // Forgets everything (a new frame or target).

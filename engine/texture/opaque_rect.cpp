@@ -74,4 +74,28 @@ TexelRect findOpaqueRect(const Image& image) {
     return best;
 }
 
+TexelRect findVisibleRect(const Image& image) {
+    const int w = image.width, h = image.height;
+    if (w <= 0 || h <= 0 || image.rgba.size() < std::size_t(w) * std::size_t(h) * 4) {
+        return {};
+    }
+    TexelRect r{w, h, 0, 0};
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = image.rgba.data() + std::size_t(y) * std::size_t(w) * 4;
+        int x0 = 0;
+        while (x0 < w && row[std::size_t(x0) * 4 + 3] == 0) {
+            ++x0;
+        }
+        if (x0 == w) {
+            continue; // clear throughout
+        }
+        int x1 = w;
+        while (row[std::size_t(x1 - 1) * 4 + 3] == 0) {
+            --x1;
+        }
+        r = {std::min(r.x0, x0), std::min(r.y0, y), std::max(r.x1, x1), y + 1};
+    }
+    return r.empty() ? TexelRect{} : r;
+}
+
 } // namespace engine

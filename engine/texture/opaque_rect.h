@@ -18,4 +18,8 @@ struct TexelRect {
 // bytes and one over the rows.
 TexelRect findOpaqueRect(const Image& image);
 
+// The smallest rectangle holding every pixel whose alpha is above 0: outside it the picture is
+// clear. Empty when no pixel shows.
+TexelRect findVisibleRect(const Image& image);
+
 } // namespace engine

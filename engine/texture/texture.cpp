@@ -14,14 +14,16 @@ namespace engine {
 Texture::Texture(std::string file, Image image)
     : file_(std::move(file)), width_(image.width), height_(image.height), image_(std::move(image)) {
     opaqueRect_ = findOpaqueRect(image_);
+    visibleRect_ = findVisibleRect(image_);
     opaque_ = opaqueRect_.area() == (long long)width_ * height_ && width_ > 0 && height_ > 0;
 }
 
 Texture::Texture(std::string file, std::vector<std::uint8_t> png, const PngInfo& info)
     : file_(std::move(file)), width_(info.width), height_(info.height), png_(std::move(png)),
       opaque_(!info.hasAlpha) {
+    visibleRect_ = {0, 0, width_, height_}; // until decoded
     if (opaque_) {
-        opaqueRect_ = {0, 0, width_, height_};
+        opaqueRect_ = visibleRect_;
     }
 }
 
@@ -44,12 +46,14 @@ bool Texture::decode() const {
         image_ = {};
         opaque_ = false;
         opaqueRect_ = {};
+        visibleRect_ = {};
         return false;
     }
     // Pictures with an alpha channel may still be opaque throughout (most backgrounds are), and
     // most of the others have an opaque middle.
     if (!opaque_) {
         opaqueRect_ = findOpaqueRect(image_);
+        visibleRect_ = findVisibleRect(image_);
         opaque_ = opaqueRect_.area() == (long long)width_ * height_;
     }
     return true;
@@ -68,6 +72,11 @@ bool Texture::isOpaque() const {
 const TexelRect& Texture::opaqueRect() const {
     decode();
     return opaqueRect_;
+}
+
+const TexelRect& Texture::visibleRect() const {
+    decode();
+    return visibleRect_;
 }
 
 void Texture::setRendererHandle(void* handle, std::function<void(void*)> deleter) const {

@@ -53,6 +53,8 @@ public:
     // A rectangle of pixels all fully opaque (see findOpaqueRect), known once decoded: drawn at
     // full opacity, that part hides what lies below even when the edges let it through.
     const TexelRect& opaqueRect() const;
+    // The rectangle outside which every pixel is clear (see findVisibleRect), known once decoded.
+    const TexelRect& visibleRect() const;
     // What the decoded pixels take.
     std::size_t pixelBytes() const { return std::size_t(width_) * std::size_t(height_) * 4; }
 
@@ -68,6 +70,7 @@ private:
     mutable std::vector<std::uint8_t> png_; // the file, until decoded
     mutable bool opaque_ = false;
     mutable TexelRect opaqueRect_;
+    mutable TexelRect visibleRect_;
     mutable void* handle_ = nullptr;
     mutable std::function<void(void*)> deleter_;
 };

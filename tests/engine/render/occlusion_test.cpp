@@ -244,6 +244,14 @@ const Scene kScenes[] = {
          solid->setBlendMode(BlendMode::None);
      },
      false},
+    {"a picture whose clear edges alone lie outside an opaque one",
+     [](Node* root) {
+         addSprite(root, pattern(1024, 768, 255, "bg"), {512, 384});
+         // 800 x 600, all but its middle 500 x 300 clear; the cover hides that middle.
+         addSprite(root, framed(800, 600, 150, "mostly clear"), {512, 384});
+         addSprite(root, pattern(520, 320, 255, "cover"), {512, 384});
+     },
+     true},
     {"a picture wholly hidden",
      [](Node* root) {
          addSprite(root, pattern(200, 200, 255, "lost"), {300, 300});
