@@ -94,6 +94,25 @@ bool axisRuns(const Axis& a, int first, int last, int texels, bool unscaled, std
         runs.push_back({a.lo, a.size, from, width});
         return true;
     }
+    // Nearly one texel a pixel (a picture drawn at its own size, which the rasteriser stretches
+    // by the texel it takes off): a few runs of exactly one, which SDL copies without scaling,
+    // several times faster than any scaled blit.
+    if (unscaled) {
+        constexpr std::size_t kMaxOnes = 4;
+        for (int at = first; at < last && runs.size() < kMaxOnes;) {
+            int from = 0;
+            const int pixels = matching(a, at, last, 1LL << 16, from);
+            if (pixels == 0 || from < 0 || from + pixels > texels) {
+                break;
+            }
+            runs.push_back({a.lo + at, pixels, from, pixels});
+            at += pixels;
+            if (at == last) {
+                return true;
+            }
+        }
+        runs.clear();
+    }
     // Texels a pixel as fractions p / q: the whole axis, and the convergents of span / size.
     struct Fraction {
         long long p, q;
