@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "desktop/program_runner.h"
 #include "engine/render/pixel_compare.h"
 #include "engine/render/sdl_renderer.h"
 
@@ -194,9 +196,29 @@ TEST(PartialRedrawOutput, IsDrawnWholeAfterAnythingElseTouchedIt) {
     }
 }
 
-// Where the window keeps its back buffer (Mesa's software rasterisers), frames drawn in part
-// show what frames drawn whole show. Skipped without a display.
+// Where the window keeps its back buffer (Mesa's software rasterisers on X), frames drawn in
+// part show what frames drawn whole show. Without a display set, SDL would fall back to a
+// window with no X behind it, where partial redraw is off, so an X server of its own is started;
+// skipped where none can be.
 TEST(PartialRedrawWindow, DrawsWhatDrawingEachFrameWholeDraws) {
+    std::optional<desktop::testing::VirtualDisplay> display;
+    const char* set = std::getenv("DISPLAY");
+    if (!set || !*set) {
+        display.emplace("1024x768x24");
+        if (!display->ok()) {
+            GTEST_SKIP() << "no display: " << display->why();
+        }
+        ::setenv("DISPLAY", display->name().c_str(), 1);
+    }
+    // Gone before the server is: later tests in this process see no display again.
+    const struct Unset {
+        bool own;
+        ~Unset() {
+            if (own) {
+                ::unsetenv("DISPLAY");
+            }
+        }
+    } unset{display.has_value()};
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         GTEST_SKIP() << "no display: " << SDL_GetError();
     }
