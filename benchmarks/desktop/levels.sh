@@ -39,11 +39,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=dummy
+# shellcheck source=benchmarks/desktop/xvfb.sh
+source benchmarks/desktop/xvfb.sh
+start_xvfb "$work" || exit 1
+export DISPLAY=$xvfb_display SDL_AUDIODRIVER=dummy
 pacing=--unpaced
 [[ ${PACED:-0} == 1 ]] && pacing=
 

@@ -25,12 +25,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Our own X server on a free display number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$(head -1 "$work/display")"
+# shellcheck source=benchmarks/desktop/xvfb.sh
+source benchmarks/desktop/xvfb.sh
+start_xvfb "$work" || exit 1
+display=$xvfb_display
 export SDL_AUDIODRIVER=dummy
 
 # run NAME ARGS...: one run with /usr/bin/time when it is there; events in $work/NAME.jsonl.

@@ -3,34 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/sdl_blend.h"
+#include "engine/render/soft_copy.h"
+
 namespace peers {
 
 using namespace engine;
 
 namespace {
-
-SDL_BlendMode sdlBlend(BlendMode mode) {
-    switch (mode) {
-    case BlendMode::Additive:
-        return SDL_BLENDMODE_ADD;
-    case BlendMode::None:
-        return SDL_BLENDMODE_NONE;
-    case BlendMode::Premultiplied:
-        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    default:
-        return SDL_BLENDMODE_BLEND;
-    }
-}
-
-SDL_Vertex halfway(const SDL_Vertex& a, const SDL_Vertex& b) {
-    auto mix = [](Uint8 p, Uint8 q) { return Uint8((p + q + 1) / 2); };
-    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
-            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
-             mix(a.color.a, b.color.a)},
-            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
-}
 
 float length2(SDL_FPoint a, SDL_FPoint b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
@@ -51,15 +31,15 @@ void cutInHalves(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
     const float ab = length2(a.position, b.position), bc = length2(b.position, c.position),
                 ca = length2(c.position, a.position);
     if (ab >= bc && ab >= ca) {
-        const SDL_Vertex m = halfway(a, b);
+        const SDL_Vertex m = softMidpoint(a, b);
         cutInHalves(a, m, c, tw, th, out, depth + 1);
         cutInHalves(m, b, c, tw, th, out, depth + 1);
     } else if (bc >= ca) {
-        const SDL_Vertex m = halfway(b, c);
+        const SDL_Vertex m = softMidpoint(b, c);
         cutInHalves(a, b, m, tw, th, out, depth + 1);
         cutInHalves(a, m, c, tw, th, out, depth + 1);
     } else {
-        const SDL_Vertex m = halfway(c, a);
+        const SDL_Vertex m = softMidpoint(c, a);
         cutInHalves(a, b, m, tw, th, out, depth + 1);
         cutInHalves(m, b, c, tw, th, out, depth + 1);
     }
@@ -119,7 +99,7 @@ void BareSdl::triangles(const DrawCommand& c, SDL_Texture* t, const Vertex* v, s
                           {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
                           {v[i].uv.x, v[i].uv.y}});
     }
-    const SDL_BlendMode blend = sdlBlend(c.blend);
+    const SDL_BlendMode blend = sdlBlendMode(c.blend);
     if (t) {
         SDL_SetTextureBlendMode(t, blend);
         SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -164,11 +144,11 @@ void BareSdl::copy(const Frame& f) {
             }
             continue;
         }
-        SDL_SetTextureBlendMode(t, sdlBlend(c.blend));
+        SDL_SetTextureBlendMode(t, sdlBlendMode(c.blend));
         for (std::size_t i = 0; i < n; i += 6) {
             if (!copyQuad(t, &c.vertices[i])) {
                 triangles(c, t, &c.vertices[i], 6);
-                SDL_SetTextureBlendMode(t, sdlBlend(c.blend));
+                SDL_SetTextureBlendMode(t, sdlBlendMode(c.blend));
             }
         }
     }

@@ -16,6 +16,7 @@
 #include "engine/base/log.h"
 #include "engine/render/damage.h"
 #include "engine/render/frame_plan.h"
+#include "engine/render/sdl_blend.h"
 #include "engine/render/soft_copy.h"
 
 namespace engine {
@@ -61,21 +62,6 @@ void releaseHandle(void* p) {
         SDL_DestroyTexture(e.texture);
     }
     delete h;
-}
-
-SDL_BlendMode sdlBlend(BlendMode mode) {
-    switch (mode) {
-    case BlendMode::Additive:
-        return SDL_BLENDMODE_ADD;
-    case BlendMode::None:
-        return SDL_BLENDMODE_NONE;
-    case BlendMode::Premultiplied:
-        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    default:
-        return SDL_BLENDMODE_BLEND;
-    }
 }
 
 // A picture with a size and at least that many pixels, safe to hand to SDL.
@@ -453,7 +439,7 @@ void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect
         // Opaque pieces replace what lies below: no blending needed.
         const BlendMode mode =
             piece.opaque && piece.blend != BlendMode::Additive ? BlendMode::None : piece.blend;
-        const SDL_BlendMode blend = sdlBlend(mode);
+        const SDL_BlendMode blend = sdlBlendMode(mode);
         if (piece.texture) {
             if (SDL_SetTextureBlendMode(piece.texture, blend) != 0) {
                 SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
