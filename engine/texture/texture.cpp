@@ -15,14 +15,12 @@ Texture::Texture(std::string file, Image image)
     : file_(std::move(file)), width_(image.width), height_(image.height), image_(std::move(image)) {
     opaqueRect_ = findOpaqueRect(image_);
     visibleRect_ = findVisibleRect(image_);
-    opaque_ = opaqueRect_.area() == (long long)width_ * height_ && width_ > 0 && height_ > 0;
 }
 
 Texture::Texture(std::string file, std::vector<std::uint8_t> png, const PngInfo& info)
-    : file_(std::move(file)), width_(info.width), height_(info.height), png_(std::move(png)),
-      opaque_(!info.hasAlpha) {
+    : file_(std::move(file)), width_(info.width), height_(info.height), png_(std::move(png)) {
     visibleRect_ = {0, 0, width_, height_}; // until decoded
-    if (opaque_) {
+    if (!info.hasAlpha) {
         opaqueRect_ = visibleRect_;
     }
 }
@@ -44,17 +42,15 @@ bool Texture::decode() const {
         log("texture: picture \"%s\" could not be decoded (%s); it is not drawn", file_.c_str(),
             why.empty() ? "size changed" : why.c_str());
         image_ = {};
-        opaque_ = false;
         opaqueRect_ = {};
         visibleRect_ = {};
         return false;
     }
     // Pictures with an alpha channel may still be opaque throughout (most backgrounds are), and
     // most of the others have an opaque middle.
-    if (!opaque_) {
+    if (!isWhole(opaqueRect_)) {
         opaqueRect_ = findOpaqueRect(image_);
         visibleRect_ = findVisibleRect(image_);
-        opaque_ = opaqueRect_.area() == (long long)width_ * height_;
     }
     return true;
 }
@@ -66,7 +62,7 @@ const Image& Texture::image() const {
 
 bool Texture::isOpaque() const {
     decode();
-    return opaque_;
+    return isWhole(opaqueRect_);
 }
 
 const TexelRect& Texture::opaqueRect() const {

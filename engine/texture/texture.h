@@ -63,13 +63,15 @@ public:
     void setRendererHandle(void* handle, std::function<void(void*)> deleter) const;
 
 private:
+    // Whether r is all of the picture (and the picture has pixels).
+    bool isWhole(const TexelRect& r) const { return !r.empty() && r.area() == (long long)width_ * height_; }
+
     std::string file_;
     int width_ = 0;
     int height_ = 0;
     mutable Image image_;
     mutable std::vector<std::uint8_t> png_; // the file, until decoded
-    mutable bool opaque_ = false;
-    mutable TexelRect opaqueRect_;
+    mutable TexelRect opaqueRect_;          // all of the picture when it is opaque throughout
     mutable TexelRect visibleRect_;
     mutable void* handle_ = nullptr;
     mutable std::function<void(void*)> deleter_;
