@@ -23,8 +23,7 @@ if [[ "${1:-}" == "--web" ]]; then
   exec node scripts/web/serve.mjs build/web/web "$port" 127.0.0.1
 fi
 
-cmake --preset release >/dev/null
-cmake --build --preset release --target glimmoto-desktop -j "$(nproc)"
+./scripts/build-game.sh
 
 game=./build/release/bin/glimmoto
 

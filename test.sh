@@ -21,6 +21,24 @@ else
   status=1
 fi
 
+# The README's first command: the game alone, built as play.sh builds it into a folder whose asset
+# pack is gone (as on a fresh clone), must start and play a few frames headless.
+echo "=== first run: the game built alone starts"
+first=build/first-run
+rm -rf "$first/assets/pack" "$first/run"
+if BUILD_DIR=$first JOBS=$jobs ./scripts/build-game.sh >"$first.log" 2>&1 &&
+   "$first/bin/glimmoto" --headless --frames 120 --data "$first/run/data" --screenshots "$first/run/shots" \
+     >>"$first.log" 2>&1 &&
+   compgen -G "$first/run/shots/*.png" >/dev/null; then
+  summary+=("first run: 1 passed, 0 failed")
+  passed_all=$((passed_all + 1))
+else
+  tail -n 20 "$first.log"
+  summary+=("first run: 0 passed, 1 failed (the game built alone did not start; log: $first.log)")
+  failed_all=$((failed_all + 1))
+  status=1
+fi
+
 for preset in release asan; do
   echo "=== ${preset}: configure and build"
   if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs"; }; then
