@@ -6,7 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "levels/body/car_repair_level3.h"
-#include "levels/engine/engine_view.h"
+#include "levels/car_engine/engine_view.h"
 #include "levels/makeover/car_makeover.h"
 #include "levels/tyre/tyre_repair.h"
 #include "levels/wash/car_wash_level2.h"

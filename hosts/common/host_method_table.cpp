@@ -5,7 +5,7 @@
 
 #include "hosts/common/json_line.h"
 
-namespace headless {
+namespace common {
 
 void HostMethodTable::add(const std::string& classPath, const std::string& method,
                           const std::string& signature, Method fn) {
@@ -53,4 +53,4 @@ std::string hostArgText(const platform::HostArg& arg) {
         arg);
 }
 
-} // namespace headless
+} // namespace common

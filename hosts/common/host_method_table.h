@@ -10,7 +10,7 @@
 
 #include "engine/platform/host_activity.h"
 
-namespace headless {
+namespace common {
 
 class HostMethodTable : public platform::HostActivity {
 public:
@@ -41,4 +41,4 @@ private:
 // A host argument as text ("true", "3", "0.5", the string itself).
 std::string hostArgText(const platform::HostArg& arg);
 
-} // namespace headless
+} // namespace common

@@ -6,7 +6,7 @@
 
 #include "engine/base/number_text.h"
 
-namespace headless {
+namespace common {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string JsonLine::text(double t) const {
     return "{\"t\":" + jsonNumber(t) + ",\"ev\":" + jsonString(ev_) + body_ + "}";
 }
 
-} // namespace headless
+} // namespace common

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace headless {
+namespace common {
 
 class JsonLine {
 public:
@@ -36,4 +36,4 @@ std::string jsonString(std::string_view s);
 std::string jsonNumber(double value);
 std::string jsonNumber(float value);
 
-} // namespace headless
+} // namespace common

@@ -18,7 +18,7 @@ bool isBackKey(SDL_Keycode key) {
 std::string numbersJson(std::initializer_list<float> values) {
     std::string out = "[";
     for (float v : values)
-        out += (out.size() > 1 ? "," : "") + headless::jsonNumber(v);
+        out += (out.size() > 1 ? "," : "") + common::jsonNumber(v);
     return out + "]";
 }
 
@@ -150,7 +150,7 @@ void DesktopGame::Impl::windowResized() {
     mouse.setWindow({float(pw), float(ph)}, {float(ww), float(wh)}, area);
     ads.setWindowPixels(pixels);
     printEvent(
-        headless::JsonLine("window")
+        common::JsonLine("window")
             .raw("size", numbersJson({float(pw), float(ph)}))
             .raw("game", numbersJson({area.origin.x, area.origin.y, area.size.width, area.size.height})));
 }
@@ -165,7 +165,7 @@ void DesktopGame::Impl::enterBackground() {
     backgrounded = true;
     mouse.cancel();
     native::didEnterBackground();
-    printEvent(headless::JsonLine("background"));
+    printEvent(common::JsonLine("background"));
 }
 
 void DesktopGame::Impl::enterForeground() {
@@ -173,7 +173,7 @@ void DesktopGame::Impl::enterForeground() {
         return;
     backgrounded = false;
     native::willEnterForeground();
-    printEvent(headless::JsonLine("foreground"));
+    printEvent(common::JsonLine("foreground"));
 }
 
 } // namespace desktop

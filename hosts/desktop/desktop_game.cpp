@@ -333,7 +333,7 @@ int DesktopGame::Impl::loop() {
     }
     if (options.headless)
         saveShot(plan.finalName());
-    printEvent(headless::JsonLine("quit")
+    printEvent(common::JsonLine("quit")
                    .integer("frames", framesRun)
                    .str("left", currentScene)
                    .raw("leftStats", sceneMeter.stretchJson(framesRun))
@@ -404,7 +404,7 @@ bool DesktopGame::Impl::saveShot(const std::string& name) {
         engine::log("screenshot: cannot write %s", path.c_str());
         return false;
     }
-    printEvent(headless::JsonLine("screenshot").str("path", path));
+    printEvent(common::JsonLine("screenshot").str("path", path));
     return true;
 }
 
@@ -413,7 +413,7 @@ bool DesktopGame::Impl::saveShot(const std::string& name) {
 void DesktopGame::Impl::sceneChanged(engine::Scene* scene) {
     const std::string name = sceneName(scene);
     plan.sceneChanged(name, engine::Director::instance().time());
-    headless::JsonLine line("scene");
+    common::JsonLine line("scene");
     line.str("name", name).integer("frame", framesRun);
     // How the scene that just ended ran, for the timings.
     if (!currentScene.empty())
@@ -427,7 +427,7 @@ void DesktopGame::Impl::printReady() {
     readyPrinted = true;
     runMeter.restart(framesRun);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    printEvent(headless::JsonLine("ready")
+    printEvent(common::JsonLine("ready")
                    .str("title", window ? SDL_GetWindowTitle(window) : kWindowTitle)
                    .raw("window", pixelsJson())
                    .num("startupSeconds", seconds)
@@ -443,7 +443,7 @@ std::string DesktopGame::Impl::rendererName() const {
     return info.name;
 }
 
-void DesktopGame::Impl::printEvent(const headless::JsonLine& line) {
+void DesktopGame::Impl::printEvent(const common::JsonLine& line) {
     if (!options.printSceneEvents)
         return;
     std::fprintf(stdout, "%s\n", line.text(engine::Director::instance().time()).c_str());

@@ -12,7 +12,7 @@ namespace desktop {
 namespace {
 
 std::string stringArg(const std::vector<platform::HostArg>& args, std::size_t i) {
-    return i < args.size() ? headless::hostArgText(args[i]) : std::string();
+    return i < args.size() ? common::hostArgText(args[i]) : std::string();
 }
 
 } // namespace
@@ -41,7 +41,7 @@ void DesktopGame::Impl::installHostMethods() {
                           stringArg(args, 3),
                           stringArg(args, 4)};
                  std::string id = dialogs.open(d);
-                 printEvent(headless::JsonLine("alert")
+                 printEvent(common::JsonLine("alert")
                                 .str("id", id)
                                 .str("title", d.title)
                                 .str("message", d.message)
@@ -68,7 +68,7 @@ void DesktopGame::Impl::share(const std::string& argument) {
     }
     // Kept where it is: the player finds it there after the game closes.
     engine::log("share: %s", path.c_str());
-    printEvent(headless::JsonLine("share").str("path", path));
+    printEvent(common::JsonLine("share").str("path", path));
     handoff.openFile(path);
 }
 

@@ -23,7 +23,7 @@
 union SDL_Event;
 struct SDL_Window;
 
-namespace headless {
+namespace common {
 class JsonLine;
 }
 
@@ -47,7 +47,7 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     void sceneChanged(engine::Scene* scene) override;
     void printReady();
     std::string rendererName() const;
-    void printEvent(const headless::JsonLine& line);
+    void printEvent(const common::JsonLine& line);
     void shutDown();
 
     // desktop_events.cpp
@@ -81,7 +81,7 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     SimulatedAdKit ads;
     std::unique_ptr<JsonlAnalytics> analytics;
     DesktopHandoff handoff;
-    headless::HostMethodTable host;
+    common::HostMethodTable host;
     DialogOverlay dialogs{[](const std::string& id, int code) { native::alertDidDismiss(id, code); }};
     MouseTouch mouse{[](engine::TouchPhase phase, int id, engine::Vec2 p) {
         engine::Director::instance().queueTouch(phase, id, p);

@@ -10,13 +10,13 @@
 namespace desktop {
 
 std::string JsonlAnalytics::line(const std::string& name, const platform::AnalyticsParams& params) {
-    std::string out = "{\"event\":" + headless::jsonString(name) + ",\"params\":{";
+    std::string out = "{\"event\":" + common::jsonString(name) + ",\"params\":{";
     bool first = true;
     for (const auto& [key, value] : params) {
         if (!first)
             out += ',';
         first = false;
-        out += headless::jsonString(key) + ":" + headless::jsonString(value);
+        out += common::jsonString(key) + ":" + common::jsonString(value);
     }
     return out + "}}";
 }

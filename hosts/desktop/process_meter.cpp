@@ -26,10 +26,10 @@ std::string ProcessMeter::stretchJson(long long frames) const {
     const double cpuMs = n > 0 ? cpu * 1000.0 / double(n) : 0;
     const double screens = n > 0 ? screens_ / double(n) : 0;
     const double redrawn = n > 0 ? redrawn_ / double(n) : 0;
-    return "{\"frames\":" + std::to_string(n) + ",\"seconds\":" + headless::jsonNumber(seconds) +
-           ",\"fps\":" + headless::jsonNumber(fps) + ",\"cpuMsPerFrame\":" + headless::jsonNumber(cpuMs) +
-           ",\"screensFilled\":" + headless::jsonNumber(screens) +
-           ",\"redrawn\":" + headless::jsonNumber(redrawn) + "}";
+    return "{\"frames\":" + std::to_string(n) + ",\"seconds\":" + common::jsonNumber(seconds) +
+           ",\"fps\":" + common::jsonNumber(fps) + ",\"cpuMsPerFrame\":" + common::jsonNumber(cpuMs) +
+           ",\"screensFilled\":" + common::jsonNumber(screens) +
+           ",\"redrawn\":" + common::jsonNumber(redrawn) + "}";
 }
 
 double ProcessMeter::cpuSeconds() {

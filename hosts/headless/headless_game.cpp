@@ -32,12 +32,12 @@ namespace {
 std::string argJson(const platform::HostArg& arg) {
     // Numbers and flags read the same as text; only strings need quoting.
     if (const auto* text = std::get_if<std::string>(&arg))
-        return jsonString(*text);
-    return hostArgText(arg);
+        return common::jsonString(*text);
+    return common::hostArgText(arg);
 }
 
 std::string argString(const std::vector<platform::HostArg>& args, std::size_t i) {
-    return i < args.size() ? hostArgText(args[i]) : std::string();
+    return i < args.size() ? common::hostArgText(args[i]) : std::string();
 }
 
 std::string makeTempDir() {
@@ -67,7 +67,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     ScriptedAdKit ads{tracer()};
     RecordingAnalytics analytics{tracer()};
     RecordingAppServices app{tracer()};
-    HostMethodTable host;
+    common::HostMethodTable host;
     RecordingAudio* audio = nullptr;        // owned by the director
     engine::SettingsStore* store = nullptr; // owned by the director
     std::vector<OpenAlert> alerts;
@@ -76,10 +76,10 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     std::vector<int> liveTouches;
 
     // What each recording service calls to add its line to the trace.
-    std::function<void(const JsonLine&)> tracer() {
-        return [this](const JsonLine& l) { record(l); };
+    std::function<void(const common::JsonLine&)> tracer() {
+        return [this](const common::JsonLine& l) { record(l); };
     }
-    void record(const JsonLine& line) {
+    void record(const common::JsonLine& line) {
         std::string text = line.text(traceTime());
         if (options.traceSink)
             options.traceSink(text);
@@ -90,13 +90,13 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     // --- director observer -----------------------------------------------------------------
     void directorOp(const std::string& op) override {
         auto& d = engine::Director::instance();
-        JsonLine line("director");
+        common::JsonLine line("director");
         line.str("op", op);
         if (op == "view")
             line.str("name", d.viewName());
         else if (op == "designSize")
             line.raw("size",
-                     "[" + jsonNumber(d.winSize().width) + "," + jsonNumber(d.winSize().height) + "]");
+                     "[" + common::jsonNumber(d.winSize().width) + "," + common::jsonNumber(d.winSize().height) + "]");
         else if (op == "interval")
             line.num("interval", d.animationInterval());
         else if (op == "stats")
@@ -115,13 +115,13 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
             if (name.empty() && !scene->children().empty())
                 name = scene->children().front()->className();
         }
-        record(JsonLine("scene").str("name", name));
+        record(common::JsonLine("scene").str("name", name));
     }
     void fileWritten(const std::string& relativePath, std::uintmax_t bytes) override {
-        record(JsonLine("file").str("path", relativePath).integer("bytes", static_cast<long long>(bytes)));
+        record(common::JsonLine("file").str("path", relativePath).integer("bytes", static_cast<long long>(bytes)));
     }
     void fileFailed(const std::string& relativePath, const std::string& why) override {
-        record(JsonLine("error")
+        record(common::JsonLine("error")
                    .str("line", "")
                    .str("why", "could not write " + relativePath + " (" + why + ")"));
     }
@@ -160,7 +160,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
             for (std::size_t i = 0; i < args.size(); ++i)
                 list += (i ? "," : "") + argJson(args[i]);
             list += ']';
-            record(JsonLine("host")
+            record(common::JsonLine("host")
                        .str("class", cls)
                        .str("method", method)
                        .str("signature", sig)
@@ -189,7 +189,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
                     argString(args, 3),
                     argString(args, 4)};
         alerts.push_back(a);
-        record(JsonLine("alert")
+        record(common::JsonLine("alert")
                    .str("id", a.id)
                    .str("title", a.title)
                    .str("message", a.message)
@@ -210,7 +210,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
         d.filePaths().setWritableDirectory(dataDir);
         engine::seedRandom(options.seed);
         engine::setLogSink([this](engine::LogChannel channel, std::string_view tag, std::string_view text) {
-            record(JsonLine("log")
+            record(common::JsonLine("log")
                        .str("channel", channel == engine::LogChannel::Engine ? "engine" : "android")
                        .str("tag", tag)
                        .str("text", text));
@@ -413,7 +413,7 @@ RecordingAudio& HeadlessGame::audio() {
 engine::SettingsStore& HeadlessGame::store() {
     return *impl_->store;
 }
-HostMethodTable& HeadlessGame::host() {
+common::HostMethodTable& HeadlessGame::host() {
     return impl_->host;
 }
 const std::string& HeadlessGame::dataDir() const {
@@ -512,7 +512,7 @@ std::vector<TraceEvent> HeadlessGame::events(std::string_view ev) const {
 void HeadlessGame::clearTrace() {
     impl_->trace.clear();
 }
-void HeadlessGame::emit(const JsonLine& line) {
+void HeadlessGame::emit(const common::JsonLine& line) {
     impl_->record(line);
 }
 

@@ -107,7 +107,7 @@ public:
     RecordingAudio& audio();
     // The installed settings store (writes traced).
     engine::SettingsStore& store();
-    HostMethodTable& host();
+    common::HostMethodTable& host();
     const std::string& dataDir() const;
 
     // --- the scene ------------------------------------------------------------------------------
@@ -126,7 +126,7 @@ public:
     std::vector<TraceEvent> events(std::string_view ev) const;
     void clearTrace();
     // Records an event with the current game time (the script runner's own lines).
-    void emit(const JsonLine& line);
+    void emit(const common::JsonLine& line);
 
 private:
     struct Impl;

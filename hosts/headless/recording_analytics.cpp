@@ -7,10 +7,10 @@ void RecordingAnalytics::logEvent(const std::string& name, const platform::Analy
     for (const auto& [key, value] : params) {
         if (object.size() > 1)
             object += ',';
-        object += jsonString(key) + ":" + jsonString(value);
+        object += common::jsonString(key) + ":" + common::jsonString(value);
     }
     object += '}';
-    trace_(JsonLine("analytics").str("event", name).raw("params", object));
+    trace_(common::JsonLine("analytics").str("event", name).raw("params", object));
 }
 
 } // namespace headless

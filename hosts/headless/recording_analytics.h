@@ -9,7 +9,7 @@ namespace headless {
 
 class RecordingAnalytics : public platform::AnalyticsKit {
 public:
-    using Tracer = std::function<void(const JsonLine&)>;
+    using Tracer = std::function<void(const common::JsonLine&)>;
     explicit RecordingAnalytics(Tracer tracer) : trace_(std::move(tracer)) {}
     void init() override {}
     void logEvent(const std::string& name, const platform::AnalyticsParams& params) override;

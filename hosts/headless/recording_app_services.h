@@ -9,9 +9,9 @@ namespace headless {
 
 class RecordingAppServices : public platform::AppServices {
 public:
-    using Tracer = std::function<void(const JsonLine&)>;
+    using Tracer = std::function<void(const common::JsonLine&)>;
     explicit RecordingAppServices(Tracer tracer) : trace_(std::move(tracer)) {}
-    void openUrl(const std::string& url) override { trace_(JsonLine("url").str("url", url)); }
+    void openUrl(const std::string& url) override { trace_(common::JsonLine("url").str("url", url)); }
 
 private:
     Tracer trace_;

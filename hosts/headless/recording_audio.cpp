@@ -4,17 +4,17 @@ namespace headless {
 
 void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
     music_ = file;
-    trace_(JsonLine("audio").str("op", "music").str("file", file).boolean("loop", loop));
+    trace_(common::JsonLine("audio").str("op", "music").str("file", file).boolean("loop", loop));
 }
 
 void RecordingAudio::stopBackgroundMusic() {
     music_.clear();
-    trace_(JsonLine("audio").str("op", "stopMusic"));
+    trace_(common::JsonLine("audio").str("op", "stopMusic"));
 }
 
 void RecordingAudio::setBackgroundMusicVolume(float volume) {
     musicVolume_ = volume;
-    trace_(JsonLine("audio").str("op", "musicVolume").numFloat("volume", volume));
+    trace_(common::JsonLine("audio").str("op", "musicVolume").numFloat("volume", volume));
 }
 
 std::uint32_t RecordingAudio::playEffect(const std::string& file, bool loop, float pitch, float pan,
@@ -24,7 +24,7 @@ std::uint32_t RecordingAudio::playEffect(const std::string& file, bool loop, flo
         ++lastId_;
     if (loop && !file.empty())
         looping_.insert(lastId_);
-    trace_(JsonLine("audio")
+    trace_(common::JsonLine("audio")
                .str("op", "effect")
                .str("file", file)
                .integer("id", lastId_)
@@ -37,17 +37,17 @@ std::uint32_t RecordingAudio::playEffect(const std::string& file, bool loop, flo
 
 void RecordingAudio::stopEffect(std::uint32_t id) {
     looping_.erase(id);
-    trace_(JsonLine("audio").str("op", "stop").integer("id", id));
+    trace_(common::JsonLine("audio").str("op", "stop").integer("id", id));
 }
 
 void RecordingAudio::stopAllEffects() {
     looping_.clear();
-    trace_(JsonLine("audio").str("op", "stopAll"));
+    trace_(common::JsonLine("audio").str("op", "stopAll"));
 }
 
 void RecordingAudio::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
-    trace_(JsonLine("audio").str("op", "effectsVolume").numFloat("volume", volume));
+    trace_(common::JsonLine("audio").str("op", "effectsVolume").numFloat("volume", volume));
 }
 
 } // namespace headless

@@ -12,7 +12,7 @@ namespace headless {
 
 class RecordingAudio : public engine::AudioEngine {
 public:
-    using Tracer = std::function<void(const JsonLine&)>;
+    using Tracer = std::function<void(const common::JsonLine&)>;
     explicit RecordingAudio(Tracer tracer) : trace_(std::move(tracer)) {}
 
     void playBackgroundMusic(const std::string& file, bool loop) override;

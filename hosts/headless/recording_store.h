@@ -10,7 +10,7 @@ namespace headless {
 
 class RecordingStore : public engine::SettingsStore {
 public:
-    using Tracer = std::function<void(const JsonLine&)>;
+    using Tracer = std::function<void(const common::JsonLine&)>;
     RecordingStore(std::unique_ptr<engine::SettingsStore> inner, Tracer tracer)
         : inner_(std::move(inner)), trace_(std::move(tracer)) {}
 
@@ -31,7 +31,7 @@ public:
 
 private:
     void traceWrite(const std::string& key, const char* type, bool written,
-                    const std::function<void(JsonLine&)>& value) const;
+                    const std::function<void(common::JsonLine&)>& value) const;
 
     std::unique_ptr<engine::SettingsStore> inner_;
     Tracer trace_;

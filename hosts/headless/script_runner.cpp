@@ -113,7 +113,7 @@ void ScriptRunner::runLine(const std::string& raw) {
 }
 
 void ScriptRunner::error(const std::string& line, const std::string& why) {
-    game_.emit(JsonLine("error").str("line", line).str("why", why));
+    game_.emit(common::JsonLine("error").str("line", line).str("why", why));
 }
 
 bool ScriptRunner::runFrames(long long count, const std::string& line) {
@@ -186,12 +186,12 @@ void ScriptRunner::dispatch(const std::string& line, const Args& args) {
         store(line, args);
     } else if (cmd == "dump") {
         if (wantArgs(0))
-            game_.emit(JsonLine("dump").raw("tree", game_.dumpJson()));
+            game_.emit(common::JsonLine("dump").raw("tree", game_.dumpJson()));
     } else if (cmd == "screenshot") {
         if (wantArgs(1))
             screenshot(line, args[1]);
     } else if (cmd == "echo") {
-        game_.emit(JsonLine("echo").str("text", restAfter(line, 1)));
+        game_.emit(common::JsonLine("echo").str("text", restAfter(line, 1)));
     } else {
         error(line, "unknown command");
     }
@@ -366,7 +366,7 @@ void ScriptRunner::store(const std::string& line, const Args& args) {
     if (op == "get") {
         if (args.size() != 4)
             return error(line, "wrong number of arguments: store get KEY TYPE");
-        JsonLine out("store");
+        common::JsonLine out("store");
         out.str("op", "get").str("key", key).str("type", type);
         if (type == "bool")
             out.boolean("value", s.getBool(key, false));

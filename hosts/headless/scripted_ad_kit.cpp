@@ -4,7 +4,7 @@ namespace headless {
 
 void ScriptedAdKit::traceOp(const char* op, const std::string& name) {
     if (trace_)
-        trace_(JsonLine("ad").str("op", op).str("name", name));
+        trace_(common::JsonLine("ad").str("op", op).str("name", name));
 }
 
 void ScriptedAdKit::init() {
@@ -18,7 +18,7 @@ void ScriptedAdKit::setListener(platform::AdKitListener* listener) {
 
 void ScriptedAdKit::setAnalyticsCollectionEnabled(bool enabled) {
     if (trace_)
-        trace_(JsonLine("ad").str("op", "collection").str("name", "").boolean("enabled", enabled));
+        trace_(common::JsonLine("ad").str("op", "collection").str("name", "").boolean("enabled", enabled));
 }
 
 void ScriptedAdKit::cache(const std::string& name) {
@@ -28,7 +28,7 @@ void ScriptedAdKit::cache(const std::string& name) {
 bool ScriptedAdKit::isAvailable(const std::string& name) {
     bool yes = available(name);
     if (trace_)
-        trace_(JsonLine("ad").str("op", "available").str("name", name).boolean("value", yes));
+        trace_(common::JsonLine("ad").str("op", "available").str("name", name).boolean("value", yes));
     return yes;
 }
 
@@ -44,7 +44,7 @@ void ScriptedAdKit::hide(const std::string& name) {
 
 int ScriptedAdKit::bannerHeightInPixels(const std::string& name) {
     if (trace_)
-        trace_(JsonLine("ad").str("op", "bannerHeight").str("name", name).integer("value", bannerHeight_));
+        trace_(common::JsonLine("ad").str("op", "bannerHeight").str("name", name).integer("value", bannerHeight_));
     return bannerHeight_;
 }
 

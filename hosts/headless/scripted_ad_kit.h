@@ -12,7 +12,7 @@ namespace headless {
 
 class ScriptedAdKit : public platform::AdKit {
 public:
-    using Tracer = std::function<void(const JsonLine&)>;
+    using Tracer = std::function<void(const common::JsonLine&)>;
     explicit ScriptedAdKit(Tracer tracer) : trace_(std::move(tracer)) {}
 
     // --- the kit as the game calls it (each call traced) ---------------------------------------

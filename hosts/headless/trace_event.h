@@ -9,7 +9,7 @@ namespace headless {
 
 class TraceEvent {
 public:
-    // Parses a line written by JsonLine; a line that is not a JSON object keeps no fields.
+    // Parses a line written by common::JsonLine; a line that is not a JSON object keeps no fields.
     explicit TraceEvent(std::string line);
 
     const std::string& ev() const { return ev_; }

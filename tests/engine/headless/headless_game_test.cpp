@@ -232,9 +232,9 @@ TEST(HeadlessGame, TraceSinkGetsEveryLineAsItHappens) {
     HeadlessGame::Options options;
     options.traceSink = [&](const std::string& l) { lines.push_back(l); };
     HeadlessGame game(options);
-    game.emit(headless::JsonLine("echo").str("text", "a"));
+    game.emit(common::JsonLine("echo").str("text", "a"));
     game.frames(3);
-    game.emit(headless::JsonLine("echo").str("text", "b"));
+    game.emit(common::JsonLine("echo").str("text", "b"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], R"({"t":0,"ev":"echo","text":"a"})");
     EXPECT_EQ(lines[1], R"({"t":0.05,"ev":"echo","text":"b"})");
@@ -249,7 +249,7 @@ TEST(HeadlessGame, FindsNodesAndDumpsThem) {
     EXPECT_EQ(game.findAll([](engine::Node* n) { return n->tag() == 7; }).front(), probe.target);
     EXPECT_TRUE(game.findByPicture("nothing.png").empty());
 
-    headless::TraceEvent dump(headless::JsonLine("dump").raw("tree", game.dumpJson(probe.target)).text(0));
+    headless::TraceEvent dump(common::JsonLine("dump").raw("tree", game.dumpJson(probe.target)).text(0));
     std::map<std::string, std::string, std::less<>> node;
     ASSERT_TRUE(headless::parseJsonObject(dump.raw("tree"), node)) << dump.line();
     EXPECT_EQ(node["kind"], "\"Sprite\"");

@@ -34,7 +34,7 @@ TEST(RecordingStore, TraceSaysWhetherTheWriteReachedTheDisk) {
         else
             inner = std::make_unique<engine::MemorySettingsStore>();
         headless::RecordingStore store(
-            std::move(inner), [&](const headless::JsonLine& line) { lines.emplace_back(line.text(0)); });
+            std::move(inner), [&](const common::JsonLine& line) { lines.emplace_back(line.text(0)); });
         EXPECT_EQ(store.setBool("isAdLoaded", true), c.written);
         EXPECT_EQ(store.setString("name", "x"), c.written);
         EXPECT_TRUE(store.getBool("isAdLoaded", false)) << "kept either way";

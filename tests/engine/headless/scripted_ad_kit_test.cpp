@@ -25,7 +25,7 @@ struct Listener : platform::AdKitListener {
 class ScriptedAdKitTest : public ::testing::Test {
 protected:
     std::vector<headless::TraceEvent> trace;
-    headless::ScriptedAdKit kit{[this](const headless::JsonLine& l) { trace.emplace_back(l.text(0)); }};
+    headless::ScriptedAdKit kit{[this](const common::JsonLine& l) { trace.emplace_back(l.text(0)); }};
     Listener listener;
 };
 

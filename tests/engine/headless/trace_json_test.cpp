@@ -9,7 +9,6 @@
 
 namespace {
 
-using headless::JsonLine;
 using headless::TraceEvent;
 
 TEST(TraceJson, StringsRoundTripThroughEscapes) {
@@ -21,7 +20,7 @@ TEST(TraceJson, StringsRoundTripThroughEscapes) {
                                  "\x01\x1f\x7f",
                                  "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x97"};
     for (const auto& s : cases) {
-        TraceEvent e(JsonLine("echo").str("text", s).text(0));
+        TraceEvent e(common::JsonLine("echo").str("text", s).text(0));
         EXPECT_EQ(e.ev(), "echo") << e.line();
         EXPECT_EQ(e.str("text"), s) << e.line();
     }
@@ -65,7 +64,7 @@ TEST(TraceJson, BytesThatAreNotUtf8AreReplaced) {
                                  "\xe0\x80\xaf",
                                  "\xf0\x80\x80\xaf"};
     for (const auto& s : cases) {
-        std::string line = JsonLine("echo").str("text", s).str(s, "as a key too").text(0);
+        std::string line = common::JsonLine("echo").str("text", s).str(s, "as a key too").text(0);
         EXPECT_TRUE(strictUtf8(line)) << line;
         TraceEvent e(line);
         ASSERT_TRUE(e.str("text")) << line;
@@ -74,7 +73,7 @@ TEST(TraceJson, BytesThatAreNotUtf8AreReplaced) {
 }
 
 TEST(TraceJson, NumbersAreShortAndAlwaysFinite) {
-    TraceEvent e(JsonLine("x")
+    TraceEvent e(common::JsonLine("x")
                      .num("third", 1.0 / 3.0)
                      .numFloat("tenth", 0.1f)
                      .num("nan", std::nan(""))
@@ -92,7 +91,7 @@ TEST(TraceJson, NumbersAreShortAndAlwaysFinite) {
 }
 
 TEST(TraceJson, NestedValuesAreKeptRaw) {
-    TraceEvent e(JsonLine("analytics")
+    TraceEvent e(common::JsonLine("analytics")
                      .str("event", "MainScreen")
                      .raw("params", R"({"item_id":"LId5","nested":{"a":[1,"]}"]}})")
                      .strings("args", {"a", "b,c"})

@@ -5,7 +5,6 @@
 
 namespace {
 
-using headless::HostMethodTable;
 
 struct Lookup {
     const char* cls;
@@ -16,7 +15,7 @@ struct Lookup {
 class HostLookupMiss : public ::testing::TestWithParam<Lookup> {};
 
 TEST_P(HostLookupMiss, IsSkippedWithoutAnyReport) {
-    HostMethodTable table;
+    common::HostMethodTable table;
     int calls = 0, observed = 0;
     table.add("org/game/AppActivity", "callShare", "(Ljava/lang/String;)V", [&](const auto&) {
         ++calls;
@@ -36,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Lookup{"org/game/Other", "callShare", "(Ljava/lang/String;)V"}, Lookup{"", "", ""}));
 
 TEST(HostMethodTable, FoundMethodGetsItsArgumentsAndGivesItsResult) {
-    HostMethodTable table;
+    common::HostMethodTable table;
     std::vector<platform::HostArg> seen;
     table.add("A", "ask", "(Ljava/lang/String;I)Ljava/lang/String;",
               [&](const std::vector<platform::HostArg>& args) {
@@ -59,7 +58,7 @@ TEST(HostMethodTable, FoundMethodGetsItsArgumentsAndGivesItsResult) {
 }
 
 TEST(HostMethodTable, MethodMayReplaceItselfWhileRunning) {
-    HostMethodTable table;
+    common::HostMethodTable table;
     table.add("A", "once", "()V", [&](const auto&) {
         table.remove("A", "once", "()V");
         return std::optional<std::string>{""};

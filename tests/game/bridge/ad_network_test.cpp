@@ -194,7 +194,7 @@ TEST_F(AdNetworkTest, CallbacksForOtherPlacementsAreIgnored) {
 class StartUpAnalytics : public platform::AnalyticsKit {
 public:
     explicit StartUpAnalytics(HeadlessGame& game) : game_(game) {}
-    void init() override { game_.emit(headless::JsonLine("analyticsInit")); }
+    void init() override { game_.emit(common::JsonLine("analyticsInit")); }
     void logEvent(const std::string&, const platform::AnalyticsParams&) override {}
 
 private:

@@ -1,4 +1,4 @@
-#include "levels/engine/engine_pipe_repair.h"
+#include "levels/car_engine/engine_pipe_repair.h"
 
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"

@@ -3,7 +3,7 @@
 // three for each lamp. With all six in, the hub goes back to the bonnet screws.
 #include <array>
 
-#include "levels/engine/parts_popup.h"
+#include "levels/car_engine/parts_popup.h"
 
 class Engine_LightRepair : public PartsPopup {
 protected:

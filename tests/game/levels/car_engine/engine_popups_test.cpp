@@ -1,11 +1,11 @@
 // The three popups: how each opens over the hub, its drag rule, its completion and the step it
 // hands back.
 #include "engine/particles/particle_system.h"
-#include "engine_fixture.h"
-#include "levels/engine/engine_pipe_repair.h"
+#include "car_engine_fixture.h"
+#include "levels/car_engine/engine_pipe_repair.h"
 #include "toolkit/scene_helpers.h"
 
-namespace engine_test {
+namespace car_engine_test {
 namespace {
 
 class EnginePopups : public EngineLevel {
@@ -196,4 +196,4 @@ TEST_F(EnginePopups, APopupWithoutTheHubUnderItStillClosesAndGoes) {
 }
 
 } // namespace
-} // namespace engine_test
+} // namespace car_engine_test

@@ -1,4 +1,4 @@
-#include "levels/engine/engine_cable_joint.h"
+#include "levels/car_engine/engine_cable_joint.h"
 
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"

@@ -1,7 +1,7 @@
 // The hub's tool steps: what can be picked when, the hit rules, the loops, drops and busy times.
-#include "engine_fixture.h"
+#include "car_engine_fixture.h"
 
-namespace engine_test {
+namespace car_engine_test {
 namespace {
 
 class EngineSteps : public EngineLevel {
@@ -171,4 +171,4 @@ TEST_F(EngineSteps, ASecondFingerWorksTheToolTheFirstHolds) {
 }
 
 } // namespace
-} // namespace engine_test
+} // namespace car_engine_test

@@ -2,7 +2,7 @@
 // their dirt, the water can on the cap; and a tool dropped where it does nothing.
 #include "engine/actions/actions.h"
 #include "engine/director/director.h"
-#include "levels/engine/engine_view.h"
+#include "levels/car_engine/engine_view.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;

@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "engine_fixture.h"
+#include "car_engine_fixture.h"
 #include "game/levels/common/level_monkey.h"
 
-namespace engine_test {
+namespace car_engine_test {
 namespace {
 
 class EngineMonkey : public EngineLevel, public ::testing::WithParamInterface<std::uint32_t> {
@@ -85,4 +85,4 @@ TEST_P(EngineMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(Seeds, EngineMonkey, ::testing::Values(1u, 2u, 3u));
 
 } // namespace
-} // namespace engine_test
+} // namespace car_engine_test

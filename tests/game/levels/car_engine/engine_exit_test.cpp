@@ -1,9 +1,9 @@
 // Leaving the level by the back key and "Yes" at any moment: no tool's loop plays on.
 #include <functional>
 
-#include "engine_fixture.h"
+#include "car_engine_fixture.h"
 
-namespace engine_test {
+namespace car_engine_test {
 namespace {
 
 struct Moment {
@@ -50,4 +50,4 @@ INSTANTIATE_TEST_SUITE_P(
             "water pouring", "Fuel_Filling.mp3", {Screwdriver, Hammer, Torch, Brush}, WaterCan, true, 0.2}));
 
 } // namespace
-} // namespace engine_test
+} // namespace car_engine_test

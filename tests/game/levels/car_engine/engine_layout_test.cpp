@@ -1,8 +1,8 @@
 // What the engine level shows before the first touch, and the panel's arrival.
 #include "app/globals.h"
-#include "engine_fixture.h"
+#include "car_engine_fixture.h"
 
-namespace engine_test {
+namespace car_engine_test {
 namespace {
 
 // The level as it is right after creation.
@@ -143,4 +143,4 @@ TEST_F(EngineLayout, PanelSlidesInWithItsToolsAndWakesTheScrewdriver) {
 }
 
 } // namespace
-} // namespace engine_test
+} // namespace car_engine_test

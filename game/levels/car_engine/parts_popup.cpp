@@ -1,4 +1,4 @@
-#include "levels/engine/parts_popup.h"
+#include "levels/car_engine/parts_popup.h"
 
 #include "engine/actions/actions.h"
 #include "toolkit/scene_helpers.h"

@@ -1,4 +1,4 @@
-#include "levels/engine/engine_view.h"
+#include "levels/car_engine/engine_view.h"
 
 #include <cstdlib>
 

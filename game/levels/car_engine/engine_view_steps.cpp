@@ -2,10 +2,10 @@
 // screws, dirt and the water cap, the popup steps, and the end of the level.
 #include "engine/actions/actions.h"
 #include "engine/director/director.h"
-#include "levels/engine/engine_cable_joint.h"
-#include "levels/engine/engine_light_repair.h"
-#include "levels/engine/engine_pipe_repair.h"
-#include "levels/engine/engine_view.h"
+#include "levels/car_engine/engine_cable_joint.h"
+#include "levels/car_engine/engine_light_repair.h"
+#include "levels/car_engine/engine_pipe_repair.h"
+#include "levels/car_engine/engine_view.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;

@@ -2,10 +2,10 @@
 // They land in the build directory; with GLIMMOTO_UPDATE_DOCS=1 they also refresh docs/images.
 #include <string>
 
-#include "engine_fixture.h"
+#include "car_engine_fixture.h"
 #include "game/levels/common/screenshot.h"
 
-namespace engine_test {
+namespace car_engine_test {
 namespace {
 
 class EngineScreenshots : public EngineLevel {
@@ -68,4 +68,4 @@ TEST_F(EngineScreenshots, HubEachPopupAndTheEnd) {
 }
 
 } // namespace
-} // namespace engine_test
+} // namespace car_engine_test

@@ -3,7 +3,7 @@
 // pipe pieces; each piece goes onto its own place. All four in, the hub moves on to the headlights.
 #include <array>
 
-#include "levels/engine/parts_popup.h"
+#include "levels/car_engine/parts_popup.h"
 
 class Engine_PipeRepair : public PartsPopup {
 protected:

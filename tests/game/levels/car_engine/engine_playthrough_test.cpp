@@ -1,7 +1,7 @@
 // The whole engine level through real touches, checking what the hub shows after every step.
-#include "engine_fixture.h"
+#include "car_engine_fixture.h"
 
-namespace engine_test {
+namespace car_engine_test {
 namespace {
 
 class EnginePlaythrough : public EngineLevel {
@@ -124,4 +124,4 @@ TEST_F(EnginePlaythrough, EveryStepToTheEnd) {
 }
 
 } // namespace
-} // namespace engine_test
+} // namespace car_engine_test

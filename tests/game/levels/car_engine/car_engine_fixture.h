@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/levels/common/level_test.h"
-#include "levels/engine/engine_view.h"
+#include "levels/car_engine/engine_view.h"
 
-namespace engine_test {
+namespace car_engine_test {
 
 using engine::Node;
 using engine::Vec2;
@@ -239,4 +239,4 @@ protected:
         arrows;
 };
 
-} // namespace engine_test
+} // namespace car_engine_test
