@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/program_runner.h"
+#include "support/program_runner.h"
 #include "engine/render/pixel_compare.h"
 #include "engine/render/sdl_renderer.h"
 
@@ -201,7 +201,7 @@ TEST(PartialRedrawOutput, IsDrawnWholeAfterAnythingElseTouchedIt) {
 // window with no X behind it, where partial redraw is off, so an X server of its own is started;
 // skipped where none can be.
 TEST(PartialRedrawWindow, DrawsWhatDrawingEachFrameWholeDraws) {
-    std::optional<desktop::testing::VirtualDisplay> display;
+    std::optional<testsupport::VirtualDisplay> display;
     const char* set = std::getenv("DISPLAY");
     if (!set || !*set) {
         display.emplace("1024x768x24");

@@ -1,4 +1,4 @@
-#include "program_runner.h"
+#include "support/program_runner.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace desktop::testing {
+namespace testsupport {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -319,4 +319,4 @@ double Screen::blackShare(int x, int y, int w, int h) const {
     return all ? double(black) / double(all) : 1;
 }
 
-} // namespace desktop::testing
+} // namespace testsupport

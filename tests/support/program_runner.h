@@ -6,7 +6,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace desktop::testing {
+namespace testsupport {
 
 struct Finished {
     bool exited = false; // false: killed by a signal (a crash) or still running at the deadline
@@ -81,4 +81,4 @@ std::optional<Screen> grabScreen(const VirtualDisplay& display);
 
 std::string makeTempDir(const std::string& what);
 
-} // namespace desktop::testing
+} // namespace testsupport

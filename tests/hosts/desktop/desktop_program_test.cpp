@@ -5,20 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "hosts/desktop/desktop_game.h"
-#include "program_runner.h"
+#include "support/program_runner.h"
 
 namespace desktop {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::Finished;
-using testing::runToEnd;
+using testsupport::Finished;
+using testsupport::runToEnd;
 
 class DesktopProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = testing::makeTempDir("program");
+        dir = testsupport::makeTempDir("program");
         ASSERT_FALSE(dir.empty());
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -12,16 +12,16 @@
 #include "engine/texture/texture.h"
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/dialog_overlay.h"
-#include "program_runner.h"
+#include "support/program_runner.h"
 
 namespace desktop {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::Running;
-using testing::VirtualDisplay;
-using testing::xtool;
+using testsupport::Running;
+using testsupport::VirtualDisplay;
+using testsupport::xtool;
 
 // The title screen's play button: its top-centre rests at design (563, 318) in a layer shrunk to
 // 0.8 across about the screen centre, in a scene squeezed from the top to leave the banner room
@@ -48,7 +48,7 @@ protected:
         if (!display->ok())
             GTEST_SKIP() << "no virtual display here (" << display->why() << ")";
         if (dir.empty())
-            dir = testing::makeTempDir("window");
+            dir = testsupport::makeTempDir("window");
     }
     void TearDown() override {
         game.reset();
@@ -135,7 +135,7 @@ TEST_F(DesktopWindow, PlayLeadsToLevelSelectDrawnThroughOpenGL) {
         << "play did not lead on:\n"
         << game->seen();
     std::this_thread::sleep_for(1500ms);
-    auto screen = testing::grabScreen(*display);
+    auto screen = testsupport::grabScreen(*display);
     ASSERT_TRUE(screen) << "xwd could not read the display";
     EXPECT_EQ(screen->width, 1024);
     EXPECT_GT(screen->distinctColours(), 64u) << "level select looks blank";
@@ -217,7 +217,7 @@ TEST_F(DesktopWindow, FullScreenFillsAPlainXServerWithTheTitleScreen) {
     start({"--fullscreen"});
     EXPECT_NE(readyLine.find(R"("window":[1280,960])"), std::string::npos) << readyLine;
     settle(1500ms);
-    auto screen = testing::grabScreen(*display);
+    auto screen = testsupport::grabScreen(*display);
     ASSERT_TRUE(screen) << "xwd could not read the display";
     ASSERT_EQ(screen->width, 1280);
     ASSERT_EQ(screen->height, 960);
@@ -242,7 +242,7 @@ TEST_F(DesktopWindow, APortraitWindowShowsTheWholeTitleScreenWithBarsAboveAndBel
     ASSERT_TRUE(where);
     ASSERT_EQ(where->width, 480);
     ASSERT_EQ(where->height, 800);
-    auto screen = testing::grabScreen(*display);
+    auto screen = testsupport::grabScreen(*display);
     ASSERT_TRUE(screen) << "xwd could not read the display";
     const int x = where->x, y = where->y, bar = (800 - 360) / 2;
     EXPECT_GT(screen->blackShare(x, y, 480, bar - 2), 0.99) << "a bar above";
