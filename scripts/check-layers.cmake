@@ -1,7 +1,11 @@
 # The house's layers, checked from the include lines:
 #   engine/         includes nothing from game/ or hosts/;
 #   game/           includes nothing from hosts/ and no SDL, SQLite or JNI header;
-#   hosts/desktop/  includes nothing from hosts/headless/ (what both need lives in hosts/common/).
+#   game/toolkit/   includes no level (game/levels/) and no menu (game/menus/): game/app wires them;
+#   hosts/NAME/     (every host folder) includes nothing from another host's folder: what two
+#                   hosts share lives in hosts/common/, which itself includes no host's folder.
+#                   The one exception is hosts/web/, the desktop host's game compiled for the
+#                   browser: it builds on hosts/desktop/.
 # An include is looked up as the compiler would: beside the file, from the top of the tree, and
 # from game/ (the game's own include folder).
 #
@@ -22,7 +26,7 @@ function(layer_of path out)
     return()
   endif()
   cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${ROOT}" OUTPUT_VARIABLE rel)
-  string(REGEX MATCH "^(engine|game|hosts/[^/]+)/" _ "${rel}")
+  string(REGEX MATCH "^(engine|game/toolkit|game/levels|game/menus|game|hosts/[^/]+)/" _ "${rel}")
   set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
@@ -41,7 +45,7 @@ endfunction()
 
 file(GLOB_RECURSE sources LIST_DIRECTORIES false
      "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp" "${ROOT}/game/*.h" "${ROOT}/game/*.cpp"
-     "${ROOT}/hosts/desktop/*.h" "${ROOT}/hosts/desktop/*.cpp")
+     "${ROOT}/hosts/*.h" "${ROOT}/hosts/*.cpp")
 set(count 0)
 foreach(file IN LISTS sources)
   layer_of("${file}" from)
@@ -58,14 +62,28 @@ foreach(file IN LISTS sources)
       layer_of("${target}" to)
     endif()
     set(why "")
-    if(from STREQUAL "engine" AND to MATCHES "^(game|hosts/)")
+    # The game's inner folders count as the game wherever the game's rules apply.
+    set(from_area "${from}")
+    set(to_area "${to}")
+    if(from MATCHES "^game/")
+      set(from_area "game")
+    endif()
+    if(to MATCHES "^game/")
+      set(to_area "game")
+    endif()
+    if(from_area STREQUAL "engine" AND to_area MATCHES "^(game|hosts/)")
       set(why "the engine knows nothing of the game or the hosts")
-    elseif(from STREQUAL "game" AND to MATCHES "^hosts/")
+    elseif(from_area STREQUAL "game" AND to_area MATCHES "^hosts/")
       set(why "the game knows nothing of the hosts")
-    elseif(from STREQUAL "game" AND include MATCHES "^(SDL[^/]*/|SDL[_.]|sqlite3|jni[._])")
+    elseif(from_area STREQUAL "game" AND include MATCHES "^(SDL[^/]*/|SDL[_.]|sqlite3|jni[._])")
       set(why "the game reaches SDL, SQLite and the JVM only through the engine and the hosts")
-    elseif(from STREQUAL "hosts/desktop" AND to STREQUAL "hosts/headless")
-      set(why "the desktop host shares code with the headless one through hosts/common")
+    elseif(from STREQUAL "game/toolkit" AND to MATCHES "^game/(levels|menus)$")
+      set(why "the toolkit knows no level or menu: the level table's rows are written in game/app")
+    elseif(from STREQUAL "hosts/common" AND to MATCHES "^hosts/" AND NOT to STREQUAL "hosts/common")
+      set(why "what the hosts share includes no host of its own")
+    elseif(from MATCHES "^hosts/" AND to MATCHES "^hosts/" AND NOT to STREQUAL "hosts/common" AND
+           NOT from STREQUAL to AND NOT (from STREQUAL "hosts/web" AND to STREQUAL "hosts/desktop"))
+      set(why "no host depends on another: what two share lives in hosts/common")
     endif()
     if(why)
       math(EXPR count "${count} + 1")

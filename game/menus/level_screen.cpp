@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "menus/main_screen.h"
+#include "toolkit/level_table.h"
 #include "toolkit/loading_screen.h"
 #include "toolkit/scene_helpers.h"
 
@@ -42,10 +43,9 @@ bool LevelScreen::init() {
     strip = carrier.get();
     // The level played last (level 0 after the title screen) starts centred.
     strip->setPosition(-win.width * 0.5f * static_cast<float>(whichLevel), 0);
-    for (int i = 0; i < 5; ++i) {
-        const engine::Vec2 at{win.width * 0.5f * static_cast<float>(i + 1), win.height * 0.5f};
-        if (engine::Sprite* tile =
-                createSprite(strip, engine::formatString("LS_Level_%d.png", i + 1), at, 0, 1.0f, 1.0f))
+    for (const LevelRow& level : levelTable()) {
+        const engine::Vec2 at{win.width * 0.5f * static_cast<float>(level.index + 1), win.height * 0.5f};
+        if (engine::Sprite* tile = createSprite(strip, level.tilePicture, at, 0, 1.0f, 1.0f))
             tiles.emplace_back(tile);
     }
     dragging = false;
@@ -143,7 +143,7 @@ void LevelScreen::chooseTile(std::size_t index) {
     // The per-frame scaling hides these; they time the 0.4 s before the loading scene.
     tiles[index]->runAction(sequence({scaleTo(0.2f, 0.5f), scaleTo(0.2f, 0.5f), call([] {
                                           engine::Director::instance().replaceScene(
-                                              LoadingScreen::createScene(whichLevel + 1, true));
+                                              LoadingScreen::createScene(sceneNumberOf(whichLevel), true));
                                       })}));
 }
 

@@ -2,7 +2,9 @@
 
 #include "app/globals.h"
 #include "engine/actions/actions.h"
+#include "engine/base/log.h"
 #include "engine/director/director.h"
+#include "toolkit/level_table.h"
 #include "toolkit/loading_screen.h"
 #include "toolkit/scene_helpers.h"
 #include "toolkit/setting_panel.h"
@@ -47,6 +49,19 @@ bool LevelFrame::init() {
 
     scheduleOnce([this] { registerTouch(); }, 2.0f, "registerTouch");
     return true;
+}
+
+LevelFrame::Values LevelFrame::valuesFromTable() const {
+    Values values;
+    const LevelRow* row = levelNamed(className());
+    if (!row) {
+        engine::log("LevelFrame: %s has no row in the level table", className().c_str());
+        return values;
+    }
+    values.event = row->event;
+    values.itemId = row->itemId;
+    values.level = row->index;
+    return values;
 }
 
 void LevelFrame::onExit() {
@@ -146,7 +161,8 @@ void LevelFrame::openExitDialog() {
 }
 
 void LevelFrame::goNext() {
-    const int target = levelValues.nextGoesToLevelSelect ? 10 : whichLevel + 1;
+    const int target =
+        levelValues.nextGoesToLevelSelect ? kLevelSelectSceneNumber : sceneNumberOf(whichLevel);
     engine::Director::instance().replaceScene(
         LoadingScreen::createScene(target, !levelValues.nextGoesToLevelSelect));
 }

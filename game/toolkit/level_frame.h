@@ -36,6 +36,9 @@ public:
 
 protected:
     virtual Values frameValues() const = 0;
+    // Values with the level's identity (event, item id, index) from its row of the level table,
+    // found by the level's class; a level fills in the rest.
+    Values valuesFromTable() const;
     // The level's own content, built between the backgrounds and the top buttons.
     virtual void buildContent() = 0;
 

@@ -5,13 +5,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
-#include "levels/body/car_repair_level3.h"
-#include "levels/car_engine/engine_view.h"
-#include "levels/makeover/car_makeover.h"
-#include "levels/tyre/tyre_repair.h"
-#include "levels/wash/car_wash_level2.h"
-#include "menus/level_screen.h"
-#include "menus/main_screen.h"
+#include "toolkit/level_table.h"
 #include "toolkit/scene_helpers.h"
 
 using namespace engine::actions;
@@ -42,35 +36,13 @@ bool LoadingScreen::init() {
 }
 
 void LoadingScreen::prefetchPictures() {
-    // The pictures of each area of the pack, as the asset build lists them.
-    const char* area = nullptr;
-    switch (sceneNumber) {
-    case 0:
-    case 10:
-        area = "menus";
-        break;
-    case 1:
-        area = "tyre";
-        break;
-    case 2:
-        area = "body";
-        break;
-    case 3:
-        area = "engine";
-        break;
-    case 4:
-        area = "wash";
-        break;
-    case 5:
-        area = "makeover";
-        break;
-    default:
+    const std::optional<SceneRoute> route = routeFor(sceneNumber);
+    if (!route)
         return;
-    }
     // Four seconds on screen are 240 frames: the coming scene's pictures load one a frame.
     engine::TextureCache& cache = engine::Director::instance().textureCache();
     cache.prefetchListed("pictures-common.txt");
-    cache.prefetchListed(std::string("pictures-") + area + ".txt");
+    cache.prefetchListed(preloadList(route->area));
 }
 
 void LoadingScreen::adStep() {
@@ -95,23 +67,6 @@ void LoadingScreen::routingStep() {
 }
 
 engine::Ref<engine::Scene> LoadingScreen::sceneFor(int sceneNumber) {
-    switch (sceneNumber) {
-    case 0:
-        return MainScreen::createScene();
-    case 1:
-        return TyreRepair::createScene();
-    // Each level's entry goes here as it lands:
-    case 2:
-        return CarRepairLevel3::createScene();
-    case 3:
-        return EngineView::createScene();
-    case 4:
-        return CarWashLevel2::createScene();
-    case 5:
-        return Car_Makeover::createScene();
-    case 10:
-        return LevelScreen::createScene();
-    default:
-        return nullptr;
-    }
+    const std::optional<SceneRoute> route = routeFor(sceneNumber);
+    return route ? route->create() : nullptr;
 }

@@ -2,7 +2,8 @@
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
 
-// The 4 s transition scene through which levels are entered and left; owns the routing table.
+// The 4 s transition scene through which levels are entered and left; where a number leads is
+// the level table's (toolkit/level_table.h).
 class LoadingScreen : public engine::Layer {
 public:
     static engine::Ref<engine::Scene> createScene(int sceneNumber, bool flag);

@@ -4,6 +4,7 @@
 #include "bridge/ad_network.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
+#include "toolkit/level_table.h"
 #include "toolkit/loading_screen.h"
 #include "toolkit/scene_helpers.h"
 
@@ -68,7 +69,7 @@ void setting_panel::onNativeAlertDismissed(int /*tag*/, ButtonType button) {
         AdNetwork::getInstance()->showAdMobBannerAd();
         isExitPopupVisible = false;
         leaving = true;
-        engine::Director::instance().replaceScene(LoadingScreen::createScene(10, true));
+        engine::Director::instance().replaceScene(LoadingScreen::createScene(kLevelSelectSceneNumber, true));
     } else if (button == ButtonTypeCancel) {
         AdNetwork::getInstance()->showAdMobBannerAd();
         isExitPopupVisible = false;

@@ -131,8 +131,6 @@ Vec2 fingerFor(int tool, const Node* target) {
 
 class BodyStrategy : public LevelStrategy {
 public:
-    const char* levelClass() const override { return "CarRepairLevel3"; }
-    const char* tilePicture() const override { return "LS_Level_2.png"; }
     void start() override { reset(); }
     void plan(Player& player) override;
 
@@ -141,7 +139,7 @@ private:
 };
 
 void BodyStrategy::plan(Player& player) {
-    if (sceneName() != "CarRepairLevel3")
+    if (sceneName() != levelClass())
         return player.fail("left the body level unexpectedly");
     if (Node* c = car(); c && c->tag() == 2) {
         player.waitUntil([] { return levelComplete(); }, 3.0, "the phase-complete burst");

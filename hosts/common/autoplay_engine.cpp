@@ -132,8 +132,6 @@ const std::vector<Vec2>& lampTargets() {
 
 class EngineStrategy : public LevelStrategy {
 public:
-    const char* levelClass() const override { return "EngineView"; }
-    const char* tilePicture() const override { return "LS_Level_3.png"; }
     void start() override { reset(); }
     void plan(Player& player) override;
 
@@ -146,7 +144,7 @@ private:
 };
 
 void EngineStrategy::plan(Player& player) {
-    if (sceneName() != "EngineView")
+    if (sceneName() != levelClass())
         return player.fail("left the engine level unexpectedly");
     if (Node* p = popup())
         return playPopup(player, p);

@@ -57,8 +57,6 @@ bool levelComplete() {
 
 class MakeoverStrategy : public LevelStrategy {
 public:
-    const char* levelClass() const override { return "Car_Makeover"; }
-    const char* tilePicture() const override { return "LS_Level_5.png"; }
     void start() override {
         reset();
         category_ = 0;

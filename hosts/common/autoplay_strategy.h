@@ -3,14 +3,13 @@
 // level's tile in level select, waiting for its listeners) and takes it out again (setting button,
 // "Yes"); a strategy plays what lies in between.
 //
-// To add a level: write hosts/common/autoplay_<level>.cpp with a class derived from
-// LevelStrategy and a factory function, and add one line for it to kStrategies in
-// autoplay_strategy.cpp (a declaration and a table entry). Levels without a strategy are left out of
-// the tour; no other strategy changes.
+// The levels and their order come from the level table (toolkit/level_table.h): a strategy knows
+// its level's class and tile from its row. To add a level: write hosts/common/autoplay_<level>.cpp
+// with a class derived from LevelStrategy and a factory function, and add one line for it to
+// kStrategies in autoplay_strategy.cpp (a declaration and the level's class with the factory).
+// Levels without a strategy are left out of the tour; no other strategy changes.
 //
 //     class WashStrategy : public autoplay::LevelStrategy {
-//         const char* levelClass() const override { return "CarWashLevel2"; }
-//         const char* tilePicture() const override { return "LS_Level_4.png"; }
 //         void start() override { ... }
 //         void plan(autoplay::Player& player) override {
 //             ...                          // plan a few steps with player.tap(...), dragTo(...)
@@ -21,16 +20,19 @@
 #include <vector>
 
 #include "hosts/common/autoplay_player.h"
+#include "toolkit/level_table.h"
 
 namespace autoplay {
 
 class LevelStrategy {
 public:
     virtual ~LevelStrategy() = default;
+    // The level's row of the level table, given when the strategies are made.
+    const LevelRow& row() const { return *row_; }
     // The class of the level's layer, as the scene trace names it ("TyreRepair").
-    virtual const char* levelClass() const = 0;
+    const char* levelClass() const { return row_->levelClass; }
     // The level's tile in level select.
-    virtual const char* tilePicture() const = 0;
+    const char* tilePicture() const { return row_->tilePicture; }
     // Called when the level's listeners are up, before the first plan.
     virtual void start() = 0;
     // Called whenever the player has nothing left to do: plans the next few steps. Once the level
@@ -44,10 +46,12 @@ protected:
     void reset() { done_ = false; }
 
 private:
+    friend std::vector<std::unique_ptr<LevelStrategy>> makeStrategies();
+    const LevelRow* row_ = nullptr;
     bool done_ = false;
 };
 
-// Every level the player can play, in the order the tour visits them.
+// Every level of the level table the player can play, in the table's order (level select's).
 std::vector<std::unique_ptr<LevelStrategy>> makeStrategies();
 
 } // namespace autoplay

@@ -150,14 +150,12 @@ double holdAfterHit(const std::string& icon) {
 
 class TyreStrategy : public LevelStrategy {
 public:
-    const char* levelClass() const override { return "TyreRepair"; }
-    const char* tilePicture() const override { return "LS_Level_1.png"; }
     void start() override {
         reset();
         phase_ = Phase::Wheel;
     }
     void plan(Player& player) override {
-        if (sceneName() != "TyreRepair")
+        if (sceneName() != levelClass())
             return player.fail("left the tyre level unexpectedly");
         if (phase_ == Phase::Wheel)
             planWheel(player);

@@ -105,14 +105,12 @@ Vec2 fingerFor(const std::string& icon, const Node* spot) {
 
 class WashStrategy : public LevelStrategy {
 public:
-    const char* levelClass() const override { return "CarWashLevel2"; }
-    const char* tilePicture() const override { return "LS_Level_4.png"; }
     void start() override {
         reset();
         lastPicture_.clear();
     }
     void plan(Player& player) override {
-        if (sceneName() != "CarWashLevel2")
+        if (sceneName() != levelClass())
             return player.fail("left the wash level unexpectedly");
         if (levelComplete()) {
             done();

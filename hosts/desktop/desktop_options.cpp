@@ -31,6 +31,27 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// The levels --level takes, as the level table orders them, wrapped under the option's text.
+std::string levelList() {
+    const std::vector<std::string> names = AutoplayBot::levelClasses();
+    const std::string indent(24, ' ');
+    std::string out;
+    std::string line = indent;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string word = names[i];
+        if (i + 2 < names.size())
+            word += ",";
+        else if (i + 2 == names.size())
+            word += " or";
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > 80) {
+            out += line + "\n";
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? " " : "") + word;
+    }
+    return out + line + "\n";
+}
+
 } // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -134,8 +155,8 @@ std::string usageText() {
            "  --print-scene-events  print scene changes and dialogs as JSON lines on stdout\n"
            "  --unpaced             run frames back to back instead of 60 a second (timings)\n"
            "  --level CLASS         the bot goes through the menus to this level alone, plays\n"
-           "                        it and quits (timings): TyreRepair, CarRepairLevel3,\n"
-           "                        EngineView, CarWashLevel2 or Car_Makeover\n"
+           "                        it and quits (timings):\n" +
+           levelList() +
            "  --no-culling          draw even what later opaque pictures hide (comparisons)\n"
            "  --full-redraw         draw every frame whole, not only what changed (comparisons)\n"
            "  --help                this text\n"

@@ -95,8 +95,8 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
         if (op == "view")
             line.str("name", d.viewName());
         else if (op == "designSize")
-            line.raw("size",
-                     "[" + common::jsonNumber(d.winSize().width) + "," + common::jsonNumber(d.winSize().height) + "]");
+            line.raw("size", "[" + common::jsonNumber(d.winSize().width) + "," +
+                                 common::jsonNumber(d.winSize().height) + "]");
         else if (op == "interval")
             line.num("interval", d.animationInterval());
         else if (op == "stats")
@@ -118,7 +118,9 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
         record(common::JsonLine("scene").str("name", name));
     }
     void fileWritten(const std::string& relativePath, std::uintmax_t bytes) override {
-        record(common::JsonLine("file").str("path", relativePath).integer("bytes", static_cast<long long>(bytes)));
+        record(common::JsonLine("file")
+                   .str("path", relativePath)
+                   .integer("bytes", static_cast<long long>(bytes)));
     }
     void fileFailed(const std::string& relativePath, const std::string& why) override {
         record(common::JsonLine("error")

@@ -44,7 +44,10 @@ void ScriptedAdKit::hide(const std::string& name) {
 
 int ScriptedAdKit::bannerHeightInPixels(const std::string& name) {
     if (trace_)
-        trace_(common::JsonLine("ad").str("op", "bannerHeight").str("name", name).integer("value", bannerHeight_));
+        trace_(common::JsonLine("ad")
+                   .str("op", "bannerHeight")
+                   .str("name", name)
+                   .integer("value", bannerHeight_));
     return bannerHeight_;
 }
 

@@ -29,10 +29,7 @@ engine::Ref<engine::Scene> CarRepairLevel3::createScene() {
 }
 
 LevelFrame::Values CarRepairLevel3::frameValues() const {
-    Values s;
-    s.event = "CarRepairLevel3";
-    s.itemId = "LId2";
-    s.level = 1;
+    Values s = valuesFromTable();
     s.background = "TR_BG.png";
     s.blackBg = true;
     return s;

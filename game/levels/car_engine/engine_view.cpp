@@ -18,10 +18,7 @@ engine::Ref<EngineView> EngineView::create() {
 }
 
 LevelFrame::Values EngineView::frameValues() const {
-    Values v;
-    v.event = "EngineView";
-    v.itemId = "LId3";
-    v.level = 2;
+    Values v = valuesFromTable();
     v.background = "EV_Bg.png";
     return v;
 }

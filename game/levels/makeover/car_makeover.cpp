@@ -39,10 +39,7 @@ engine::Ref<engine::Scene> Car_Makeover::createScene() {
 }
 
 LevelFrame::Values Car_Makeover::frameValues() const {
-    Values s;
-    s.event = "Car_Makeover";
-    s.itemId = "LId5";
-    s.level = 4;
+    Values s = valuesFromTable();
     s.background = "CM_BG.png";
     s.nextParked = true;
     s.nextGoesToLevelSelect = true;

@@ -38,10 +38,7 @@ engine::Ref<engine::Scene> TyreRepair::createScene() {
 }
 
 LevelFrame::Values TyreRepair::frameValues() const {
-    Values s;
-    s.event = "TyreRepair";
-    s.itemId = "LId1";
-    s.level = 0;
+    Values s = valuesFromTable();
     s.background = "TR_BG.png";
     s.blackBg = true;
     s.settingOnLeft = true;

@@ -24,10 +24,7 @@ engine::Ref<engine::Scene> CarWashLevel2::createScene() {
 }
 
 LevelFrame::Values CarWashLevel2::frameValues() const {
-    Values v;
-    v.event = "CarWashLevel2";
-    v.itemId = "LId4";
-    v.level = 3;
+    Values v = valuesFromTable();
     v.background = "CW_Bg.png";
     return v;
 }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "support/program_runner.h"
 #include "engine/render/pixel_compare.h"
 #include "engine/render/sdl_renderer.h"
+#include "support/program_runner.h"
 
 namespace engine {
 namespace {

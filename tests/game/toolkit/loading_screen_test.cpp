@@ -1,6 +1,9 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
+#include "app/globals.h"
 #include "game/menus/menus_fixture.h"
+#include "toolkit/level_table.h"
 #include "toolkit/loading_screen.h"
 
 namespace {
@@ -96,6 +99,29 @@ TEST_F(LoadingScreenTest, RoutesTheTitleScreen) {
     enter(LoadingScreen::createScene(0, true));
     game.advance(4.1);
     EXPECT_EQ(sceneName(), "MainScreen");
+}
+
+// A row whose class, event or area is mistyped still builds: the level would log no event, or the
+// wrong one, and load its pictures late. Every row leads to its own level, which knows itself.
+TEST_F(LoadingScreenTest, EveryLevelRowLeadsToItsLevelWhichLogsTheRowsEvent) {
+    ASSERT_EQ(levelTable().size(), 5u);
+    for (const LevelRow& row : levelTable()) {
+        SCOPED_TRACE(row.levelClass);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(GLIMMOTO_TEST_ASSETS) /
+                                                     preloadList(row.area)));
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::path(GLIMMOTO_TEST_ASSETS) / row.tilePicture));
+        game.clearTrace();
+        enter(LoadingScreen::createScene(sceneNumberOf(row), true));
+        game.advance(4.1);
+        EXPECT_EQ(sceneName(), row.levelClass);
+        EXPECT_EQ(whichLevel, row.index);
+        const auto events = game.events("analytics");
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].str("event"), row.event);
+        EXPECT_EQ(events[0].raw("params"),
+                  std::string("{\"item_id\":\"") + row.itemId + "\",\"item_name\":\"" + row.event + "\"}");
+    }
 }
 
 TEST_F(LoadingScreenTest, NumberWithoutATargetStaysAndSaysSo) {

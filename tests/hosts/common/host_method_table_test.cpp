@@ -5,7 +5,6 @@
 
 namespace {
 
-
 struct Lookup {
     const char* cls;
     const char* method;

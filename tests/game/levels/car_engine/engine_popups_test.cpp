@@ -1,7 +1,7 @@
 // The three popups: how each opens over the hub, its drag rule, its completion and the step it
 // hands back.
-#include "engine/particles/particle_system.h"
 #include "car_engine_fixture.h"
+#include "engine/particles/particle_system.h"
 #include "levels/car_engine/engine_pipe_repair.h"
 #include "toolkit/scene_helpers.h"
 
