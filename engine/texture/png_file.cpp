@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <png.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -60,12 +63,72 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+// Makes a new file in path's folder under a name nobody uses; O_EXCL never opens an existing file
+// nor follows a link. The descriptor, or -1 with errno set.
+int createBeside(const std::string& path, std::string& temp) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    static std::uint32_t counter = 0;
+    std::uint32_t seed = std::uint32_t(::getpid()) * 2654435761u ^ std::uint32_t(std::time(nullptr));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        seed = seed * 1664525u + 1013904223u + ++counter;
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", seed);
+        temp = folder + "." + name + "." + suffix + ".part";
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
+bool hasControlCharacter(std::string_view name) {
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool savePng(const Image& image, const std::string& path, std::string& why) {
+    if (hasControlCharacter(path)) {
+        why = "the name holds a control character";
+        return false;
+    }
+    if (path.empty() || path.back() == '/') {
+        why = "no file name";
+        return false;
+    }
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < std::size_t(image.width) * std::size_t(image.height) * 4) {
         why = "no picture to save";
+        return false;
+    }
+    // Only a plain file of our own is replaced: never a link, and never a name that shares its
+    // file with another name (which could be the settings store).
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0) {
+        if (S_ISLNK(existing.st_mode)) {
+            why = "the name is a symbolic link";
+            return false;
+        }
+        if (!S_ISREG(existing.st_mode)) {
+            why = "not a regular file";
+            return false;
+        }
+        if (existing.st_nlink > 1) {
+            why = "the file has other names (hard links)";
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        why = std::strerror(errno);
         return false;
     }
     std::vector<std::uint8_t> bytes;
@@ -73,25 +136,26 @@ bool savePng(const Image& image, const std::string& path, std::string& why) {
         why = "the picture cannot be encoded";
         return false;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    // A new file beside the target, renamed over it once whole: an existing file is never opened
+    // for writing, and a failure leaves the old picture as it was.
+    std::string temp;
+    const int fd = createBeside(path, temp);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        why = "not a regular file";
-        return false;
-    }
-    bool ok = ::ftruncate(fd, 0) == 0 && writeAll(fd, bytes);
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     why = ok ? "" : std::strerror(errno);
     if (::close(fd) != 0 && ok) {
         ok = false;
         why = std::strerror(errno);
     }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = std::strerror(errno);
+    }
     if (!ok) {
-        ::unlink(path.c_str()); // half a picture is worse than none
+        ::unlink(temp.c_str()); // only the file made here goes
     }
     return ok;
 }

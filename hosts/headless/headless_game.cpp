@@ -17,6 +17,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/settings/sqlite_settings_store.h"
+#include "engine/texture/png_file.h"
 #include "engine/ui/label.h"
 #include "game/bridge/native_callbacks.h"
 #include "hosts/headless/node_dump.h"
@@ -475,19 +476,26 @@ bool HeadlessGame::screenshot(const std::string& path) {
     if (engine::Scene* s = scene())
         d.collectDrawList(s, list);
     renderer->drawFrame(list, d.winSize());
+    if (engine::hasControlCharacter(path)) {
+        engine::log("screenshot: refused a name holding a control character");
+        return false;
+    }
     std::error_code ec;
     const fs::path target = fs::absolute(path, ec);
-    // Folders made for this picture go again if it cannot be written.
+    // Folders made for this picture go again if it cannot be written; only those it made.
+    std::vector<fs::path> missing;
+    for (fs::path p = target.parent_path();
+         !p.empty() && p != p.root_path() && fs::symlink_status(p, ec).type() == fs::file_type::not_found;
+         p = p.parent_path())
+        missing.push_back(p);
     std::vector<fs::path> made;
-    for (fs::path p = target.parent_path(); !p.empty() && !fs::exists(p, ec); p = p.parent_path())
-        made.push_back(p);
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), ec);
+    for (auto it = missing.rbegin(); it != missing.rend() && fs::create_directory(*it, ec); ++it)
+        made.push_back(*it);
     std::string why;
     if (!engine::savePng(renderer->readPixels(), target.string(), why)) {
         engine::log("screenshot: could not write %s (%s)", path.c_str(), why.c_str());
-        for (const fs::path& p : made)
-            fs::remove(p, ec);
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            fs::remove(*it, ec);
         return false;
     }
     // Files inside the writable dir are traced like the game's own files.

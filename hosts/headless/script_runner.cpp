@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/director/director.h"
+#include "engine/texture/png_file.h"
 
 namespace headless {
 namespace {
@@ -201,6 +202,9 @@ void ScriptRunner::dispatch(const std::string& line, const Args& args) {
 // folder, and never over the settings store or its side files.
 void ScriptRunner::screenshot(const std::string& line, const std::string& file) {
     namespace fs = std::filesystem;
+    // Before any path handling: a NUL would cut the name short somewhere below.
+    if (engine::hasControlCharacter(file))
+        return error(line, "picture names may not hold control characters");
     std::error_code ec;
     const fs::path data = fs::weakly_canonical(game_.dataDir(), ec);
     const fs::path target = fs::weakly_canonical(data / file, ec);

@@ -54,6 +54,9 @@ TEST(SimScreenshot, WritesOnlyInsideItsFoldersAndWholeOrNotAtAll) {
                    outside = freshDir("shot-out");
     fs::create_directories(data);
     fs::create_symlink("/dev/full", data / "device.png");
+    fs::create_symlink(outside / "gone", data / "mylink");
+    std::ofstream(data / "precious") << "keep me";
+    fs::create_hard_link(data / "precious", data / "hard.png");
     struct Case {
         std::string file;
         bool saved;
@@ -68,6 +71,9 @@ TEST(SimScreenshot, WritesOnlyInsideItsFoldersAndWholeOrNotAtAll) {
         {"settings.sqlite-wal", false},
         {"device.png", false},
         {"device-dir/../device.png", false},
+        {std::string("q/../settings.sqlite\0/z", 23), false},
+        {"hard.png", false},
+        {"mylink/x.png", false},
     };
     std::string script = "launch\nadvance 0.2\n";
     for (const Case& c : cases)
@@ -91,6 +97,10 @@ TEST(SimScreenshot, WritesOnlyInsideItsFoldersAndWholeOrNotAtAll) {
     std::string magic(15, '\0');
     store.read(magic.data(), 15);
     EXPECT_EQ(magic, "SQLite format 3") << "the store is still a store";
+    std::string kept;
+    std::getline(std::ifstream(data / "precious"), kept);
+    EXPECT_EQ(kept, "keep me") << "written through a hard link";
+    EXPECT_TRUE(fs::is_symlink(data / "mylink")) << "a failed picture removed the user's link";
     for (const fs::path& d : {data, shots, outside})
         fs::remove_all(d);
 }

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -33,6 +34,42 @@ TEST(PngFile, ADeviceInTheFilesPlaceIsAFailure) {
     std::string why;
     EXPECT_FALSE(savePng(noise(8, 8), "/dev/full", why));
     EXPECT_FALSE(why.empty());
+}
+
+// A picture only ever replaces a plain file of its own: whatever else holds the name, the file
+// behind it keeps its bytes and nothing appears outside the folder.
+TEST(PngFile, ReplacesOnlyAPlainFileOfItsOwn) {
+    fixtures::TempDir dir;
+    const std::string precious = dir.file("precious.sqlite"), away = dir.file("away");
+    struct Case {
+        std::string name;
+        std::function<void(const std::string&)> prepare;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"fresh.png", [](const std::string&) {}, true},
+        {"old.png", [](const std::string& p) { fixtures::writeFile(p, "an older picture"); }, true},
+        {"hard.png", [&](const std::string& p) { fs::create_hard_link(precious, p); }, false},
+        {"soft.png", [&](const std::string& p) { fs::create_symlink(precious, p); }, false},
+        {"dangling.png", [&](const std::string& p) { fs::create_symlink(away + "/nothing.png", p); }, false},
+        {"folder.png", [](const std::string& p) { fs::create_directory(p); }, false},
+        {std::string("cut.png\0/z", 10), [](const std::string&) {}, false},
+        {"tab\t.png", [](const std::string&) {}, false},
+    };
+    for (const Case& c : cases) {
+        fixtures::writeFile(precious, "SQLite format 3");
+        const std::string path = dir.file(c.name);
+        c.prepare(path);
+        std::string why;
+        EXPECT_EQ(savePng(noise(8, 8), path, why), c.saved) << c.name << ": " << why;
+        EXPECT_EQ(fixtures::readFile(precious), "SQLite format 3") << c.name;
+        Image back;
+        EXPECT_EQ(!c.saved || loadImage(path, back), true) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(away)) << "written through a dangling link";
+    EXPECT_FALSE(fs::exists(dir.file("cut.png"))) << "the name was cut at its NUL";
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
 }
 
 // A small tmpfs stands in for a full disk; mounting needs root.
