@@ -1,9 +1,13 @@
 #include "engine/settings/sqlite_settings_store.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <new>
 #include <sqlite3.h>
+#include <string_view>
 
 #include "engine/base/log.h"
 #include "engine/settings/store_recovery.h"
@@ -22,8 +26,11 @@ public:
     explicit operator bool() const { return stmt_ != nullptr; }
     int prepareResult() const { return rc_; }
     sqlite3_stmt* get() const { return stmt_; }
-    void bind(int i, const std::string& text) {
-        sqlite3_bind_text(stmt_, i, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    int bind(int i, const std::string& text) {
+        if (text.size() > std::size_t(std::numeric_limits<int>::max())) {
+            return SQLITE_TOOBIG;
+        }
+        return sqlite3_bind_text(stmt_, i, text.data(), int(text.size()), SQLITE_TRANSIENT);
     }
 
 private:
@@ -50,6 +57,10 @@ enum class Health { Ready, Passing, Damaged };
 
 // Checks an open file before anything is written to it, so a file moved aside keeps its bytes.
 Health check(sqlite3* db, std::string& why) {
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        why = "the file is read-only";
+        return Health::Passing;
+    }
     {
         Statement quick(db, "PRAGMA quick_check");
         const int rc = quick ? sqlite3_step(quick.get()) : quick.prepareResult();
@@ -88,24 +99,77 @@ Health check(sqlite3* db, std::string& why) {
     return Health::Ready;
 }
 
-bool upsert(sqlite3* db, const std::string& key, const SettingValue& value) {
+constexpr const char* kTypes[] = {"bool", "int", "float", "string"};
+
+// SQLITE_DONE when the row is written; every bind is checked, so a value SQLite would store as
+// NULL instead is a failure, never a silent loss.
+int upsert(sqlite3* db, const std::string& key, const SettingValue& value) {
     Statement st(db, kUpsert);
     if (!st) {
+        return st.prepareResult();
+    }
+    int rc = st.bind(1, key);
+    rc = rc == SQLITE_OK ? st.bind(2, kTypes[value.index()]) : rc;
+    if (rc == SQLITE_OK) {
+        if (const auto* b = std::get_if<bool>(&value)) {
+            rc = sqlite3_bind_int(st.get(), 3, *b ? 1 : 0);
+        } else if (const auto* i = std::get_if<int>(&value)) {
+            rc = sqlite3_bind_int(st.get(), 3, *i);
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            rc = sqlite3_bind_double(st.get(), 3, double(*f));
+        } else {
+            rc = st.bind(3, std::get<std::string>(value));
+        }
+    }
+    return rc == SQLITE_OK ? sqlite3_step(st.get()) : rc;
+}
+
+// Whether the row for key now holds exactly value, read inside the writing transaction: a
+// trigger or anything else that drops or changes the row makes the write a failure.
+bool readsBack(sqlite3* db, const std::string& key, const SettingValue& value) {
+    Statement st(db, kSelect);
+    if (!st || st.bind(1, key) != SQLITE_OK || sqlite3_step(st.get()) != SQLITE_ROW) {
         return false;
     }
-    st.bind(1, key);
-    static constexpr const char* kTypes[] = {"bool", "int", "float", "string"};
-    st.bind(2, kTypes[value.index()]);
-    if (const auto* b = std::get_if<bool>(&value)) {
-        sqlite3_bind_int(st.get(), 3, *b ? 1 : 0);
-    } else if (const auto* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(st.get(), 3, *i);
-    } else if (const auto* f = std::get_if<float>(&value)) {
-        sqlite3_bind_double(st.get(), 3, double(*f));
-    } else {
-        st.bind(3, std::get<std::string>(value));
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+    if (!type || std::string_view(type) != kTypes[value.index()]) {
+        return false;
     }
-    return sqlite3_step(st.get()) == SQLITE_DONE;
+    const int kind = sqlite3_column_type(st.get(), 1);
+    if (const auto* b = std::get_if<bool>(&value)) {
+        return kind == SQLITE_INTEGER && sqlite3_column_int64(st.get(), 1) == (*b ? 1 : 0);
+    }
+    if (const auto* i = std::get_if<int>(&value)) {
+        return kind == SQLITE_INTEGER && sqlite3_column_int64(st.get(), 1) == *i;
+    }
+    if (const auto* f = std::get_if<float>(&value)) {
+        return kind == SQLITE_FLOAT && sqlite3_column_double(st.get(), 1) == double(*f);
+    }
+    const std::string& text = std::get<std::string>(value);
+    return kind == SQLITE_TEXT && std::size_t(sqlite3_column_bytes(st.get(), 1)) == text.size() &&
+           std::memcmp(sqlite3_column_text(st.get(), 1), text.data(), text.size()) == 0;
+}
+
+// A file name as the path of a file: URI, with the characters URIs reserve escaped.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == '%' || u == '?' || u == '#' || u < 0x21 || u >= 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Checks a file opened only for reading: readable, and not damaged as far as a quick look goes.
+bool readable(sqlite3* db) {
+    Statement version(db, "PRAGMA schema_version");
+    return version && sqlite3_step(version.get()) == SQLITE_ROW;
 }
 
 } // namespace
@@ -130,34 +194,66 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 }
 
 bool SqliteSettingsStore::connect(int waitMs) {
-    if (db_) {
+    if (db_ && !readOnly_) {
         return true;
     }
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string why;
     Health health = Health::Passing;
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db_, waitMs);
-        health = check(db_, why);
-        sqlite3_busy_timeout(db_, kWaitMs);
+        sqlite3_busy_timeout(db, waitMs);
+        health = check(db, why);
+        rc = sqlite3_errcode(db);
+        sqlite3_busy_timeout(db, kWaitMs);
     } else {
-        why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        why = db ? sqlite3_errmsg(db) : "out of memory";
     }
     if (health == Health::Ready) {
+        disconnect();
+        db_ = db;
         return true;
     }
-    disconnect();
+    sqlite3_close(db);
     if (health == Health::Damaged) {
+        disconnect();
         startAfresh(why);
         return db_ != nullptr;
     }
     reportOnce(why);
+    if (!db_) {
+        openForReading((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED);
+    }
     return false;
+}
+
+// A store that cannot be written still answers what it holds: opened read-only, or, where even
+// that needs a side file it cannot make, as a file nobody changes. A lock held by another
+// process rules out the second, which would read past the lock.
+void SqliteSettingsStore::openForReading(bool locked) {
+    const std::string immutable = "file:" + uriPath(path_) + "?immutable=1";
+    const std::pair<const char*, int> ways[] = {
+        {path_.c_str(), SQLITE_OPEN_READONLY},
+        {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
+    };
+    for (const auto& [name, flags] : ways) {
+        if (locked && (flags & SQLITE_OPEN_URI)) {
+            break;
+        }
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(name, &db, flags, nullptr) == SQLITE_OK && readable(db)) {
+            db_ = db;
+            readOnly_ = true;
+            return;
+        }
+        sqlite3_close(db);
+    }
 }
 
 void SqliteSettingsStore::disconnect() {
     sqlite3_close(db_);
     db_ = nullptr;
+    readOnly_ = false;
 }
 
 void SqliteSettingsStore::startAfresh(const std::string& why) {
@@ -205,6 +301,29 @@ bool SqliteSettingsStore::put(const std::string& key, SettingValue value) {
     return writeThrough();
 }
 
+// What no store file can hold is refused, not kept: kept, it would hold up every later write.
+bool SqliteSettingsStore::refuse(const std::string& key, const char* why) {
+    log("settings store %s refused the value for %.64s (%s); it is not kept", path_.c_str(), key.c_str(),
+        why);
+    return false;
+}
+
+// What one row may hold (SQLite's length limit, the same for every connection), less room for
+// its type and record header.
+std::size_t SqliteSettingsStore::maxRowBytes() {
+    static const std::size_t bytes = [] {
+        constexpr int kHeaderRoom = 64;
+        sqlite3* scratch = nullptr;
+        int limit = 0;
+        if (sqlite3_open_v2(":memory:", &scratch, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            limit = sqlite3_limit(scratch, SQLITE_LIMIT_LENGTH, -1);
+        }
+        sqlite3_close(scratch);
+        return limit > kHeaderRoom ? std::size_t(limit - kHeaderRoom) : 0;
+    }();
+    return bytes;
+}
+
 bool SqliteSettingsStore::writeThrough() {
     if (pending_.empty()) {
         return true;
@@ -212,15 +331,27 @@ bool SqliteSettingsStore::writeThrough() {
     if (!connect(kWaitMs)) {
         return false;
     }
-    // One transaction: the values kept so far and the new one land together or not at all.
-    bool ok = exec(db_, "BEGIN IMMEDIATE");
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-        ok = upsert(db_, it->first, it->second);
+    // One transaction: the values kept so far and the new one land together or not at all, and
+    // only once each reads back as written.
+    int rc = exec(db_, "BEGIN IMMEDIATE") ? SQLITE_OK : sqlite3_errcode(db_);
+    std::string why = rc == SQLITE_OK ? "" : sqlite3_errmsg(db_);
+    for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+        rc = upsert(db_, it->first, it->second);
+        if (rc != SQLITE_DONE) {
+            why = sqlite3_errmsg(db_);
+            break;
+        }
+        rc = SQLITE_OK;
+        if (!readsBack(db_, it->first, it->second)) {
+            rc = SQLITE_ERROR;
+            why = "a written value does not read back as written";
+        }
     }
-    ok = ok && exec(db_, "COMMIT");
-    if (!ok) {
-        const int rc = sqlite3_errcode(db_);
-        const std::string why = sqlite3_errmsg(db_);
+    if (rc == SQLITE_OK && !exec(db_, "COMMIT")) {
+        rc = sqlite3_errcode(db_);
+        why = sqlite3_errmsg(db_);
+    }
+    if (rc != SQLITE_OK) {
         if (!sqlite3_get_autocommit(db_)) {
             exec(db_, "ROLLBACK");
         }
@@ -258,7 +389,10 @@ SqliteSettingsStore::Lookup SqliteSettingsStore::lookup(const std::string& key, 
         }
         return Lookup::Number;
     }
-    if (!connect(kWaitMs)) {
+    if (!db_) {
+        connect(kWaitMs);
+    }
+    if (!db_) {
         return Lookup::Missing;
     }
     Statement st(db_, kSelect);
@@ -292,7 +426,8 @@ bool SqliteSettingsStore::getBool(const std::string& key, bool fallback) {
 int SqliteSettingsStore::getInt(const std::string& key, int fallback) {
     double n = 0;
     std::string s;
-    if (lookup(key, n, s) != Lookup::Number || !(std::fabs(n) < 2147483647.0)) {
+    if (lookup(key, n, s) != Lookup::Number ||
+        !(n >= double(std::numeric_limits<int>::min()) && n <= double(std::numeric_limits<int>::max()))) {
         return fallback;
     }
     return int(n);
@@ -311,18 +446,30 @@ std::string SqliteSettingsStore::getString(const std::string& key, const std::st
 }
 
 bool SqliteSettingsStore::setBool(const std::string& key, bool value) {
+    if (key.size() > maxRowBytes()) {
+        return refuse(key, "too long for the store");
+    }
     return put(key, value);
 }
 
 bool SqliteSettingsStore::setInt(const std::string& key, int value) {
+    if (key.size() > maxRowBytes()) {
+        return refuse(key, "too long for the store");
+    }
     return put(key, value);
 }
 
 bool SqliteSettingsStore::setFloat(const std::string& key, float value) {
+    if (std::isnan(value)) {
+        return refuse(key, "not a number"); // SQLite would store it as NULL
+    }
     return put(key, value);
 }
 
 bool SqliteSettingsStore::setString(const std::string& key, const std::string& value) {
+    if (key.size() > maxRowBytes() || value.size() > maxRowBytes() - key.size()) {
+        return refuse(key, "too long for the store");
+    }
     return put(key, value);
 }
 

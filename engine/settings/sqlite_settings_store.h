@@ -5,8 +5,11 @@
 // one holding somebody else's table) is moved aside under a name of its own, the rows SQLite can
 // still recover are carried into a fresh store, and one line is logged. A store that is locked,
 // on a full disk or a read-only file system, or whose side files cannot be opened stays where it
-// is: reads answer from what can be read, new values are kept in memory (and read back from
-// there), the cause is logged once, and every later write or flush tries to write them through.
+// is: reads answer from what can be read (a file that cannot be written is opened read-only), new
+// values are kept in memory (and read back from there), the cause is logged once, and every later
+// write or flush tries to write them through. A write is acknowledged only when every value reads
+// back as written inside its transaction; a value no store can hold (not a number, longer than a
+// row may be) is refused with one log line and not kept.
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +52,9 @@ private:
     // Opens and checks the file unless that is done already; false while it cannot be used.
     bool connect(int waitMs);
     void disconnect();
+    void openForReading(bool locked);
+    static std::size_t maxRowBytes();
+    bool refuse(const std::string& key, const char* why);
     void startAfresh(const std::string& why);
     bool put(const std::string& key, SettingValue value);
     bool writeThrough();
@@ -57,6 +63,7 @@ private:
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false; // db_ answers reads only, while the file cannot be written
     std::map<std::string, SettingValue> pending_;
     bool reported_ = false;
 };

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +59,38 @@ TEST_F(SqliteStoreTest, MissingKeysAndOtherTypesReadAsTheDefault) {
     store->setFloat("f", 2.5f);
     EXPECT_EQ(store->getString("f", "none"), "none");
     EXPECT_EQ(store->getInt("f", 0), 2); // numbers read across numeric types
+}
+
+TEST_F(SqliteStoreTest, EveryIntReadsBackNowAndAfterReopening) {
+    const int values[] = {INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN + 1, 0, -1};
+    {
+        auto store = SqliteSettingsStore::open(path);
+        ASSERT_TRUE(store);
+        for (int v : values) {
+            ASSERT_TRUE(store->setInt("i" + std::to_string(v), v));
+            EXPECT_EQ(store->getInt("i" + std::to_string(v), 7), v);
+        }
+    }
+    auto store = SqliteSettingsStore::open(path);
+    for (int v : values)
+        EXPECT_EQ(store->getInt("i" + std::to_string(v), 7), v);
+}
+
+// A value no store file can hold is refused at once, with one log line, and holds up nothing.
+TEST_F(SqliteStoreTest, ValuesTheStoreCannotHoldAreRefused) {
+    auto store = SqliteSettingsStore::open(path);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->setFloat("f", 0.5f));
+    ASSERT_TRUE(store->setString("s", "short"));
+    EXPECT_FALSE(store->setFloat("f", std::nanf("")));
+    EXPECT_FALSE(store->setString("s", std::string(1'000'000'001, 'x'))) << "longer than SQLite stores";
+    EXPECT_EQ(logLines.size(), 2u) << ::testing::PrintToString(logLines);
+    EXPECT_TRUE(store->setInt("after", 1)) << "a refused value held up a later write";
+    EXPECT_EQ(store->pendingCount(), 0u);
+    store.reset();
+    store = SqliteSettingsStore::open(path);
+    EXPECT_EQ(store->getFloat("f", -1), 0.5f);
+    EXPECT_EQ(store->getString("s", ""), "short");
 }
 
 TEST_F(SqliteStoreTest, OverwritingChangesValueAndType) {

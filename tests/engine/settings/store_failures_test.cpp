@@ -111,6 +111,7 @@ TEST_F(StoreFailureTest, JournalThatCannotBeOpenedKeepsTheStoreWhereItIs) {
     EXPECT_FALSE(store->setInt("later", 2));
     EXPECT_EQ(logLines.size(), 1u) << "the cause is logged once";
     EXPECT_EQ(store->getInt("later", 0), 2);
+    EXPECT_EQ(store->getInt("row4", -1), 4) << "reads answer what the file holds";
 
     fs::remove(path + "-wal");
     EXPECT_TRUE(store->setInt("after", 3)) << "writes through once the journal can be opened";
@@ -119,6 +120,26 @@ TEST_F(StoreFailureTest, JournalThatCannotBeOpenedKeepsTheStoreWhereItIs) {
     EXPECT_EQ(store->getInt("later", 0), 2);
     EXPECT_EQ(store->getInt("after", 0), 3);
     EXPECT_EQ(store->getInt("row4", -1), 4);
+}
+
+// A table whose trigger throws each new row away: nothing it drops is acknowledged.
+TEST_F(StoreFailureTest, ATableThatDropsWritesAcknowledgesNone) {
+    writeRows(path, 3);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER forget AFTER INSERT ON settings BEGIN "
+                           "DELETE FROM settings WHERE key = NEW.key; END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = SqliteSettingsStore::open(path);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->setInt("new", 5)) << "acknowledged a row that is gone";
+    EXPECT_EQ(store->getInt("new", 0), 5) << "kept in memory meanwhile";
+    EXPECT_EQ(store->getInt("row2", -1), 2);
+    EXPECT_TRUE(logged("read back")) << ::testing::PrintToString(logLines);
 }
 
 // A small tmpfs stands in for a full disk; mounting needs root.
@@ -219,6 +240,55 @@ TEST_F(StoreFailureTest, OneZeroedPageLosesOnlyThatPagesRows) {
     store.reset();
     store = SqliteSettingsStore::open(path);
     EXPECT_EQ(store->getString("key399", ""), valueOf(399)) << "the recovered rows are in the fresh store";
+}
+
+// A store the program may only read answers what it holds; new values wait in memory.
+class ReadOnlyStoreTest : public StoreFailureTest {
+protected:
+    void SetUp() override {
+        StoreFailureTest::SetUp();
+        if (geteuid() != 0)
+            return; // permissions alone keep an ordinary user out
+        disk = dir / "disk";
+        fs::create_directory(disk);
+        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+            GTEST_SKIP() << "a read-only file system is simulated with a tmpfs, which needs root";
+        mounted = true;
+        path = (disk / "settings.db").string();
+    }
+    void TearDown() override {
+        if (mounted)
+            umount2(disk.c_str(), MNT_DETACH);
+        else
+            fs::permissions(dir, fs::perms::owner_all);
+        StoreFailureTest::TearDown();
+    }
+    void makeReadOnly() {
+        if (mounted) {
+            ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+        } else {
+            fs::permissions(path, fs::perms::owner_read);
+            fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+    }
+    fs::path disk;
+    bool mounted = false;
+};
+
+TEST_F(ReadOnlyStoreTest, AnswersWhatItHoldsAndKeepsNewValuesInMemory) {
+    writeRows(path, 5);
+    makeReadOnly();
+    auto store = SqliteSettingsStore::open(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("row3", -1), 3);
+    EXPECT_FALSE(store->setInt("row3", 30));
+    EXPECT_FALSE(store->setFloat("AdScale", 0.5f));
+    EXPECT_EQ(store->getInt("row3", -1), 30);
+    EXPECT_EQ(store->getInt("row4", -1), 4);
+    EXPECT_EQ(store->getFloat("AdScale", 0), 0.5f);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(logLines.size(), 1u) << ::testing::PrintToString(logLines);
+    EXPECT_TRUE(filesNamed("damaged").empty());
 }
 
 TEST_F(StoreFailureTest, EveryDamagedCopyKeepsItsOwnName) {
