@@ -1,6 +1,7 @@
 // Headless Chromium driven over its DevTools protocol, for the page's smoke test and its tour:
-// starts Debian's Chromium on a fresh profile with software WebGL, opens one page and collects
-// its console. Needs Node's WebSocket (node --experimental-websocket on Node 20).
+// starts Debian's Chromium on a fresh profile with software WebGL, opens a page and collects
+// its console. The protocol runs over a pipe (--remote-debugging-pipe: JSON messages ending in a
+// NUL byte, ours on Chromium's fd 3, its own on fd 4), so any Node will do, Debian 12's 18 too.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -12,15 +13,17 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // Starts Chromium; close() kills its whole process group and removes its profile, and may be
 // called more than once.
 export async function launchChromium({ width, height }) {
-  if (typeof WebSocket !== 'function') throw new Error(`Node ${process.version} has no WebSocket (20.10 or newer has)`);
   const profile = mkdtempSync(join(tmpdir(), 'glimmoto-chromium-'));
   const args = ['--headless=new', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-quic',
     '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
-    '--remote-debugging-port=0', '--remote-debugging-address=127.0.0.1', 'about:blank'];
+    '--remote-debugging-pipe', 'about:blank'];
   if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
   // Its own process group, so that its helper processes go with it.
-  const browser = spawn(process.env.CHROMIUM || 'chromium', args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+  const browser = spawn(process.env.CHROMIUM || 'chromium', args, {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
+    detached: true,
+  });
   let closed = false;
   const close = () => {
     if (closed) return;
@@ -47,50 +50,69 @@ export async function launchChromium({ width, height }) {
     });
   }
   try {
-    const wsUrl = await new Promise((done, fail) => {
-      let seen = '';
-      browser.stderr.on('data', (d) => {
-        seen += d;
-        const m = seen.match(/DevTools listening on (ws:\/\/\S+)/);
-        if (m) done(m[1]);
-      });
-      browser.once('error', (e) => fail(new Error(`chromium could not be started: ${e.message}`)));
-      browser.once('exit', (code) => fail(new Error(`chromium ended (${code}) before it listened:\n${seen}`)));
-      setTimeout(() => fail(new Error(`chromium did not start:\n${seen}`)), 30000);
-    });
-    return { wsUrl, close };
+    const connection = await connect(browser);
+    return { connection, close };
   } catch (e) {
     close();
     throw e;
   }
 }
 
+// The browser's end of the pipe: send(message) and a set of listeners for what comes back. It
+// answers Browser.getVersion once it reads the pipe, which is when it has started.
+async function connect(browser) {
+  let seen = '';
+  browser.stderr.on('data', (d) => {
+    if (seen.length < 65536) seen += d;
+  });
+  const listeners = new Set();
+  let pending = '';
+  browser.stdio[4].on('data', (d) => {
+    pending += d;
+    for (let end = pending.indexOf('\0'); end >= 0; end = pending.indexOf('\0')) {
+      const msg = JSON.parse(pending.slice(0, end));
+      pending = pending.slice(end + 1);
+      for (const listener of listeners) listener(msg);
+    }
+  });
+  const connection = { listeners, send: (msg) => browser.stdio[3].write(`${JSON.stringify(msg)}\0`) };
+  await new Promise((done, fail) => {
+    const started = (msg) => {
+      if (msg.id !== 0) return;
+      listeners.delete(started);
+      done();
+    };
+    listeners.add(started);
+    browser.once('error', (e) => fail(new Error(`chromium could not be started: ${e.message}`)));
+    browser.once('exit', (code) => fail(new Error(`chromium ended (${code}) before it answered:\n${seen}`)));
+    setTimeout(() => fail(new Error(`chromium did not start:\n${seen}`)), 30000);
+    connection.send({ id: 0, method: 'Browser.getVersion' });
+  });
+  return connection;
+}
+
 // One page over DevTools: send(method, params), evaluate(expression) with promises awaited,
 // the console's lines so far, waitFor(pattern) on them, and PNG screenshots.
-export async function openPage(wsUrl, { width, height, onLine = () => {} }) {
-  const ws = new WebSocket(wsUrl);
-  await new Promise((r, f) => {
-    ws.onopen = r;
-    ws.onerror = () => f(new Error('no DevTools connection'));
-  });
-  let nextId = 1;
+// Pages of one browser share its pipe, so request ids are counted per connection.
+export async function openPage(connection, { width, height, onLine = () => {} }) {
+  connection.nextId ??= 1;
   let session;
   const waiting = new Map();
   const lines = [];
-  ws.onmessage = (m) => {
-    const msg = JSON.parse(m.data);
+  const hear = (msg) => {
     if (msg.id && waiting.has(msg.id)) {
       waiting.get(msg.id)(msg);
       waiting.delete(msg.id);
-    } else if (msg.method === 'Runtime.consoleAPICalled') {
+    } else if (msg.method === 'Runtime.consoleAPICalled' && msg.sessionId === session) {
       const text = msg.params.args.map((a) => a.value ?? '').join(' ');
       lines.push(text);
       onLine(text, lines);
     }
   };
+  connection.listeners.add(hear);
   // Every request has 30 s: a page that stops answering fails its check, not the whole run.
   const send = (method, params = {}) => new Promise((done, fail) => {
-    const id = nextId++;
+    const id = connection.nextId++;
     const late = setTimeout(() => {
       waiting.delete(id);
       fail(new Error(`${method}: no answer in 30 s`));
@@ -100,7 +122,7 @@ export async function openPage(wsUrl, { width, height, onLine = () => {} }) {
       if (msg.error) fail(new Error(`${method}: ${msg.error.message}`));
       else done(msg.result);
     });
-    ws.send(JSON.stringify({ id, method, params, ...(session ? { sessionId: session } : {}) }));
+    connection.send({ id, method, params, ...(session ? { sessionId: session } : {}) });
   });
   const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
   ({ sessionId: session } = await send('Target.attachToTarget', { targetId, flatten: true }));
@@ -134,7 +156,7 @@ export async function openPage(wsUrl, { width, height, onLine = () => {} }) {
         await sleep(80);
       }
     },
-    close: () => ws.close(),
+    close: () => connection.listeners.delete(hear),
   };
 }
 

@@ -1,6 +1,6 @@
 // The web page in headless Chromium: the title screen draws, PLAY leads to level select, a
 // setting written before a reload reads back after it, and the back key opens the exit dialog.
-// node --experimental-websocket smoke-test.mjs PAGE_DIR PACK_DIR OUT_DIR (smoke-test.sh passes the
+// node smoke-test.mjs PAGE_DIR PACK_DIR OUT_DIR (smoke-test.sh passes the
 // usual ones). Ends with "web: N passed, N failed"; bounded in time.
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -35,7 +35,7 @@ async function main() {
   });
   const browser = await launchChromium({ width: W, height: H });
   cleanups.unshift(browser.close);
-  const page = await openPage(browser.wsUrl, {
+  const page = await openPage(browser.connection, {
     width: W,
     height: H,
     onLine: (_, lines) => writeFileSync(join(outDir, 'console.log'), lines.join('\n') + '\n'),

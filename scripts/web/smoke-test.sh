@@ -8,5 +8,5 @@ cd "$(dirname "$0")/../.."
 page=build/web/web
 [[ -f $page/glimmoto.js ]] || { echo "web smoke test: no page in $page (run scripts/web/build.sh)"; exit 1; }
 # The test bounds itself (240 s); this is the backstop should Node itself hang.
-exec timeout --kill-after=10 300 node --experimental-websocket scripts/web/smoke-test.mjs \
+exec timeout --kill-after=10 300 node scripts/web/smoke-test.mjs \
   "$page" build/release/assets/pack build/web/smoke

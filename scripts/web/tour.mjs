@@ -2,7 +2,7 @@
 // every level, the exit dialogs and the pretend ads. A picture is taken a second after each
 // scene starts and each dialog opens, and every few seconds in between; at the end the exit dialog
 // is opened on the title with the back key and pictured.
-// node --experimental-websocket tour.mjs PAGE_DIR OUT_DIR [SEED]. Prints what it saw and ends
+// node tour.mjs PAGE_DIR OUT_DIR [SEED]. Prints what it saw and ends
 // with "tour: N scenes, N dialogs, finished|not finished"; bounded in time (20 minutes).
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -33,7 +33,7 @@ try {
   cleanups.unshift(browser.close);
   const due = []; // [name, at] of pictures still to take
   let shots = 0, scenes = 0, dialogs = 0;
-  const page = await openPage(browser.wsUrl, {
+  const page = await openPage(browser.connection, {
     width: W,
     height: H,
     onLine: (text, lines) => {
