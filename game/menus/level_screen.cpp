@@ -56,21 +56,12 @@ bool LevelScreen::init() {
 }
 
 void LevelScreen::setTouchRegister() {
-    auto& events = engine::Director::instance().eventDispatcher();
-    if (!touchListener) {
-        touchListener = engine::TouchListener::create();
-        touchListener->onBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-        touchListener->onMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
-        touchListener->onEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-        touchListener->onCancelled = [this](const engine::Touch& t) { onTouchEnded(t); };
-        events.addListener(touchListener, this);
-    }
-    events.setEnabled(true); // the title screen's play button leaves it off
-    if (!keyListener) {
-        keyListener = engine::KeyboardListener::create();
-        keyListener->onReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
-        events.addListener(keyListener, this);
-    }
+    listeners.listen(this, {.began = [this](const engine::Touch& t) { return onTouchBegan(t); },
+                            .moved = [this](const engine::Touch& t) { onTouchMoved(t); },
+                            .ended = [this](const engine::Touch& t) { onTouchEnded(t); },
+                            .keyReleased = [this](engine::KeyCode key) { onKeyReleased(key); }});
+    engine::Director::instance().eventDispatcher().setEnabled(
+        true); // the title screen's play button leaves it off
 }
 
 engine::Vec2 LevelScreen::tilePosition(const engine::Sprite* tile) const {

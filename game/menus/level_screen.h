@@ -5,6 +5,7 @@
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
 #include "engine/node/sprite.h"
+#include "toolkit/screen_listeners.h"
 
 // Level select: five level pictures on a strip dragged sideways; it snaps to the nearest one,
 // and a tap on the centred picture starts that level through the loading scene.
@@ -37,6 +38,5 @@ private:
     bool dragging = false;
     float moved = 100;
     engine::Vec2 touchStart;
-    engine::Ref<engine::TouchListener> touchListener;
-    engine::Ref<engine::KeyboardListener> keyListener;
+    ScreenListeners listeners;
 };

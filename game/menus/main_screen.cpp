@@ -107,22 +107,11 @@ void MainScreen::wobble(engine::Node* button) {
 }
 
 void MainScreen::setTouchRegister() {
-    auto& events = engine::Director::instance().eventDispatcher();
-    if (!touchListener) {
-        touchListener = engine::TouchListener::create();
-        touchListener->onBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-        touchListener->onMoved = [this](const engine::Touch& t) {
-            touchPoint = convertToNodeSpace(t.location);
-        };
-        touchListener->onEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-        touchListener->onCancelled = [this](const engine::Touch& t) { onTouchEnded(t); };
-        events.addListener(touchListener, this);
-    }
-    if (!keyListener) {
-        keyListener = engine::KeyboardListener::create();
-        keyListener->onReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
-        events.addListener(keyListener, this);
-    }
+    listeners.listen(
+        this, {.began = [this](const engine::Touch& t) { return onTouchBegan(t); },
+               .moved = [this](const engine::Touch& t) { touchPoint = convertToNodeSpace(t.location); },
+               .ended = [this](const engine::Touch& t) { onTouchEnded(t); },
+               .keyReleased = [this](engine::KeyCode key) { onKeyReleased(key); }});
 }
 
 void MainScreen::EnableTouch() {
@@ -297,29 +286,9 @@ void MainScreen::onKeyReleased(engine::KeyCode key) {
     if (key != engine::KeyCode::Back)
         return;
     AdNetwork::getInstance()->hideAdMobBannerAd();
-    // The host may answer after the title screen is gone: the token tells the callback so.
-    std::weak_ptr<bool> token = alive;
-    NativeAlert::showWithCallback("Glimmoto", "Are You Sure Do you Want To Exit ?", "No", "Yes", "", 100,
-                                  [this, token](int tag, ButtonType button) {
-                                      if (token.expired()) {
-                                          engine::log("MainScreen: answer %d for a title screen that is gone",
-                                                      button);
-                                          return;
-                                      }
-                                      onNativeAlertDismissed(tag, button);
-                                  });
+    exitDialog.ask([this](int tag, ButtonType button) { onNativeAlertDismissed(tag, button); });
 }
 
 void MainScreen::onNativeAlertDismissed(int /*tag*/, ButtonType button) {
-    if (leaving)
-        return; // the game is already closing
-    if (button == ButtonTypeReturn) {
-        AdNetwork::getInstance()->showAdMobBannerAd();
-        isExitPopupVisible = false;
-        leaving = true;
-        AdNetwork::getInstance()->exitGame();
-    } else if (button == ButtonTypeCancel) {
-        AdNetwork::getInstance()->showAdMobBannerAd();
-        isExitPopupVisible = false;
-    }
+    exitDialog.settle(button, [] { AdNetwork::getInstance()->exitGame(); });
 }

@@ -8,6 +8,8 @@
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
 #include "engine/node/sprite.h"
+#include "toolkit/exit_dialog.h"
+#include "toolkit/screen_listeners.h"
 
 // The title screen: an animated title, a car that drives in, play, more apps, share and sound.
 class MainScreen : public engine::Layer {
@@ -50,8 +52,6 @@ private:
     engine::Sprite* moreAppsButton = nullptr;
     engine::Sprite* shareButton = nullptr;
     engine::Sprite* soundButton = nullptr;
-    engine::Ref<engine::TouchListener> touchListener;
-    engine::Ref<engine::KeyboardListener> keyListener;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    bool leaving = false;
+    ScreenListeners listeners;
+    ExitDialog exitDialog{"MainScreen", "a title screen"};
 };

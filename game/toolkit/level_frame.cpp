@@ -80,31 +80,21 @@ void LevelFrame::attachControlPanel() {
 }
 
 void LevelFrame::registerTouch() {
-    auto& events = engine::Director::instance().eventDispatcher();
-    if (!touchListener) {
-        touchListener = engine::TouchListener::create();
-        touchListener->onBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-        touchListener->onMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
-        touchListener->onEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-        touchListener->onCancelled = [this](const engine::Touch& t) { onTouchEnded(t); };
-        events.addListener(touchListener, this);
-    }
-    events.setEnabled(true);
-    if (!keyListener) {
-        keyListener = engine::KeyboardListener::create();
-        keyListener->onReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
-        events.addListener(keyListener, this);
-    }
+    listeners.listen(this, {.began = [this](const engine::Touch& t) { return onTouchBegan(t); },
+                            .moved = [this](const engine::Touch& t) { onTouchMoved(t); },
+                            .ended = [this](const engine::Touch& t) { onTouchEnded(t); },
+                            .keyReleased = [this](engine::KeyCode key) { onKeyReleased(key); }});
+    engine::Director::instance().eventDispatcher().setEnabled(true);
 }
 
 void LevelFrame::EnableTouch() {
-    if (touchListener)
-        touchListener->setEnabled(true);
+    if (listeners.touch)
+        listeners.touch->setEnabled(true);
 }
 
 void LevelFrame::HoldTouchOFF(float seconds) {
-    if (touchListener)
-        touchListener->setEnabled(false);
+    if (listeners.touch)
+        listeners.touch->setEnabled(false);
     unschedule("EnableTouch");
     scheduleOnce([this] { EnableTouch(); }, seconds, "EnableTouch");
 }

@@ -8,6 +8,7 @@
 #include "engine/node/layer.h"
 #include "engine/node/sprite.h"
 #include "toolkit/loop_sound.h"
+#include "toolkit/screen_listeners.h"
 
 class setting_panel;
 
@@ -58,8 +59,7 @@ protected:
     engine::Sprite* background = nullptr;
     engine::Sprite* settingButton = nullptr;
     engine::Sprite* nextButton = nullptr;
-    engine::Ref<engine::TouchListener> touchListener;
-    engine::Ref<engine::KeyboardListener> keyListener;
+    ScreenListeners listeners;
     engine::Vec2 touchPoint;
     // The looping effect of the tool in the hand.
     LoopSound loopSound;

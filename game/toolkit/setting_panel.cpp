@@ -49,29 +49,11 @@ void setting_panel::levelAction() {
 }
 
 void setting_panel::showExitDialog() {
-    // The host may answer after this panel's level is gone: the token tells the callback so.
-    std::weak_ptr<bool> token = alive;
-    NativeAlert::showWithCallback("Glimmoto", "Are You Sure Do you Want To Exit ?", "No", "Yes", "", 100,
-                                  [this, token](int tag, ButtonType button) {
-                                      if (token.expired()) {
-                                          engine::log("setting_panel: answer %d for a level that is gone",
-                                                      button);
-                                          return;
-                                      }
-                                      onNativeAlertDismissed(tag, button);
-                                  });
+    exitDialog.ask([this](int tag, ButtonType button) { onNativeAlertDismissed(tag, button); });
 }
 
 void setting_panel::onNativeAlertDismissed(int /*tag*/, ButtonType button) {
-    if (leaving)
-        return; // a second "Yes" or a late "No" after the way out was taken
-    if (button == ButtonTypeReturn) {
-        AdNetwork::getInstance()->showAdMobBannerAd();
-        isExitPopupVisible = false;
-        leaving = true;
+    exitDialog.settle(button, [] {
         engine::Director::instance().replaceScene(LoadingScreen::createScene(kLevelSelectSceneNumber, true));
-    } else if (button == ButtonTypeCancel) {
-        AdNetwork::getInstance()->showAdMobBannerAd();
-        isExitPopupVisible = false;
-    }
+    });
 }

@@ -1,10 +1,9 @@
 #pragma once
-#include <memory>
-
 #include "bridge/native_alert.h"
 #include "engine/events/listeners.h"
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
+#include "toolkit/exit_dialog.h"
 
 // The exit guard of every level: the back key and the setting button ask, in a native dialog,
 // whether to leave; "Yes" goes back to level select through the loading scene.
@@ -22,6 +21,5 @@ private:
     void onKeyReleased(engine::KeyCode key);
     void showExitDialog();
     engine::Ref<engine::KeyboardListener> keyListener;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    bool leaving = false;
+    ExitDialog exitDialog{"setting_panel", "a level"};
 };
