@@ -63,25 +63,11 @@ protected:
 
 TEST_P(BodyMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
     monkey.run(2000);
-    game.frames(1);
-    monkey.stayInLevel();
-    game.advance(6.0); // whatever the last touch started ends
-    monkey.stayInLevel();
-    ASSERT_EQ(game.findByClass("CarRepairLevel3").size(), 1u) << "still in the level";
-
-    // The autoplay player picks the level up where the monkey left it and plays it to its end.
-    AutoplayBot bot = leveltest::botFor(game);
+    // 6 s: whatever the last touch started ends. The player must reach the polished car.
     bool polished = false;
-    leveltest::letTheBotFinish(game, bot, 20 * 60, [&] {
-        if (!game.findByClass("CarRepairLevel3").empty()) {
-            polished = polished || car->tag() == 2;
-            return false;
-        }
-        return polished && !game.findByClass("LevelScreen").empty(); // the tour may go on elsewhere
-    });
-    EXPECT_TRUE(polished) << bot.status();
-    EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog: " << bot.status();
-    EXPECT_FALSE(loopPlaying()) << "no loop plays after the level";
+    leveltest::expectTheBotFinishes(game, monkey, "CarRepairLevel3", 6.0,
+                                    [&] { polished = polished || car->tag() == 2; });
+    EXPECT_TRUE(polished);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BodyMonkey, ::testing::Values(1u, 2u, 3u));

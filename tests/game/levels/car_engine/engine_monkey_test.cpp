@@ -67,19 +67,8 @@ TEST_P(EngineMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
         if (Node* p = popup())
             seen.insert(p->className());
     }
-    game.frames(1);
-    monkey.stayInLevel();
-    game.advance(4.0);
-    monkey.stayInLevel();
-    ASSERT_EQ(game.findByClass("EngineView").size(), 1u) << "still in the level";
     EXPECT_GE(seen.size(), 2u) << "the monkey met the popups";
-
-    AutoplayBot bot = leveltest::botFor(game);
-    leveltest::letTheBotFinish(game, bot);
-    EXPECT_FALSE(bot.failed()) << bot.status();
-    EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog";
-    EXPECT_GE(effectsPlayed("ViewDone.mp3"), 1) << "the level's end";
-    EXPECT_TRUE(game.audio().loopingEffects().empty()) << "no loop plays on";
+    leveltest::expectTheBotFinishes(game, monkey, "EngineView", 4.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EngineMonkey, ::testing::Values(1u, 2u, 3u));

@@ -5,9 +5,12 @@
 // the time that should be a place a player would aim at.
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
+#include <string>
 
 #include "engine/math/vec2.h"
+#include "game/levels/common/level_test.h"
 #include "hosts/common/autoplay.h"
 #include "hosts/headless/headless_game.h"
 
@@ -105,6 +108,33 @@ inline void letTheBotFinish(
         if (stop())
             break;
     }
+}
+
+// What every monkey test checks once its monkey is done: what the last touches started runs out for
+// `settle` seconds (dialogs answered "No") and the level is still on; then the autoplay player
+// picks the level up where the monkey left it, plays it to its end (the end sound, "ViewDone.mp3")
+// and leaves it through the exit dialog for level select, where the check ends, with no tool's
+// loop playing on. `watch` is called every frame the player plays (a test's own observation).
+inline void expectTheBotFinishes(
+    headless::HeadlessGame& game, LevelMonkey& monkey, const std::string& levelClass, double settle,
+    const std::function<void()>& watch = [] {}) {
+    game.frames(1);
+    monkey.stayInLevel();
+    game.advance(settle);
+    monkey.stayInLevel();
+    ASSERT_EQ(game.findByClass(levelClass).size(), 1u) << "still in the level";
+
+    AutoplayBot bot = botFor(game);
+    letTheBotFinish(game, bot, 20 * 60, [&] {
+        if (!game.findByClass(levelClass).empty()) {
+            watch();
+            return false;
+        }
+        return !game.findByClass("LevelScreen").empty();
+    });
+    EXPECT_GE(effectsPlayed(game, "ViewDone.mp3"), 1) << "the level's end: " << bot.status();
+    EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog: " << bot.status();
+    EXPECT_TRUE(game.audio().loopingEffects().empty()) << "no tool's loop plays on";
 }
 
 } // namespace leveltest

@@ -33,17 +33,7 @@ protected:
 
 TEST_P(TyreMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
     monkey.run(3000);
-    game.frames(1);
-    monkey.stayInLevel();
-    game.advance(4.0);
-    monkey.stayInLevel();
-    ASSERT_EQ(game.findByClass("TyreRepair").size(), 1u) << "still in the level";
-
-    AutoplayBot bot = leveltest::botFor(game);
-    leveltest::letTheBotFinish(game, bot);
-    EXPECT_FALSE(bot.failed()) << bot.status();
-    EXPECT_GE(effectsPlayed("ViewDone.mp3"), 1);
-    EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog";
+    leveltest::expectTheBotFinishes(game, monkey, "TyreRepair", 4.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TyreMonkey, ::testing::Values(1u, 2u, 3u, 4u));

@@ -39,18 +39,8 @@ protected:
 TEST_P(WashMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
     playSteps(GetParam().stepsFirst);
     monkey.run(2500, 16);
-    game.frames(1);
-    monkey.stayInLevel();
-    game.advance(7.0); // a curtain the monkey started has driven out
-    monkey.stayInLevel();
-    ASSERT_EQ(game.findByClass("CarWashLevel2").size(), 1u) << "still in the level";
-
-    AutoplayBot bot = leveltest::botFor(game);
-    leveltest::letTheBotFinish(game, bot);
-    EXPECT_FALSE(bot.failed()) << bot.status();
-    EXPECT_GE(effectsPlayed("ViewDone.mp3"), 1);
-    EXPECT_EQ(game.findByClass("LevelScreen").size(), 1u) << "left through the exit dialog";
-    EXPECT_TRUE(game.audio().loopingEffects().empty()) << "no tool's loop plays on";
+    // 7 s: a curtain the monkey started has driven out.
+    leveltest::expectTheBotFinishes(game, monkey, "CarWashLevel2", 7.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WashMonkey,
