@@ -45,8 +45,8 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
         if (e.button.button != SDL_BUTTON_LEFT)
             break;
         const engine::Vec2 p = mouse.toWindowPixels(float(e.button.x), float(e.button.y));
-        if (ads.covering())
-            ads.mouseDown(p);
+        if (ads->covering())
+            ads->mouseDown(p);
         else if (dialogs.isOpen())
             dialogs.mouseDown(p, pixels);
         else if (!botPlaying)
@@ -63,8 +63,8 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
         const engine::Vec2 p = mouse.toWindowPixels(float(e.button.x), float(e.button.y));
         if (mouse.held())
             mouse.buttonUp(float(e.button.x), float(e.button.y));
-        else if (ads.covering())
-            ads.mouseUp(p);
+        else if (ads->covering())
+            ads->mouseUp(p);
         else if (dialogs.isOpen())
             dialogs.mouseUp(p, pixels);
         break;
@@ -74,8 +74,8 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
             break;
         if (isBackKey(e.key.keysym.sym)) {
             // The topmost thing on screen hears the back key; the game only when nothing covers it.
-            if (ads.covering())
-                ads.escape();
+            if (ads->covering())
+                ads->escape();
             else if (dialogs.isOpen())
                 dialogs.escape();
             else if (!botPlaying) {
@@ -83,7 +83,7 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
                 engine::Director::instance().queueKey(engine::KeyCode::Back, true);
             }
         } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-            if (!ads.covering())
+            if (!ads->covering())
                 dialogs.enter();
         }
         break;
@@ -148,7 +148,7 @@ void DesktopGame::Impl::windowResized() {
     pixels = area.size;
     engine::Director::instance().setWindowSizeInPixels(pixels);
     mouse.setWindow({float(pw), float(ph)}, {float(ww), float(wh)}, area);
-    ads.setWindowPixels(pixels);
+    ads->setWindowPixels(pixels);
     printEvent(
         common::JsonLine("window")
             .raw("size", numbersJson({float(pw), float(ph)}))

@@ -150,7 +150,8 @@ int DesktopGame::run() {
 // --- set-up -------------------------------------------------------------------------------------------
 
 DesktopGame::Impl::Impl(DesktopOptions o, std::chrono::steady_clock::time_point t0)
-    : options(std::move(o)), started(t0), handoff(!options.headless && !options.autoplay) {}
+    : options(std::move(o)), started(t0), ads(makeHostAdKit(options.pretendAds)),
+      handoff(!options.headless && !options.autoplay) {}
 
 DesktopGame::Impl::~Impl() {
     shutDown();
@@ -277,10 +278,12 @@ void DesktopGame::Impl::installServices() {
     }
     d.setSettings(options.wrapSettings ? options.wrapSettings(std::move(settings)) : std::move(settings));
     analytics = std::make_unique<JsonlAnalytics>(dataDir + "/analytics.jsonl");
-    ads.setWindowPixels(pixels);
-    ads.setAutoClose(options.autoplay);
+    ads->setWindowPixels(pixels);
+    ads->setAutoClose(options.autoplay);
+    ads->setShownHook(
+        [this](const std::string& name) { printEvent(common::JsonLine("ad").str("shown", name)); });
     installHostMethods();
-    platform::install({&ads, analytics.get(), &host, &handoff});
+    platform::install({ads.get(), analytics.get(), &host, &handoff});
     d.setObserver(this);
     if (renderer)
         d.setRenderer(this);
@@ -312,9 +315,9 @@ int DesktopGame::Impl::loop() {
         if (quit)
             break;
         // An overlay that opened under a held mouse ends the game's touch.
-        if (dialogs.isOpen() || ads.covering())
+        if (dialogs.isOpen() || ads->covering())
             mouse.cancel();
-        ads.tick(d.animationInterval());
+        ads->tick(d.animationInterval());
         handoff.reap();
         if (d.isAnimating()) {
             if (botPlaying && !bot->beforeFrame())
@@ -371,7 +374,7 @@ void DesktopGame::Impl::afterHeadlessFrame() {
 
 void DesktopGame::Impl::collectOverlays() {
     overlay.clear();
-    ads.draw(painter, overlay);
+    ads->draw(painter, overlay);
     dialogs.draw(painter, overlay, pixels);
 }
 

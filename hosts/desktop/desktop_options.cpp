@@ -129,6 +129,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.culling = false;
         } else if (a == "--full-redraw") {
             o.partialRedraw = false;
+        } else if (a == "--pretend-ads") {
+            o.pretendAds = true;
         } else {
             parsed.error = "unknown option '" + a + "'";
             break;
@@ -159,6 +161,8 @@ std::string usageText() {
            levelList() +
            "  --no-culling          draw even what later opaque pictures hide (comparisons)\n"
            "  --full-redraw         draw every frame whole, not only what changed (comparisons)\n"
+           "  --pretend-ads         show pretend ads (a banner, full-window ads) to try the\n"
+           "                        game's ad paths; without it no ad is ever shown\n"
            "  --help                this text\n"
            "\n"
            "Exit codes: 0 done, 1 no display or renderer, 2 bad options, asset or data folder,\n"

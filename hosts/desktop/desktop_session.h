@@ -13,12 +13,12 @@
 #include "hosts/desktop/desktop_handoff.h"
 #include "hosts/desktop/dialog_overlay.h"
 #include "hosts/desktop/frame_pacer.h"
+#include "hosts/desktop/host_ad_kit.h"
 #include "hosts/desktop/jsonl_analytics.h"
 #include "hosts/desktop/mouse_touch.h"
 #include "hosts/desktop/overlay_painter.h"
 #include "hosts/desktop/process_meter.h"
 #include "hosts/desktop/screenshot_plan.h"
-#include "hosts/desktop/simulated_ad_kit.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -78,7 +78,7 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     OverlayPainter painter;
     engine::DrawList overlay; // kept between frames for its storage
 
-    SimulatedAdKit ads;
+    std::unique_ptr<HostAdKit> ads; // no fill, or pretend ads with --pretend-ads
     std::unique_ptr<JsonlAnalytics> analytics;
     DesktopHandoff handoff;
     common::HostMethodTable host;

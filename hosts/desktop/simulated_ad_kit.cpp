@@ -67,7 +67,8 @@ void SimulatedAdKit::show(const std::string& name) {
     if (p->kind == Kind::Banner) {
         if (p->state == State::Ready || p->state == State::Showing) {
             p->state = State::Showing;
-            bannerVisible_ = true;
+            if (!std::exchange(bannerVisible_, true) && shown_)
+                shown_(name);
         }
         return;
     }
@@ -79,6 +80,8 @@ void SimulatedAdKit::show(const std::string& name) {
     p->clock = 0;
     p->rewarded = false;
     closePressed_ = false;
+    if (shown_)
+        shown_(name);
     post([name](platform::AdKitListener& l) { l.adViewWillPresentScreen(name); });
 }
 

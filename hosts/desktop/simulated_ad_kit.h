@@ -1,21 +1,18 @@
 #pragma once
 // An ad kit that shows pretend ads in the window: the "home" banner as a bar at the bottom,
 // "gameover" and "rewarded" full-window with a close button. Loads take a little while, as on a
-// phone, and every listener callback is delivered from tick(), on the main loop.
+// phone, and every listener callback is delivered from tick(), on the main loop. Started with
+// --pretend-ads, to try the game's ad paths.
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "engine/math/vec2.h"
-#include "engine/platform/ad_kit.h"
-#include "engine/render/draw_list.h"
+#include "hosts/desktop/host_ad_kit.h"
 
 namespace desktop {
 
-class OverlayPainter;
-
-class SimulatedAdKit : public platform::AdKit {
+class SimulatedAdKit : public HostAdKit {
 public:
     enum class Kind { Banner, Interstitial, Rewarded };
     enum class State { Idle, Loading, Ready, Showing };
@@ -34,17 +31,17 @@ public:
 
     // --- the host ------------------------------------------------------------------------------
     // Advances loads and countdowns by dt seconds, then delivers the callbacks due.
-    void tick(double dt);
-    void setWindowPixels(engine::Size pixels) { window_ = pixels; }
-    // Full-window ads close themselves (the autoplay bot cannot see them).
-    void setAutoClose(bool on) { autoClose_ = on; }
-    // A full-window ad covers the game: it takes the mouse and the keys.
-    bool covering() const;
-    void mouseDown(engine::Vec2 pixels);
-    void mouseUp(engine::Vec2 pixels);
-    // Escape on a full-window ad closes it, as the phone's back key does.
-    void escape();
-    void draw(OverlayPainter& painter, engine::DrawList& out);
+    void tick(double dt) override;
+    void setWindowPixels(engine::Size pixels) override { window_ = pixels; }
+    void setAutoClose(bool on) override { autoClose_ = on; }
+    void setShownHook(std::function<void(const std::string& name)> hook) override {
+        shown_ = std::move(hook);
+    }
+    bool covering() const override;
+    void mouseDown(engine::Vec2 pixels) override;
+    void mouseUp(engine::Vec2 pixels) override;
+    void escape() override;
+    void draw(OverlayPainter& painter, engine::DrawList& out) override;
 
     State state(const std::string& name) const;
     bool bannerVisible() const { return bannerVisible_; }
@@ -74,6 +71,7 @@ private:
     Placements placements_;
     std::vector<std::function<void(platform::AdKitListener&)>> pending_;
     platform::AdKitListener* listener_ = nullptr;
+    std::function<void(const std::string& name)> shown_;
     engine::Size window_{1024, 768};
     bool bannerVisible_ = false;
     bool autoClose_ = false;

@@ -1,4 +1,4 @@
-// glimmoto in a web page: the desktop game's window, input, overlays and pretend ads, with the
+// glimmoto in a web page: the desktop game's window, input, overlays and ad kit, with the
 // canvas as its window, the preloaded asset pack and a data folder kept in the browser.
 #include <chrono>
 #include <cstdint>
@@ -51,9 +51,11 @@ int main() {
     options.windowWidth = EM_ASM_INT({ return Math.max(1, window.innerWidth | 0); });
     options.windowHeight = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
     // "?events": the game's event lines (scenes, dialogs) go to the console. "?autoplay": the bot
-    // plays the tour (pretend ads close themselves), then the mouse takes over.
+    // plays the tour, then the mouse takes over. "?pretend-ads": pretend ads to try the game's ad
+    // paths (with the bot they close themselves); without it no ad is ever shown.
     options.printSceneEvents = addressHas("events");
     options.autoplay = addressHas("autoplay");
+    options.pretendAds = addressHas("pretend-ads");
     options.seed = addressSeed();
     options.wrapSettings =
         [](std::unique_ptr<engine::SettingsStore> inner) -> std::unique_ptr<engine::SettingsStore> {

@@ -59,7 +59,7 @@ try {
       }
     },
   });
-  await page.send('Page.navigate', { url: `http://127.0.0.1:${server.address().port}/index.html?events&autoplay&seed=${seed}` });
+  await page.send('Page.navigate', { url: `http://127.0.0.1:${server.address().port}/index.html?events&autoplay&pretend-ads&seed=${seed}` });
   let finished = null;
   for (let lastShot = Date.now(); !finished; await sleep(100)) {
     finished = page.lines.find((l) => /^\[[^\]]*\] autoplay: /.test(l) || /^autoplay: /.test(l));

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "engine/settings/sqlite_settings_store.h"
 #include "hosts/desktop/desktop_game.h"
 #include "support/program_runner.h"
 
@@ -164,6 +165,48 @@ TEST_F(DesktopProgram, TheHeadlessBotPlaysALevelAnswersTheDialogAndEndsOnLevelSe
     std::string all((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find(R"({"event":"MainScreen")"), std::string::npos) << all;
     EXPECT_NE(all.find(R"("item_id":)"), std::string::npos) << all;
+}
+
+TEST_F(DesktopProgram, NoAdIsShownUnlessPretendAdsAreAskedFor) {
+    struct Case {
+        std::vector<std::string> extra;
+        std::vector<std::string> adsShown; // in order
+        bool bannerRoom;                   // the scene squeezed to leave the banner room
+    };
+    const Case cases[] = {
+        {{}, {}, false},
+        // The banner once loaded (and again after the exit dialog), the interstitial on the way in.
+        {{"--pretend-ads"}, {"home", "gameover", "home"}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string data = dir + "/data" + std::to_string(c.extra.size());
+        std::vector<std::string> args = {"--headless", "--seed",  "3",          "--data",
+                                         data,         "--level", "TyreRepair", "--print-scene-events"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const std::string label = c.extra.empty() ? "no options" : c.extra.front();
+        Finished f = glimmoto(args, 120s);
+        ASSERT_TRUE(f.exited) << label << "\n" << f.err;
+        ASSERT_EQ(f.code, kExitOk) << label << "\n" << f.err;
+        // Into the level through the loading scene either way, and out through the dialog.
+        for (const char* scene : {R"("name":"LoadingScreen")", R"("name":"TyreRepair")"})
+            EXPECT_NE(f.out.find(scene), std::string::npos) << label << ": " << scene;
+        std::vector<std::string> shown;
+        const std::string mark = R"("ev":"ad","shown":")";
+        for (auto at = f.out.find(mark); at != std::string::npos; at = f.out.find(mark, at + 1)) {
+            const auto from = at + mark.size();
+            shown.push_back(f.out.substr(from, f.out.find('"', from) - from));
+        }
+        EXPECT_EQ(shown, c.adsShown) << label;
+        // The game only ever shows what the kit has loaded.
+        EXPECT_EQ(f.err.find("not loaded"), std::string::npos) << label << "\n" << f.err;
+        auto store = engine::SqliteSettingsStore::open(data + "/settings.sqlite");
+        ASSERT_TRUE(store) << label;
+        const float scale = store->getFloat("AdScale", 0);
+        if (c.bannerRoom)
+            EXPECT_NEAR(scale, 1 - 50.0f / 768, 1e-4) << label;
+        else
+            EXPECT_EQ(scale, 1.0f) << label << ": full height, with no banner to leave room for";
+    }
 }
 
 } // namespace

@@ -24,18 +24,16 @@ using testsupport::VirtualDisplay;
 using testsupport::xtool;
 
 // The title screen's play button: its top-centre rests at design (563, 318) in a layer shrunk to
-// 0.8 across about the screen centre, in a scene squeezed from the top to leave the banner room
-// (full height again while a dialog hides the banner). `down` is how far into the button.
-engine::Vec2 playButtonOnScreen(engine::Size window, bool bannerShown = true, float down = 0.4f) {
+// 0.8 across about the screen centre, in a scene at full height (no banner takes room from it
+// unless pretend ads are asked for). `down` is how far into the button.
+engine::Vec2 playButtonOnScreen(engine::Size window, float down = 0.4f) {
     engine::Image picture;
     float height = 120;
     if (engine::loadImage(std::string(GLIMMOTO_TEST_ASSETS) + "/MS_play-button.png", picture))
         height = float(picture.height);
-    const float bannerScale = bannerShown ? 1.0f - 50.0f / 768.0f : 1.0f;
     const float x = 512 + (563 - 512) * 0.8f;
     const float y = 318 - height * down; // inside the box whatever its pulse and tilt
-    const float yScene = 768 - (768 - y) * bannerScale;
-    return {x * window.width / 1024, (768 - yScene) * window.height / 768}; // top-left origin
+    return {x * window.width / 1024, (768 - y) * window.height / 768}; // top-left origin
 }
 
 class DesktopWindow : public ::testing::Test {
@@ -154,7 +152,7 @@ TEST_F(DesktopWindow, TheExitDialogTakesTheMouseAndItsYesClosesTheGame) {
     // While the dialog is up the play button underneath must not react (its lower part shows
     // below the dialog panel).
     std::this_thread::sleep_for(1200ms);
-    click(playButtonOnScreen({1024, 768}, false, 0.8f));
+    click(playButtonOnScreen({1024, 768}, 0.8f));
     EXPECT_FALSE(game->waitForLine(R"("name":"LevelScreen")", 1500ms)) << "a touch went through the dialog";
 
     std::smatch m;
