@@ -127,6 +127,33 @@ TEST_F(BodySteps, TheTowelCountRestartsWhenItLeavesTheCar) {
     up(finger);
 }
 
+// The rub sound comes with the towel's first touch of the car, not a beat later, and however
+// busily the towel rubs it plays at most once every 0.8 s.
+TEST_F(BodySteps, TheTowelRubsOnItsFirstTouchThenAtMostEveryEightTenthsOfASecond) {
+    playUpTo(Towel);
+    auto rubs = [this] {
+        std::vector<double> at;
+        for (const auto& e : game.events("audio"))
+            if (e.str("op") == "effect" && e.str("file") == "Towel Rub.mp3")
+                at.push_back(e.t());
+        return at;
+    };
+    ASSERT_TRUE(rubs().empty());
+    down(home(Towel));
+    finger = fingerFor(Towel, car);
+    move(finger); // straight onto the car
+    const double touched = engine::Director::instance().time();
+    ASSERT_EQ(rubs().size(), 1u) << "the first touch of the car rubs";
+    EXPECT_NEAR(rubs()[0], touched, 1e-6);
+    for (int f = 0; f < 110; ++f) // 1.83 s of rubbing, a move every frame, short of the 2 s count
+        move(finger + Vec2{f % 2 == 0 ? 6.0f : -6.0f, 0});
+    const std::vector<double> at = rubs();
+    ASSERT_EQ(at.size(), 3u) << "at 0, 0.8 and 1.6 s";
+    for (std::size_t i = 1; i < at.size(); ++i)
+        EXPECT_NEAR(at[i] - at[i - 1], 0.8, 1.01 / 60);
+    up(finger);
+}
+
 TEST_F(BodySteps, ThePaintGunCanMeetBothPatchesAtOnceAndNoLoopOutlivesIt) {
     playUpTo(PaintGun);
     // The gun hangs up and left of the finger: from here it reaches from one patch to the other.

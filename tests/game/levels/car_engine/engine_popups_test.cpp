@@ -108,6 +108,20 @@ TEST_F(EnginePopups, PipePartsGrowThenDropIntoTheirOwnPlaces) {
     down(inLevel(parts[3]));
     EXPECT_TRUE(parked(card()->children().back())) << "no arrow: nothing was picked";
     up(inLevel(parts[3]));
+    // Its empty box holds exactly one point: a touch landing on it picks nothing either. The part
+    // is moved to where a pixel's touch lands in the popup, so the touch meets it exactly.
+    {
+        Node* pop = popup();
+        const Vec2 pixel = game.designToWindow(pop->convertToWorldSpace(parts[3]->position()));
+        const Vec2 lands = pop->convertToNodeSpace(engine::Director::instance().windowToDesign(pixel));
+        parts[3]->setPosition(lands);
+        ASSERT_TRUE(parts[3]->boundingBox().contains(lands));
+        ASSERT_TRUE(game.touchDown(0, pixel));
+        game.frames(1);
+        EXPECT_EQ(parts[3]->localZOrder(), 1) << "a part at scale 0 is not picked at its own point";
+        ASSERT_TRUE(game.touchUp(0, pixel));
+        game.frames(1);
+    }
     game.advance(1.0);
 
     // Over another part's place it is not taken; let go, it glides home and holds picks 0.5 s.

@@ -163,6 +163,29 @@ TEST_F(EngineSteps, OnePourFillsTheCap) {
     EXPECT_EQ(effectsPlayed("Fuel_Filling.mp3"), 1);
 }
 
+// The fifth screw of the first pass sets all five back to 255 while its own turn still runs, so
+// when the screwdriver comes back for the second pass every screw has its arrow again.
+TEST_F(EngineSteps, TheSecondPassShowsAnArrowOnEveryScrew) {
+    for (int tool : {Screwdriver, Hammer, Torch, Brush, WaterCan})
+        playToolStep(tool);
+    game.advance(0.6);
+    playCables();
+    playPipes();
+    playLights();
+    game.advance(1.1); // the panel and bonnet are back
+    ASSERT_EQ(step(), 1);
+    down(inLevel(icons[Screwdriver]));
+    ASSERT_EQ(placedArrows(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const Vec2 screw = inLevel(screws[i]);
+        EXPECT_NEAR(arrows[i]->position().x, screw.x, 0.01f);
+        EXPECT_GE(arrows[i]->position().y, screw.y - 0.01f);
+        EXPECT_LE(arrows[i]->position().y, screw.y + 25.01f) << "jumping over the screw";
+    }
+    up(inLevel(icons[Screwdriver]));
+}
+
 TEST_F(EngineSteps, ASecondFingerWorksTheToolTheFirstHolds) {
     down(inLevel(icons[Screwdriver]));
     down(emptySpot(), 1);

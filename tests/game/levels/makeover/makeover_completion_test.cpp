@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "makeover_fixture.h"
+#include "toolkit/loading_screen.h"
 
 namespace makeover_test {
 namespace {
@@ -45,6 +46,41 @@ TEST_F(MakeoverCompletion, EightCategoriesFinishTheLevelAndEveryLaterChoiceCeleb
     tapCategory(2);
     flipPage();
     EXPECT_EQ(effectsPlayed("ViewDone.mp3"), 3);
+}
+
+// The setting button's pulse: 0.9 and back in 0.6 s, over and over.
+TEST_F(MakeoverCompletion, TheSettingButtonPulsesEverySixTenthsOfASecond) {
+    chooseInEveryCategory();
+    std::vector<int> lowFrames;
+    float before = setting->scaleX();
+    bool falling = true;
+    for (int frame = 0; frame < 4 * 36; ++frame) {
+        game->frames(1);
+        const float now = setting->scaleX();
+        if (falling && now > before) // the frame before was a low point
+            lowFrames.push_back(frame - 1);
+        falling = now < before || (now == before && falling);
+        before = now;
+    }
+    ASSERT_GE(lowFrames.size(), 3u);
+    for (std::size_t i = 1; i < lowFrames.size(); ++i)
+        EXPECT_EQ(lowFrames[i] - lowFrames[i - 1], 36) << "0.6 s from one low point to the next";
+}
+
+// The level never shows its next button; were it tapped, it would lead to level select
+// (loading scene 10), never to this level again.
+TEST_F(MakeoverCompletion, TheNextButtonLeadsToLevelSelectThroughLoadingSceneTen) {
+    next->setPosition({900, 300}); // brought where a finger reaches it
+    next->setScale(1);
+    tap(next);
+    game->advance(0.5);
+    auto* loading =
+        dynamic_cast<LoadingScreen*>(engine::Director::instance().runningScene()->children().front());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->sceneNumber, 10);
+    EXPECT_FALSE(loading->secondFlag);
+    game->advance(4.0);
+    EXPECT_EQ(game->findByClass("LevelScreen").size(), 1u);
 }
 
 TEST_F(MakeoverCompletion, TheFinishedLevelIsLeftThroughTheSettingButton) {

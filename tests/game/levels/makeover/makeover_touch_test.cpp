@@ -1,4 +1,6 @@
 // The three touch rules: page arrows, category buttons, thumbnails.
+#include <algorithm>
+
 #include "makeover_fixture.h"
 
 namespace makeover_test {
@@ -36,6 +38,21 @@ TEST_F(MakeoverTouch, EitherArrowTurnsTheShownCategoryToItsOtherPage) {
     }
     for (int c = 1; c < 8; ++c)
         EXPECT_FALSE(onSecondPage(c)) << "only the shown category turns";
+}
+
+// The arrow's pop: down to 0.9 over 0.2 s, back to full size over the next 0.2 s.
+TEST_F(MakeoverTouch, APageArrowPopsToNineTenthsInAFifthOfASecond) {
+    tap(arrowDown); // two frames: the pop began in the first and has run one
+    std::vector<float> scales{arrowDown->scaleX()};
+    for (int f = 0; f < 24; ++f) {
+        game->frames(1);
+        scales.push_back(arrowDown->scaleX());
+    }
+    const auto lowest = std::min_element(scales.begin(), scales.end());
+    EXPECT_NEAR(*lowest, 0.9f, 1e-4f);
+    EXPECT_EQ(lowest - scales.begin(), 11) << "0.9 on the twelfth frame of the pop, at 0.2 s";
+    EXPECT_FLOAT_EQ(scales[23], 1.0f) << "back at 0.4 s";
+    EXPECT_LT(scales[22], 1.0f);
 }
 
 TEST_F(MakeoverTouch, DecalCategoriesHoldThreeItemsOnTheirSecondPage) {

@@ -11,6 +11,8 @@ using WashFaults = WashLevel;
 class WashPraise : public WashLevel, public ::testing::WithParamInterface<int> {};
 
 // The praise of the soap, the towels and the end plays on after its step has given the tool back.
+// A towel goes back 0.2 s after its praise began, without the stops a lifted finger makes (its
+// completion made them already): stopping the last one-shot then would cut the praise.
 TEST_P(WashPraise, PlaysOnAfterItsStepGivesTheToolBack) {
     playSteps(GetParam());
     game.clearTrace();

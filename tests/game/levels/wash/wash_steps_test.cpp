@@ -113,6 +113,55 @@ TEST_F(WashSteps, SoapBubblesComeWithTheBrushAndStopWithTheLift) {
     EXPECT_TRUE(game.audio().loopingEffects().empty());
 }
 
+// The bubbles come out of the brush from the moment it is picked up, before it has moved at all.
+TEST_F(WashSteps, SoapBubblesStartAtTheBrushWhenItIsPickedUp) {
+    playShower();
+    down(home(Soap));
+    ASSERT_TRUE(soap->isActive());
+    EXPECT_EQ(soap->position(), hands[Soap]->position()) << "at the brush, not at the layer's origin";
+    EXPECT_EQ(soap->position(), home(Soap) + Vec2(0, 100));
+    up(home(Soap));
+}
+
+// The drops drip in place and each bubble stands where its drop was: a spot shown by a step is at
+// its home, however far its drip had taken it.
+TEST_F(WashSteps, SpotsStayAtTheirHomesThroughTheStepsThatShowThem) {
+    std::vector<Vec2> homes;
+    for (const Node* s : spots)
+        homes.push_back(s->position());
+    playShower();
+    for (int f = 0; f < 40; ++f) { // part of a drip: down by up to 10, then back
+        game.frames(1);
+        for (std::size_t k = 0; k < spots.size(); ++k) {
+            ASSERT_EQ(spots[k]->position().x, homes[k].x) << k;
+            ASSERT_LE(spots[k]->position().y, homes[k].y + 0.01f) << k;
+            ASSERT_GE(spots[k]->position().y, homes[k].y - 10.01f) << k;
+        }
+    }
+    playSoap();
+    for (std::size_t k = 0; k < spots.size(); ++k) {
+        EXPECT_EQ(pictureOf(spots[k]), "CW_Bubble.png") << k;
+        EXPECT_EQ(spots[k]->position(), homes[k]) << "bubble " << k << " at its home";
+    }
+}
+
+// A touch that ends with no tool in the hand leaves the last one-shot effect alone: here the soap's
+// praise, while a tap on the car picks nothing.
+TEST_F(WashSteps, ATouchWithNoToolInTheHandLeavesThePraisePlaying) {
+    playShower();
+    up(sweep(Soap, soapRows(), 110, 1000, 24));
+    std::vector<int> praise;
+    for (int n = 2; n <= 14; ++n)
+        for (int id : effectIds("Appreciation" + std::to_string(n) + ".mp3"))
+            praise.push_back(id);
+    ASSERT_EQ(praise.size(), 1u);
+    ASSERT_FALSE(stopped(praise[0]));
+    game.advance(1.1); // touches are held for 1 s after the step
+    tap({560, 330});
+    EXPECT_EQ(hands[Towel1]->position(), (Vec2{100000, 100000})) << "nothing was picked";
+    EXPECT_FALSE(stopped(praise[0])) << "the tap's end does not stop the praise";
+}
+
 TEST_F(WashSteps, TowelRubSoundsAtMostOnceEveryPointSixSeconds) {
     playShower();
     playSoap();
