@@ -14,10 +14,46 @@ namespace assetgen {
 namespace fs = std::filesystem;
 
 const std::vector<std::string>& pictureShapes() {
-    static const std::vector<std::string> shapes{
-        "rect",  "roundrect", "ellipse", "ring",   "arrow",  "star",    "tyre", "car",    "button",
-        "panel", "bar",       "drop",    "tool",   "bg",     "sparkle", "glow", "blob",   "crack",
-        "spots", "frame",     "strips",  "engine", "circle", "cable",   "pipe", "socket", "piece"};
+    static const std::vector<std::string> shapes{"rect",
+                                                 "roundrect",
+                                                 "ellipse",
+                                                 "ring",
+                                                 "arrow",
+                                                 "star",
+                                                 "tyre",
+                                                 "car",
+                                                 "button",
+                                                 "panel",
+                                                 "bar",
+                                                 "drop",
+                                                 "tool",
+                                                 "bg",
+                                                 "sparkle",
+                                                 "glow",
+                                                 "blob",
+                                                 "crack",
+                                                 "spots",
+                                                 "frame",
+                                                 "strips",
+                                                 "engine",
+                                                 "circle",
+                                                 "cable",
+                                                 "pipe",
+                                                 "socket",
+                                                 "piece",
+                                                 "socket-circle",
+                                                 "socket-triangle",
+                                                 "socket-square",
+                                                 "socket-star",
+                                                 "piece-circle",
+                                                 "piece-triangle",
+                                                 "piece-square",
+                                                 "piece-star",
+                                                 "lamp",
+                                                 "lamp-lit",
+                                                 "flame",
+                                                 "dust",
+                                                 "bonnet"};
     return shapes;
 }
 

@@ -10,7 +10,7 @@ bool drawPlainShape(Canvas& cv, const std::string& shape, float w, float h, Colo
 const std::vector<std::string>& subjectNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
-        for (const SubjectTable* t : {&toolSubjects(), &sceneSubjects(), &iconSubjects()})
+        for (const SubjectTable* t : {&toolSubjects(), &sceneSubjects(), &iconSubjects(), &heldSubjects()})
             for (const auto& [name, draw] : *t)
                 all.push_back(name);
         std::sort(all.begin(), all.end());
@@ -20,7 +20,7 @@ const std::vector<std::string>& subjectNames() {
 }
 
 bool drawSubject(Canvas& cv, const std::string& name, float w, float h, Color main) {
-    for (const SubjectTable* t : {&toolSubjects(), &sceneSubjects(), &iconSubjects()})
+    for (const SubjectTable* t : {&toolSubjects(), &sceneSubjects(), &iconSubjects(), &heldSubjects()})
         if (auto it = t->find(name); it != t->end()) {
             it->second(cv, Frac{w, h}, main);
             return true;

@@ -30,6 +30,10 @@ using SubjectTable = std::map<std::string, void (*)(Canvas&, Frac, Color)>;
 const SubjectTable& toolSubjects();  // subjects_tools.cpp
 const SubjectTable& sceneSubjects(); // subjects_scenes.cpp
 const SubjectTable& iconSubjects();  // subjects_icons.cpp
+const SubjectTable& heldSubjects();  // subjects_held.cpp
+
+// The popups' matching marks, by kind (0 circle, 1 triangle, 2 square, 3 star), r from the centre.
+Sdf markShape(int kind, P centre, float r);
 
 // Draws another subject in a part of the box (fractions of it), keeping its own proportions.
 void drawPart(Canvas& cv, const std::string& name, Frac f, float x0, float y0, float x1, float y1,

@@ -81,9 +81,23 @@ void apps(Canvas& cv, Frac f, Color main) {
 
 // Matching marks for the popups' loose parts and the places they go: a child matches shapes,
 // not numbers. A token is the filled shape, a slot its outline.
-Sdf markShape(int kind, Frac f) {
-    const P c = f(0.5f, 0.5f);
-    const float r = f.m() * 0.42f;
+Sdf markShapeIn(int kind, Frac f) {
+    return markShape(kind, f(0.5f, 0.5f), f.m() * 0.42f);
+}
+
+template <int Kind> void token(Canvas& cv, Frac f, Color main) {
+    inked(cv, markShapeIn(Kind, f), main, inkOf(f) * 0.7f);
+}
+
+template <int Kind> void slot(Canvas& cv, Frac f, Color main) {
+    const Sdf s = markShapeIn(Kind, f);
+    cv.fill(s, withAlpha(main, 0.3f));
+    cv.fill(sdf::outline(s, std::max(2.0f, f.m() * 0.07f)), main);
+}
+
+} // namespace
+
+Sdf markShape(int kind, P c, float r) {
     switch (kind) {
     case 0:
         return sdf::circle(c, r);
@@ -103,18 +117,6 @@ Sdf markShape(int kind, Frac f) {
     }
     }
 }
-
-template <int Kind> void token(Canvas& cv, Frac f, Color main) {
-    inked(cv, markShape(Kind, f), main, inkOf(f) * 0.7f);
-}
-
-template <int Kind> void slot(Canvas& cv, Frac f, Color main) {
-    const Sdf s = markShape(Kind, f);
-    cv.fill(s, withAlpha(main, 0.3f));
-    cv.fill(sdf::outline(s, std::max(2.0f, f.m() * 0.07f)), main);
-}
-
-} // namespace
 
 const SubjectTable& iconSubjects() {
     static const SubjectTable table{

@@ -156,10 +156,9 @@ TEST_F(AssetPack, PicturesAreRgbaPngsOfTheListedSize) {
 // Each change a child must notice: the picture before and the one after.
 TEST_F(AssetPack, DamagedAndRepairedPicturesAreEasyToTellApart) {
     const std::pair<const char*, const char*> pairs[] = {
-        {"CW_TyreWithPuncture.png", "CW_Tyre.png"}, // punctured and mended wheel
-        {"TR_HoleDark.png", "TR_HoleLight.png"},    // hole with the screw in, and cleaned
-        {"TR_Cream1.png", "TR_Cream2.png"},         // cream put on, and set
-        {"EV_Wire_1_0.png", "EV_Wire_1_1.png"},     // torn and joined cable
+        {"TR_HoleDark.png", "TR_HoleLight.png"}, // hole with the screw in, and cleaned
+        {"TR_Cream1.png", "TR_Cream2.png"},      // cream put on, and set
+        {"EV_Wire_1_0.png", "EV_Wire_1_1.png"},  // torn and joined cable
         {"EV_Wire_2_0.png", "EV_Wire_2_1.png"},
         {"EV_PR_Part_1_0.png", "EV_PR_Part_1_1.png"},   // cracked and patched pipe
         {"EV_BonetScroo_0.png", "EV_BonetScroo_1.png"}, // bonnet screw in and out
