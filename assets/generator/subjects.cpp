@@ -1,16 +1,28 @@
 #include "subjects.h"
 
 #include <algorithm>
+#include <span>
 
 namespace assetgen {
 
 bool drawPlainShape(Canvas& cv, const std::string& shape, float w, float h, Color c, std::optional<Color> c2,
                     const std::string& seedName); // shapes.cpp
 
+namespace {
+
+// Every file's table of subjects.
+std::span<const SubjectTable* const> allTables() {
+    static const SubjectTable* const tables[] = {&toolSubjects(), &sceneSubjects(), &iconSubjects(),
+                                                 &heldSubjects(), &badgeSubjects()};
+    return tables;
+}
+
+} // namespace
+
 const std::vector<std::string>& subjectNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
-        for (const SubjectTable* t : {&toolSubjects(), &sceneSubjects(), &iconSubjects(), &heldSubjects()})
+        for (const SubjectTable* t : allTables())
             for (const auto& [name, draw] : *t)
                 all.push_back(name);
         std::sort(all.begin(), all.end());
@@ -20,7 +32,7 @@ const std::vector<std::string>& subjectNames() {
 }
 
 bool drawSubject(Canvas& cv, const std::string& name, float w, float h, Color main) {
-    for (const SubjectTable* t : {&toolSubjects(), &sceneSubjects(), &iconSubjects(), &heldSubjects()})
+    for (const SubjectTable* t : allTables())
         if (auto it = t->find(name); it != t->end()) {
             it->second(cv, Frac{w, h}, main);
             return true;

@@ -31,6 +31,7 @@ const SubjectTable& toolSubjects();  // subjects_tools.cpp
 const SubjectTable& sceneSubjects(); // subjects_scenes.cpp
 const SubjectTable& iconSubjects();  // subjects_icons.cpp
 const SubjectTable& heldSubjects();  // subjects_held.cpp
+const SubjectTable& badgeSubjects(); // subjects_badges.cpp
 
 // The popups' matching marks, by kind (0 circle, 1 triangle, 2 square, 3 star), r from the centre.
 Sdf markShape(int kind, P centre, float r);

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "menus/main_screen.h"
+#include "toolkit/finished_jobs.h"
 #include "toolkit/level_table.h"
 #include "toolkit/loading_screen.h"
 #include "toolkit/scene_helpers.h"
@@ -45,14 +46,24 @@ bool LevelScreen::init() {
     strip->setPosition(-win.width * 0.5f * static_cast<float>(whichLevel), 0);
     for (const LevelRow& level : levelTable()) {
         const engine::Vec2 at{win.width * 0.5f * static_cast<float>(level.index + 1), win.height * 0.5f};
-        if (engine::Sprite* tile = createSprite(strip, level.tilePicture, at, 0, 1.0f, 1.0f))
+        if (engine::Sprite* tile = createSprite(strip, level.tilePicture, at, 0, 1.0f, 1.0f)) {
             tiles.emplace_back(tile);
+            if (isJobFinished(level.index))
+                addFinishedStar(tile);
+        }
     }
     dragging = false;
 
     scheduleOnce([this] { setTouchRegister(); }, 0.1f, "setTouchRegister");
     scheduleUpdate();
     return true;
+}
+
+void LevelScreen::addFinishedStar(engine::Sprite* tile) {
+    // A sticker on the tile's top right corner: it scales and scrolls with the tile, and a tap
+    // on it is a tap on the tile.
+    const engine::Size size = tile->contentSize();
+    createSprite(tile, "LS_Star.png", {size.width - 40, size.height - 36}, 1, 1.0f, 1.0f);
 }
 
 void LevelScreen::setTouchRegister() {

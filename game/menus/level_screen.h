@@ -25,6 +25,8 @@ private:
     void onKeyReleased(engine::KeyCode key);
     void chooseTile(std::size_t index);
     void snapStrip();
+    // The star on the tile of a job the player has finished.
+    void addFinishedStar(engine::Sprite* tile);
     // A tile's position in this layer's space.
     engine::Vec2 tilePosition(const engine::Sprite* tile) const;
 

@@ -4,6 +4,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
+#include "toolkit/finished_jobs.h"
 #include "toolkit/level_table.h"
 #include "toolkit/loading_screen.h"
 #include "toolkit/scene_helpers.h"
@@ -102,6 +103,10 @@ void LevelFrame::HoldTouchOFF(float seconds) {
 engine::Vec2 LevelFrame::storeTouchPoint(const engine::Touch& touch) {
     touchPoint = convertToNodeSpace(touch.location);
     return touchPoint;
+}
+
+void LevelFrame::jobFinished() {
+    markJobFinished(levelValues.level);
 }
 
 bool LevelFrame::onTouchBegan(const engine::Touch& touch) {

@@ -53,6 +53,8 @@ protected:
 
     // Converts a touch into the layer's space and stores it as the touch point.
     engine::Vec2 storeTouchPoint(const engine::Touch& touch);
+    // The job is done: level select shows a star on its tile from now on.
+    void jobFinished();
 
     setting_panel* controlPanel = nullptr;
     float wideOffset = 0;

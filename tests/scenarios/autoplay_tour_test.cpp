@@ -10,6 +10,7 @@
 #include "hosts/common/autoplay_strategy.h"
 #include "hosts/headless/headless_game.h"
 #include "sim_process.h"
+#include "toolkit/finished_jobs.h"
 #include "toolkit/level_frame.h"
 #include "toolkit/scene_helpers.h"
 
@@ -117,6 +118,9 @@ TEST(AutoplayTour, PlaysEveryJobToItsEndAndLeavesEachThroughTheExitDialog) {
     for (const auto& e : game.events("alert"))
         asked = asked || e.str("message") == "Are You Sure Do you Want To Exit ?";
     EXPECT_TRUE(asked);
+    // Back on level select at the end, every job's tile has its star.
+    EXPECT_EQ(game.store().getInt(kFinishedJobsKey, 0), 0b11111);
+    EXPECT_EQ(game.findByPicture("LS_Star.png").size(), 5u);
 }
 
 TEST(AutoplayTour, ALevelWithoutAStrategyIsLeftAndTheTourGoesOn) {

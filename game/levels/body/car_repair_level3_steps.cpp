@@ -244,6 +244,7 @@ void CarRepairLevel3::polishDone() {
     StopSFX();
     Appreciation();
     setParticle(this, winCenter(), true);
+    jobFinished();
     settingButton->runAction(repeatForever(sequence({scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f)})));
     panelLayer->runAction(moveBy(1.0f, {-1000, 0}));
 }

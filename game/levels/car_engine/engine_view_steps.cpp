@@ -78,6 +78,7 @@ void EngineView::setPanel(int stepNumber) {
         showIndication();
     } else if (stepNumber == 9) {
         setParticle(this, winCenter(), true);
+        jobFinished();
         settingButton->runAction(repeatForever(sequence({scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f)})));
     }
 }

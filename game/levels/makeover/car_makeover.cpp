@@ -216,5 +216,6 @@ void Car_Makeover::putItemOnCar(int c, int j) {
             return;
     // Every choice from now on celebrates again and adds one more pulse, as the level always has.
     setParticle(this, item->position(), true);
+    jobFinished();
     settingButton->runAction(repeatForever(sequence({scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f)})));
 }

@@ -103,5 +103,6 @@ void TyreRepair::finishWheel() {
         return;
     StopSFX();
     setParticle(this, winCenter(), true);
+    jobFinished();
     settingButton->runAction(repeatForever(sequence({scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f)})));
 }

@@ -170,6 +170,7 @@ void CarWashLevel2::endOfLevel() {
     toolTouchEnd();
     Appreciation();
     setParticle(this, winCenter(), true);
+    jobFinished();
     settingButton->runAction(repeatForever(sequence({scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f)})));
     dryer->stopAllActions();
     dryer->setPosition(kParkingPoint);
