@@ -5,6 +5,7 @@
 #include "engine/director/director.h"
 #include "engine/node/sprite.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/frame_renderer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/node/sprite.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
 #include "engine/settings/sqlite_settings_store.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/director/director.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
 #include "hosts/common/autoplay.h"
 #include "hosts/headless/headless_game.h"
 

@@ -1,5 +1,6 @@
 # The house's layers, checked from the include lines:
-#   engine/         includes nothing from game/ or hosts/;
+#   engine/         includes nothing from game/ or hosts/, and its headers no SDL header outside
+#                   engine/render/sdl/ (the SDL render target, which keeps SDL to itself);
 #   game/           includes nothing from hosts/ and no SDL, SQLite or JNI header;
 #   game/toolkit/   includes no level (game/levels/) and no menu (game/menus/): game/app wires them;
 #   hosts/NAME/     (every host folder) includes nothing from another host's folder: what two
@@ -73,6 +74,9 @@ foreach(file IN LISTS sources)
     endif()
     if(from_area STREQUAL "engine" AND to_area MATCHES "^(game|hosts/)")
       set(why "the engine knows nothing of the game or the hosts")
+    elseif(from_area STREQUAL "engine" AND shown MATCHES "\\.h$" AND NOT shown MATCHES "^engine/render/sdl/"
+           AND include MATCHES "^(SDL[^/]*/|SDL[_.])")
+      set(why "the engine's headers leave SDL to engine/render/sdl")
     elseif(from_area STREQUAL "game" AND to_area MATCHES "^hosts/")
       set(why "the game knows nothing of the hosts")
     elseif(from_area STREQUAL "game" AND include MATCHES "^(SDL[^/]*/|SDL[_.]|sqlite3|jni[._])")

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/sdl_blend.h"
-#include "engine/render/soft_copy.h"
+#include "engine/render/sdl/sdl_blend.h"
+#include "engine/render/sdl/soft_copy.h"
 
 namespace peers {
 

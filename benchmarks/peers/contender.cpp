@@ -9,7 +9,7 @@
 
 #include "benchmarks/peers/bare_sdl.h"
 #include "benchmarks/peers/frames.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
 #include "engine/texture/png_file.h"
 
 #if GLIMMOTO_WITH_SFML

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/frame_renderer.h"
 
 namespace engine {
 namespace {

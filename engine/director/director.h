@@ -27,13 +27,7 @@
 namespace engine {
 
 class DrawList;
-
-// Something that can draw a finished frame (a window, an off-screen target).
-class FrameRenderer {
-public:
-    virtual ~FrameRenderer() = default;
-    virtual void drawFrame(const DrawList& frame, Size designSize) = 0;
-};
+class FrameRenderer;
 
 // What the director tells the outside (the headless host turns these into trace lines).
 struct DirectorObserver {

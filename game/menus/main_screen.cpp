@@ -11,7 +11,7 @@
 #include "engine/director/director.h"
 #include "engine/particles/particle_system.h"
 #include "engine/platform/platform.h"
-#include "engine/render/render_texture.h"
+#include "engine/render/sdl/render_texture.h"
 #include "menus/level_screen.h"
 #include "toolkit/scene_helpers.h"
 

@@ -17,7 +17,7 @@
 #include "engine/node/layer.h"
 #include "engine/node/scene.h"
 #include "engine/platform/platform.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
 #include "engine/settings/sqlite_settings_store.h"
 #include "game/bridge/native_callbacks.h"
 #include "hosts/common/json_line.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/director/director.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
 #include "game/bridge/native_callbacks.h"
 #include "hosts/common/autoplay.h"
 #include "hosts/common/host_method_table.h"

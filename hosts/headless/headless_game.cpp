@@ -15,7 +15,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
 #include "engine/settings/sqlite_settings_store.h"
 #include "engine/texture/png_file.h"
 #include "engine/ui/label.h"

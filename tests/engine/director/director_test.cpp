@@ -7,6 +7,7 @@
 #include "engine/node/layer.h"
 #include "engine/node/sprite.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/frame_renderer.h"
 
 namespace engine {
 namespace {

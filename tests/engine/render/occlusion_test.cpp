@@ -9,8 +9,8 @@
 #include "engine/node/sprite.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/pixel_compare.h"
-#include "engine/render/render_texture.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl/render_texture.h"
+#include "engine/render/sdl/sdl_renderer.h"
 
 namespace engine {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/render/pixel_compare.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
 #include "support/program_runner.h"
 
 namespace engine {

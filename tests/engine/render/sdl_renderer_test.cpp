@@ -5,7 +5,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/node/sprite.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
 #include "engine/render/test_assets.h"
 
 namespace engine::fixtures {

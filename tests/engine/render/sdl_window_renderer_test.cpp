@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "engine/director/director.h"
 #include "engine/node/sprite.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
 #include "engine/render/test_assets.h"
 
 namespace engine::fixtures {

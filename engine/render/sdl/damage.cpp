@@ -1,4 +1,4 @@
-#include "engine/render/damage.h"
+#include "engine/render/sdl/damage.h"
 
 #include <algorithm>
 #include <cmath>

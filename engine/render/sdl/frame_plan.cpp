@@ -1,4 +1,4 @@
-#include "engine/render/frame_plan.h"
+#include "engine/render/sdl/frame_plan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,6 @@
 
 namespace engine {
 namespace {
-
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
 
 bool sameColour(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -43,17 +37,6 @@ bool isEvenRect(const SDL_Vertex* v) {
     const SDL_FPoint &t0 = v[0].tex_coord, &t1 = v[1].tex_coord, &t2 = v[2].tex_coord, &t3 = v[5].tex_coord;
     constexpr float kEps = 1e-6f;
     return std::abs(t1.x + t3.x - t0.x - t2.x) < kEps && std::abs(t1.y + t3.y - t0.y - t2.y) < kEps;
-}
-
-PixelRect bounds(const SDL_Vertex* v, std::uint32_t count) {
-    PixelRect r{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
-    for (std::uint32_t i = 1; i < count; ++i) {
-        r.x0 = std::min(r.x0, v[i].position.x);
-        r.y0 = std::min(r.y0, v[i].position.y);
-        r.x1 = std::max(r.x1, v[i].position.x);
-        r.y1 = std::max(r.y1, v[i].position.y);
-    }
-    return r;
 }
 
 double triangleArea(const SDL_Vertex* v, std::uint32_t count) {
@@ -97,6 +80,23 @@ void addPart(const SDL_Vertex* v, const PixelRect& part, std::vector<SDL_Vertex>
 
 } // namespace
 
+SDL_Rect rectOverlap(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+PixelRect pixelBounds(const SDL_Vertex* v, std::uint32_t count) {
+    PixelRect r{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+    for (std::uint32_t i = 1; i < count; ++i) {
+        r.x0 = std::min(r.x0, v[i].position.x);
+        r.y0 = std::min(r.y0, v[i].position.y);
+        r.x1 = std::max(r.x1, v[i].position.x);
+        r.y1 = std::max(r.y1, v[i].position.y);
+    }
+    return r;
+}
+
 void planFrame(const DrawList& list, Size designSize, int ow, int oh, const TextureLookup& lookup,
                FramePlan& out) {
     out.vertices.clear();
@@ -106,6 +106,74 @@ void planFrame(const DrawList& list, Size designSize, int ow, int oh, const Text
     addToPlan(list, designSize, ow, oh, lookup, out);
 }
 
+namespace {
+
+// A clip pushed in design points, as whole output pixels inside the clip around it.
+SDL_Rect clipInPixels(const Rect& r, float sx, float sy, int oh, const SDL_Rect& outer) {
+    const int x0 = int(std::lround(r.minX() * sx)), x1 = int(std::lround(r.maxX() * sx));
+    const int y0 = oh - int(std::lround(r.maxY() * sy)), y1 = oh - int(std::lround(r.minY() * sy));
+    const SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return rectOverlap(px, outer);
+}
+
+// What is known of a command's picture before its quads are looked at.
+struct PictureFacts {
+    PlannedTexture texture;
+    bool opaque = true; // flat colour, or a picture opaque throughout
+    PixelRect opaqueUv; // otherwise, where it surely is
+    PixelRect shownUv;  // where it draws anything, when not everywhere
+};
+
+PictureFacts pictureFacts(const DrawCommand& cmd, const PlannedTexture& texture) {
+    PictureFacts facts;
+    facts.texture = texture;
+    facts.opaque = !cmd.texture || texture.opaque;
+    if (facts.opaque) {
+        return facts;
+    }
+    const TexelRect& opaque = cmd.texture->opaqueRect();
+    const int w = int(cmd.texture->size().width), h = int(cmd.texture->size().height);
+    if (cmd.blend != BlendMode::Additive) {
+        facts.opaqueUv = surelyOpaqueUv(opaque, w, h);
+    }
+    // Blending weighs a picture's clear pixels by their alpha, 0, and adds nothing of them;
+    // premultiplied pictures may keep a colour there, so theirs are not left out.
+    if (cmd.blend == BlendMode::Alpha || cmd.blend == BlendMode::Additive) {
+        facts.shownUv = surelyClearOutside(cmd.texture->visibleRect(), w, h);
+    }
+    return facts;
+}
+
+// The piece of `step` vertices from `at` (already converted to pixels).
+PlannedPiece pieceAt(const FramePlan& out, std::uint32_t at, std::uint32_t step, int clip, BlendMode blend,
+                     const PictureFacts& facts) {
+    PlannedPiece piece;
+    piece.texture = facts.texture.texture;
+    piece.blend = blend;
+    piece.clip = clip;
+    piece.first = piece.source = at;
+    piece.count = piece.sourceCount = step;
+    const SDL_Vertex* v = out.vertices.data() + at;
+    bool alphaFull = true, alphaNone = true;
+    for (std::uint32_t i = 0; i < step; ++i) {
+        alphaFull = alphaFull && v[i].color.a == 255;
+        alphaNone = alphaNone && v[i].color.a == 0;
+    }
+    piece.faded = alphaNone && (blend == BlendMode::Alpha || blend == BlendMode::Additive);
+    piece.opaque = blend == BlendMode::None || (blend != BlendMode::Additive && facts.opaque && alphaFull);
+    piece.rect = step == 6 && isEvenRect(v);
+    if (piece.rect) {
+        piece.shownUv = facts.shownUv;
+    }
+    if (!piece.opaque && piece.rect && alphaFull) {
+        piece.opaqueUv = facts.opaqueUv;
+    }
+    piece.area = triangleArea(v, step);
+    return piece;
+}
+
+} // namespace
+
 void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const TextureLookup& lookup,
                FramePlan& out) {
     // Exact fit, each axis on its own; design y grows upwards, pixel rows downwards.
@@ -113,13 +181,9 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
     std::vector<int> stack; // open clips, innermost last
     for (const DrawCommand& cmd : list.commands()) {
         if (cmd.kind == DrawCommand::Kind::PushClip) {
-            const Rect& r = cmd.clip;
-            const int x0 = int(std::lround(r.minX() * sx)), x1 = int(std::lround(r.maxX() * sx));
-            const int y0 = oh - int(std::lround(r.maxY() * sy)), y1 = oh - int(std::lround(r.minY() * sy));
-            const SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
             const SDL_Rect outer =
                 stack.empty() ? SDL_Rect{0, 0, ow, oh} : out.clips[std::size_t(stack.back())];
-            out.clips.push_back(intersect(px, outer));
+            out.clips.push_back(clipInPixels(cmd.clip, sx, sy, oh, outer));
             stack.push_back(int(out.clips.size()) - 1);
             continue;
         }
@@ -150,44 +214,9 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
         const auto count = std::uint32_t(cmd.vertices.size());
         // Each quad a piece of its own, so each can be culled on its own.
         const std::uint32_t step = count % 6 == 0 ? 6 : count;
-        const bool pictureOpaque = !cmd.texture || texture.opaque;
-        const PixelRect opaqueUv =
-            pictureOpaque || cmd.blend == BlendMode::Additive
-                ? PixelRect{}
-                : surelyOpaqueUv(cmd.texture->opaqueRect(), int(cmd.texture->size().width),
-                                 int(cmd.texture->size().height));
-        // Blending weighs a picture's clear pixels by their alpha, 0, and adds nothing of them;
-        // premultiplied pictures may keep a colour there, so theirs are not left out.
-        const PixelRect shownUv =
-            pictureOpaque || !(cmd.blend == BlendMode::Alpha || cmd.blend == BlendMode::Additive)
-                ? PixelRect{}
-                : surelyClearOutside(cmd.texture->visibleRect(), int(cmd.texture->size().width),
-                                     int(cmd.texture->size().height));
+        const PictureFacts facts = pictureFacts(cmd, texture);
         for (std::uint32_t at = first; at < first + count; at += step) {
-            PlannedPiece piece;
-            piece.texture = texture.texture;
-            piece.blend = cmd.blend;
-            piece.clip = clip;
-            piece.first = piece.source = at;
-            piece.count = piece.sourceCount = step;
-            const SDL_Vertex* v = out.vertices.data() + at;
-            bool alphaFull = true, alphaNone = true;
-            for (std::uint32_t i = 0; i < step; ++i) {
-                alphaFull = alphaFull && v[i].color.a == 255;
-                alphaNone = alphaNone && v[i].color.a == 0;
-            }
-            piece.faded = alphaNone && (cmd.blend == BlendMode::Alpha || cmd.blend == BlendMode::Additive);
-            piece.opaque = cmd.blend == BlendMode::None ||
-                           (cmd.blend != BlendMode::Additive && pictureOpaque && alphaFull);
-            piece.rect = step == 6 && isEvenRect(v);
-            if (piece.rect) {
-                piece.shownUv = shownUv;
-            }
-            if (!piece.opaque && piece.rect && alphaFull) {
-                piece.opaqueUv = opaqueUv;
-            }
-            piece.area = triangleArea(v, step);
-            out.pieces.push_back(piece);
+            out.pieces.push_back(pieceAt(out, at, step, clip, cmd.blend, facts));
         }
     }
 }
@@ -199,7 +228,7 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
     for (auto it = plan.pieces.rbegin(); it != plan.pieces.rend(); ++it) {
         PlannedPiece& piece = *it;
         const SDL_Vertex* v = plan.vertices.data() + piece.first;
-        const PixelRect whole = bounds(v, piece.count);
+        const PixelRect whole = pixelBounds(v, piece.count);
         // Only the part that shows picture coordinates inside shownUv draws anything.
         PixelRect shown = whole;
         if (piece.rect && !piece.shownUv.empty()) {

@@ -1,4 +1,4 @@
-#include "engine/render/soft_copy.h"
+#include "engine/render/sdl/soft_copy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +64,120 @@ int matching(const Axis& a, int at, int last, long long step, int& from) {
     return j;
 }
 
+// Mirrored: SDL blits, then mirrors the whole; one blit, checked pixel by pixel.
+bool mirroredRun(const Axis& a, int first, int last, std::vector<Run>& runs) {
+    if (first != 0 || last != a.size) {
+        return false;
+    }
+    const int from = a.texHi, width = std::max(1, std::abs(a.texHi - a.texLo));
+    const long long step = (static_cast<long long>(width) << 16) / a.size;
+    for (int i = 0; i < a.size; ++i) {
+        if (from + ((step / 2 + (a.size - 1 - i) * step) >> 16) != rasterTexel(a, i)) {
+            return false;
+        }
+    }
+    runs.push_back({a.lo, a.size, from, width});
+    return true;
+}
+
+// Nearly one texel a pixel (a picture drawn at its own size, which the rasteriser stretches by
+// the texel it takes off): a few runs of exactly one, which SDL copies without scaling, several
+// times faster than any scaled blit. False (runs left empty) when a few do not do it.
+bool oneToOneRuns(const Axis& a, int first, int last, int texels, std::vector<Run>& runs) {
+    constexpr std::size_t kMaxOnes = 4;
+    for (int at = first; at < last && runs.size() < kMaxOnes;) {
+        int from = 0;
+        const int pixels = matching(a, at, last, 1LL << 16, from);
+        if (pixels == 0 || from < 0 || from + pixels > texels) {
+            break;
+        }
+        runs.push_back({a.lo + at, pixels, from, pixels});
+        at += pixels;
+        if (at == last) {
+            return true;
+        }
+    }
+    runs.clear();
+    return false;
+}
+
+// Texels a pixel as a fraction p / q.
+struct Fraction {
+    long long p, q;
+};
+
+// The whole axis's fraction, and the convergents of span / size (none of one texel a pixel
+// unless those may be used).
+std::vector<Fraction> fractionsNear(int span, int size, bool unscaled) {
+    std::vector<Fraction> fractions{{std::max(1, span), size}};
+    long long num = span, den = size, h0 = 1, h1 = 0, k0 = 0, k1 = 1;
+    for (int terms = 0; den != 0 && terms < 12; ++terms) {
+        const long long t = num / den;
+        const long long h = t * h0 + h1, k = t * k0 + k1;
+        if (k > size) {
+            break;
+        }
+        if (h > 0 && (unscaled || h != k)) {
+            fractions.push_back({h, k});
+        }
+        h1 = h0, h0 = h, k1 = k0, k0 = k;
+        const long long rest = num % den;
+        num = den, den = rest;
+    }
+    return fractions;
+}
+
+// Scaled blits along an axis, each a whole number of periods of one of the fractions.
+struct RunFinder {
+    const Axis& a;
+    int last, texels;
+    bool unscaled;
+    std::vector<Fraction> fractions;
+
+    // A pixel alone, from its own texel (a blit of two texels onto one pixel takes the second).
+    Run lone(int at) const {
+        const int texel = int(rasterTexel(a, at));
+        return unscaled ? Run{at, 1, texel, 1} : Run{at, 1, texel - 1, 2};
+    }
+
+    // The longest blit from `at` among the fractions; else a pixel alone.
+    bool longest(int at, Run& best) const {
+        best = {at, 0, 0, 0};
+        for (const Fraction& f : fractions) {
+            const long long step = (f.p << 16) / f.q;
+            int from = 0;
+            const int periods = matching(a, at, last, step, from) / int(f.q);
+            const int pixels = periods * int(f.q), width = periods * int(f.p);
+            if (periods > 0 && pixels > best.pixels && from >= 0 && from + width <= texels) {
+                best = {at, pixels, from, width};
+            }
+        }
+        if (best.pixels > 0) {
+            return true;
+        }
+        best = lone(at);
+        return best.from >= 0;
+    }
+
+    // The run to take from `at`: a short one can leave the next start out of step, so a pixel
+    // alone first may do better.
+    bool next(int at, Run& best) const {
+        if (!longest(at, best)) {
+            return false;
+        }
+        Run after{}, afterLone{};
+        if (best.pixels < 32 && at + best.pixels < last && longest(at + best.pixels, after) &&
+            at + 1 < last) {
+            const Run single = lone(at);
+            if (single.from >= 0 && longest(at + 1, afterLone) &&
+                1 + afterLone.pixels > best.pixels + after.pixels) {
+                best = single;
+            }
+        }
+        return true;
+    }
+};
+
 // Blits whose nearest texels are the rasteriser's on every pixel of the axis; false when a few
 // dozen do not do it. A blit steps through the picture in 16.16 fixed point, rounded down, and
 // always starts half a step in; the rasteriser steps exactly. Over many pixels the blit falls a
@@ -78,105 +192,18 @@ bool axisRuns(const Axis& a, int first, int last, int texels, bool unscaled, std
         return false;
     }
     flip = a.texHi < a.texLo;
-    const int span = std::abs(a.texHi - a.texLo);
     if (flip) {
-        // Mirrored: SDL blits, then mirrors the whole; one blit, checked pixel by pixel.
-        if (first != 0 || last != a.size) {
-            return false;
-        }
-        const int from = a.texHi, width = std::max(1, span);
-        const long long step = (static_cast<long long>(width) << 16) / a.size;
-        for (int i = 0; i < a.size; ++i) {
-            if (from + ((step / 2 + (a.size - 1 - i) * step) >> 16) != rasterTexel(a, i)) {
-                return false;
-            }
-        }
-        runs.push_back({a.lo, a.size, from, width});
+        return mirroredRun(a, first, last, runs);
+    }
+    if (unscaled && oneToOneRuns(a, first, last, texels, runs)) {
         return true;
     }
-    // Nearly one texel a pixel (a picture drawn at its own size, which the rasteriser stretches
-    // by the texel it takes off): a few runs of exactly one, which SDL copies without scaling,
-    // several times faster than any scaled blit.
-    if (unscaled) {
-        constexpr std::size_t kMaxOnes = 4;
-        for (int at = first; at < last && runs.size() < kMaxOnes;) {
-            int from = 0;
-            const int pixels = matching(a, at, last, 1LL << 16, from);
-            if (pixels == 0 || from < 0 || from + pixels > texels) {
-                break;
-            }
-            runs.push_back({a.lo + at, pixels, from, pixels});
-            at += pixels;
-            if (at == last) {
-                return true;
-            }
-        }
-        runs.clear();
-    }
-    // Texels a pixel as fractions p / q: the whole axis, and the convergents of span / size.
-    struct Fraction {
-        long long p, q;
-    };
-    std::vector<Fraction> fractions{{std::max(1, span), a.size}};
-    {
-        long long num = span, den = a.size, h0 = 1, h1 = 0, k0 = 0, k1 = 1;
-        for (int terms = 0; den != 0 && terms < 12; ++terms) {
-            const long long t = num / den;
-            const long long h = t * h0 + h1, k = t * k0 + k1;
-            if (k > a.size) {
-                break;
-            }
-            if (h > 0 && (unscaled || h != k)) {
-                fractions.push_back({h, k});
-            }
-            h1 = h0, h0 = h, k1 = k0, k0 = k;
-            const long long rest = num % den;
-            num = den, den = rest;
-        }
-    }
-    // The longest blit from `at` among the fractions; else a pixel alone, from its own texel (a
-    // blit of two texels onto one pixel takes the second).
-    auto longest = [&](int at, Run& best) {
-        best = {at, 0, 0, 0};
-        for (const Fraction& f : fractions) {
-            const long long step = (f.p << 16) / f.q;
-            int from = 0;
-            const int periods = matching(a, at, last, step, from) / int(f.q);
-            const int pixels = periods * int(f.q), width = periods * int(f.p);
-            if (periods > 0 && pixels > best.pixels && from >= 0 && from + width <= texels) {
-                best = {at, pixels, from, width};
-            }
-        }
-        if (best.pixels > 0) {
-            return true;
-        }
-        const int texel = int(rasterTexel(a, at));
-        if (unscaled) {
-            best = {at, 1, texel, 1};
-        } else if (texel >= 1) {
-            best = {at, 1, texel - 1, 2};
-        } else {
-            return false;
-        }
-        return true;
-    };
+    const RunFinder finder{a, last, texels, unscaled,
+                           fractionsNear(std::abs(a.texHi - a.texLo), a.size, unscaled)};
     for (int at = first; at < last;) {
-        if (int(runs.size()) == kMaxRuns) {
-            return false;
-        }
         Run best{};
-        if (!longest(at, best)) {
+        if (int(runs.size()) == kMaxRuns || !finder.next(at, best)) {
             return false;
-        }
-        // A short run can leave the next start out of step: a pixel alone first may do better.
-        Run next{}, lone{}, afterLone{};
-        if (best.pixels < 32 && at + best.pixels < last && longest(at + best.pixels, next) && at + 1 < last) {
-            const int texel = int(rasterTexel(a, at));
-            lone = unscaled ? Run{at, 1, texel, 1} : Run{at, 1, texel - 1, 2};
-            if (lone.from >= 0 && longest(at + 1, afterLone) &&
-                1 + afterLone.pixels > best.pixels + next.pixels) {
-                best = lone;
-            }
         }
         runs.push_back({a.lo + best.at, best.pixels, best.from, best.width});
         at += best.pixels;

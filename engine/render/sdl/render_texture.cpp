@@ -1,11 +1,11 @@
-#include "engine/render/render_texture.h"
+#include "engine/render/sdl/render_texture.h"
 
 #include <filesystem>
 
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl/sdl_renderer.h"
 
 namespace engine {
 

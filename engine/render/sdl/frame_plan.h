@@ -9,6 +9,7 @@
 #include "engine/math/vec2.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/sdl/frame_stats.h"
 
 namespace engine {
 
@@ -37,25 +38,17 @@ struct FramePlan {
     std::vector<PlannedPiece> pieces;
 };
 
-// What culling did to the last frame: pieces drawn, skipped whole and trimmed, and how many
-// pixels the drawn ones fill, in screens.
-struct FrameStats {
-    std::size_t drawn = 0;
-    std::size_t culled = 0;
-    std::size_t trimmed = 0;
-    double filledPixels = 0;
-    double screens = 0;
-    std::size_t batches = 0; // draw calls
-    std::size_t uploads = 0; // pictures sent to the GPU
-    double redrawn = 0;      // frames: the part of the output cleared and drawn again, 0..1
-};
-
 // The SDL texture for a picture and whether the picture is opaque throughout.
 struct PlannedTexture {
     SDL_Texture* texture = nullptr;
     bool opaque = false;
 };
 using TextureLookup = std::function<PlannedTexture(const Texture*)>;
+
+// The part of both rectangles (empty, w or h 0, when they do not meet).
+SDL_Rect rectOverlap(const SDL_Rect& a, const SDL_Rect& b);
+// The bounding box of count vertices.
+PixelRect pixelBounds(const SDL_Vertex* v, std::uint32_t count);
 
 // Converts list (in design points) to pixels of an ow x oh output.
 void planFrame(const DrawList& list, Size designSize, int ow, int oh, const TextureLookup& lookup,

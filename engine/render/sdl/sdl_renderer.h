@@ -1,14 +1,15 @@
 #pragma once
 // Draws draw lists through SDL2's renderer: into a window (accelerated) or into an off-screen
-// software surface that needs no display (captures, headless screenshots).
+// software surface that needs no display (captures, headless screenshots). The only header of the
+// SDL render target that its users include; it names SDL's types without including SDL.
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/director/director.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/frame_plan.h"
+#include "engine/render/frame_renderer.h"
+#include "engine/render/sdl/frame_stats.h"
 #include "engine/texture/png_file.h"
 #include "engine/texture/texture.h"
 
@@ -17,8 +18,14 @@ struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Vertex;
+struct SDL_Color;
 
 namespace engine {
+
+struct FramePlan;
+struct PlannedPiece;
+struct PlannedTexture;
 
 class SdlRenderer : public FrameRenderer {
 public:
@@ -70,12 +77,18 @@ public:
 
 private:
     SdlRenderer();
+    struct PlanPass; // one drawPlan call: the clip SDL has and the batch being gathered
+
+    // Uploads (sdl_textures.cpp): the picture's SDL texture, made on first use.
     void* textureFor(const Texture* texture);
-    // Software rasteriser: draws the converted vertices in pieces it renders right.
-    void drawInPieces(SDL_Texture* texture, int ow, int oh);
-    // Draws the plan's visible pieces, runs of one picture, blend and clip in one call each;
-    // with a region, only what falls inside it.
+    PlannedTexture lookup(const Texture* texture);
+    // Drawing (sdl_draw_plan.cpp): the plan's visible pieces, runs of one picture, blend and clip
+    // in one call each; with a region, only what falls inside it.
     void drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region = nullptr);
+    void prepare(PlanPass& pass, const PlannedPiece& piece);
+    void flush(PlanPass& pass);
+    // SDL's own rasteriser (sdl_software.cpp): the gathered vertices in pieces it renders right.
+    void drawInPieces(SDL_Texture* texture, int ow, int oh);
     void drawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& pieces);
     // Off screen: works out the blits for a quad (into Uploads); false when it has none.
     bool planCopies(const PlannedPiece& piece, const SDL_Vertex* quad, const SDL_Rect& within, int ow,
@@ -83,7 +96,6 @@ private:
     void drawCopies(const PlannedPiece& piece);
     // The flat-colour picture holds `colour` over w x h texels from its corner.
     bool paintReady(int ow, int oh, SDL_Color colour, int w, int h);
-    PlannedTexture lookup(const Texture* texture);
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool software_ = false;   // SDL's own rasteriser: large pictures go in pieces

@@ -1,4 +1,4 @@
-#include "engine/render/sdl_blend.h"
+#include "engine/render/sdl/sdl_blend.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <vector>
 
-#include "engine/render/frame_plan.h"
+#include "engine/render/sdl/frame_plan.h"
 
 namespace engine {
 

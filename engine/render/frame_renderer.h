@@ -1,0 +1,16 @@
+#pragma once
+// Something that can draw a finished frame (a window, an off-screen target). The director hands
+// each frame's draw list to one; engine/render/sdl holds the one drawing through SDL.
+#include "engine/math/vec2.h"
+
+namespace engine {
+
+class DrawList;
+
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void drawFrame(const DrawList& frame, Size designSize) = 0;
+};
+
+} // namespace engine
