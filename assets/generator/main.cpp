@@ -15,6 +15,7 @@
 #include "manifest.h"
 #include "particles.h"
 #include "sound.h"
+#include "subjects.h"
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -132,12 +133,42 @@ void cutWindow(Canvas& canvas, const std::array<int, 4>& box, float widen) {
     canvas.erase(sdf::box(centre, half, 4));
 }
 
+// A tool drawn with its working end where the manifest says; the end must land on the drawing.
+bool drawTool(Canvas& canvas, const Entry& e, std::string& why) {
+    const float k = e.widen > 0 ? e.widen : 1.0f;
+    if (e.shape.find('+') != std::string::npos) {
+        why = "work= places a tool subject drawn alone, not " + e.shape;
+        return false;
+    }
+    return drawSubjectEndAt(canvas, e.shape, canvas.drawWidth(), float(canvas.height()), toColor(e.color),
+                            {e.work->x / k, e.work->y}, why);
+}
+
+// Whether the picture is drawn (not see-through) within a few pixels of the point.
+bool drawnNear(const std::vector<std::uint8_t>& rgba, int w, int h, Entry::PathPoint at) {
+    constexpr int kReach = 3;
+    for (int y = int(at.y) - kReach; y <= int(at.y) + kReach; ++y)
+        for (int x = int(at.x) - kReach; x <= int(at.x) + kReach; ++x)
+            if (x >= 0 && y >= 0 && x < w && y < h &&
+                rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] >= 128)
+                return true;
+    return false;
+}
+
 bool writePicture(const Entry& e, const fs::path& out, Labeller& labels, std::string& why) {
     Canvas canvas(e.width, e.height, e.widen);
-    drawShape(canvas, e);
+    if (!e.work)
+        drawShape(canvas, e);
+    else if (!drawTool(canvas, e, why))
+        return false;
     if (e.window)
         cutWindow(canvas, *e.window, e.widen);
     std::vector<std::uint8_t> pixels = canvas.rgba();
+    if (e.work && !drawnNear(pixels, e.width, e.height, *e.work)) {
+        why = "nothing is drawn at the working end " + std::to_string(int(e.work->x)) + "," +
+              std::to_string(int(e.work->y));
+        return false;
+    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), e.width, e.height, 32,
                                                               e.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
@@ -217,6 +248,26 @@ std::string sizeLine(const Entry& e) {
     return line.str();
 }
 
+// The tools' working ends, one line a picture, sorted by name: "FILE W H X Y", X and Y in pixels
+// of the picture as generated, from its top-left corner.
+std::string workingPoints(const Manifest& manifest) {
+    std::vector<std::string> lines;
+    for (const auto& e : manifest.entries) {
+        if (!e.work)
+            continue;
+        char at[64];
+        std::snprintf(at, sizeof at, " %d %d %.1f %.1f", e.width, e.height, double(e.work->x),
+                      double(e.work->y));
+        lines.push_back(quoted(e.file) + at);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text =
+        "# file W H X Y: a tool's working end, in pixels of its untrimmed picture from the top-left\n";
+    for (const auto& l : lines)
+        text += l + "\n";
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -288,6 +339,11 @@ int main(int argc, char** argv) {
         text += l + "\n";
     if (!writeFile(out / "manifest-sizes.txt", text.data(), text.size())) {
         std::fprintf(stderr, "cannot write manifest-sizes.txt\n");
+        return 1;
+    }
+    const std::string points = workingPoints(manifest);
+    if (!writeFile(out / "working-points.txt", points.data(), points.size())) {
+        std::fprintf(stderr, "cannot write working-points.txt\n");
         return 1;
     }
     std::printf("glimmoto-assetgen: %zu files in %s\n", manifest.entries.size(), out.string().c_str());

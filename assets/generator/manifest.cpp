@@ -199,6 +199,14 @@ bool parsePicture(const std::vector<std::string>& f, Entry& e, std::string& why)
                 box[0] + box[2] > e.width || box[1] + box[3] > e.height)
                 return fail(why, "window wants X,Y,W,H inside the picture, not " + f[i].substr(7));
             e.window = std::array<int, 4>{box[0], box[1], box[2], box[3]};
+        } else if (f[i].rfind("work=", 0) == 0 && !e.work) {
+            const std::string at = f[i].substr(5);
+            const std::size_t comma = at.find(',');
+            double x = 0, y = 0;
+            if (comma == std::string::npos || !parseDouble(at.substr(0, comma), x) ||
+                !parseDouble(at.substr(comma + 1), y) || x < 0 || y < 0 || x > e.width || y > e.height)
+                return fail(why, "work wants X,Y inside the picture, not " + at);
+            e.work = Entry::PathPoint{float(x), float(y)};
         } else if (f[i].rfind("path=", 0) == 0 && e.path.empty()) {
             if (!parsePath(f[i].substr(5), e.path))
                 return fail(why, "bad path " + f[i] + " (use path=x,y;x,y/x,y)");

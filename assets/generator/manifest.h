@@ -34,6 +34,9 @@ struct Entry {
         float x = 0, y = 0;
     };
     std::vector<std::vector<PathPoint>> path;
+    // A tool's working end (tip, nozzle, head, cloth...), in pixels of the file from its top-left
+    // corner: the subject is drawn with its end there, and the pack lists it for the tests.
+    std::optional<PathPoint> work;
     // sound
     std::string kind;
     double seconds = 0;

@@ -3,6 +3,7 @@
 // level tiles. Each is drawn in its box (w x h, from the canvas's current origin) with thick
 // outlines and flat colours, so it reads at a glance at the size the game shows it.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ const std::vector<std::string>& subjectNames();
 // False for a name that is no subject.
 bool drawSubject(Canvas& canvas, const std::string& name, float w, float h, Color main);
 
+// Where a tool subject's working end (tip, nozzle, head, cloth) is drawn, as fractions of its
+// box; none for a subject without one.
+std::optional<P> workingEnd(const std::string& name);
+// Draws the named tool as large as it fits in its w x h box with its working end at `end`
+// (drawing coordinates), keeping its proportions. False, with why, when the subject has no
+// working end or the point is too near an edge for it to fit at a readable size.
+bool drawSubjectEndAt(Canvas& canvas, const std::string& name, float w, float h, Color main, P end,
+                      std::string& why);
+
 // Shared by the subject files: an outlined shape, dark ink round a flat fill with a top light.
 void inked(Canvas& cv, const Sdf& shape, Color fill, float ink);
 // A box-fraction point (0..1 across and down the box).
@@ -27,11 +37,12 @@ struct Frac {
 };
 // The subjects of one file, by name.
 using SubjectTable = std::map<std::string, void (*)(Canvas&, Frac, Color)>;
-const SubjectTable& toolSubjects();  // subjects_tools.cpp
-const SubjectTable& sceneSubjects(); // subjects_scenes.cpp
-const SubjectTable& iconSubjects();  // subjects_icons.cpp
-const SubjectTable& heldSubjects();  // subjects_held.cpp
-const SubjectTable& badgeSubjects(); // subjects_badges.cpp
+const SubjectTable& toolSubjects();                // subjects_tools.cpp
+const SubjectTable& sceneSubjects();               // subjects_scenes.cpp
+const SubjectTable& iconSubjects();                // subjects_icons.cpp
+const SubjectTable& heldSubjects();                // subjects_held.cpp
+const SubjectTable& badgeSubjects();               // subjects_badges.cpp
+const std::map<std::string, P>& toolWorkingEnds(); // subjects_tools.cpp
 
 // The popups' matching marks, by kind (0 circle, 1 triangle, 2 square, 3 star), r from the centre.
 Sdf markShape(int kind, P centre, float r);

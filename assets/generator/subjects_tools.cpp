@@ -70,17 +70,19 @@ void towel(Canvas& cv, Frac f, Color main) {
     }
 }
 
-// Cream tube: crimped end on the left, cap on the right, a label with a drop on it.
+// Cream tube: the nozzle on the left (its cap is a picture of its own), the crimped end on the
+// right, a label with a drop on it.
 void creamTube(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
-    inked(cv, sdf::polygon({f(0.04f, 0.12f), f(0.74f, 0.26f), f(0.74f, 0.74f), f(0.04f, 0.88f)}), main, ink);
+    inked(cv, sdf::polygon({f(0.96f, 0.12f), f(0.26f, 0.26f), f(0.26f, 0.74f), f(0.96f, 0.88f)}), main, ink);
     for (int i = 0; i < 4; ++i)
-        cv.fill(sdf::capsule(f(0.06f, 0.2f + 0.2f * float(i)), f(0.12f, 0.2f + 0.2f * float(i)), f.h * 0.02f),
+        cv.fill(sdf::capsule(f(0.88f, 0.2f + 0.2f * float(i)), f(0.94f, 0.2f + 0.2f * float(i)), f.h * 0.02f),
                 shade(main, 0.6f));
-    cv.fill(sdf::box(f(0.44f, 0.5f), {f.w * 0.16f, f.h * 0.18f}, f.m() * 0.05f), kWhite);
-    drop(cv, f(0.44f, 0.58f), f.m() * 0.12f, shade(main, 0.9f));
-    inked(cv, sdf::box(f(0.79f, 0.5f), {f.w * 0.05f, f.h * 0.18f}), kSteel, ink);
-    inked(cv, sdf::box(f(0.9f, 0.5f), {f.w * 0.07f, f.h * 0.26f}, f.m() * 0.06f), kWhite, ink);
+    cv.fill(sdf::box(f(0.56f, 0.5f), {f.w * 0.16f, f.h * 0.18f}, f.m() * 0.05f), kWhite);
+    drop(cv, f(0.56f, 0.58f), f.m() * 0.12f, shade(main, 0.9f));
+    inked(cv, sdf::box(f(0.2f, 0.5f), {f.w * 0.06f, f.h * 0.2f}), kSteel, ink);
+    inked(cv, sdf::polygon({f(0.15f, 0.36f), f(0.03f, 0.42f), f(0.03f, 0.58f), f(0.15f, 0.64f)}), kSteel,
+          ink);
 }
 
 // Tyre plug: a round black rubber plug with a light rim.
@@ -109,12 +111,14 @@ void buffer(Canvas& cv, Frac f, Color main, bool turned) {
     cv.fill(sdf::box(f(0.5f, 0.8f), {f.w * 0.06f, f.h * 0.03f}), Color{0.95f, 0.3f, 0.2f, 1});
 }
 
+// Hammer: held by the end of its wooden handle at the lower right; the steel head at the upper
+// left strikes with its flat face, at the bottom.
 void hammer(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
-    inked(cv, sdf::capsule(f(0.62f, 0.3f), f(0.3f, 0.92f), f.m() * 0.08f), kWood, ink);
-    const Sdf head = sdf::polygon({f(0.3f, 0.14f), f(0.8f, 0.4f), f(0.9f, 0.24f), f(0.42f, 0.02f)});
-    inked(cv, head, main, ink);
-    cv.fill(sdf::capsule(f(0.42f, 0.12f), f(0.78f, 0.3f), f.m() * 0.02f), Color{1, 1, 1, 0.5f});
+    inked(cv, sdf::capsule(f(0.3f, 0.28f), f(0.93f, 0.9f), f.m() * 0.09f), kWood, ink);
+    inked(cv, sdf::polygon({f(0.19f, 0.04f), f(0.41f, 0.04f), f(0.37f, 0.38f), f(0.23f, 0.38f)}), main, ink);
+    inked(cv, sdf::box(f(0.3f, 0.42f), {f.w * 0.13f, f.h * 0.07f}, f.m() * 0.03f), main, ink);
+    cv.fill(sdf::capsule(f(0.25f, 0.08f), f(0.25f, 0.32f), f.m() * 0.02f), Color{1, 1, 1, 0.5f});
 }
 
 // Floor pump: barrel, T handle, foot, hose with a gauge.
@@ -126,21 +130,19 @@ void pump(Canvas& cv, Frac f, Color main) {
     inked(cv, sdf::box(f(0.45f, 0.58f), {f.w * 0.13f, f.h * 0.32f}, f.m() * 0.05f), main, ink);
     inked(cv, sdf::box(f(0.45f, 0.93f), {f.w * 0.32f, f.h * 0.05f}, f.m() * 0.03f),
           Color{0.2f, 0.2f, 0.22f, 1}, ink);
-    cv.fill(sdf::outline(sdf::polygon({f(0.58f, 0.8f), f(0.85f, 0.8f), f(0.85f, 0.45f)}), f.m() * 0.04f),
-            Color{0.12f, 0.12f, 0.13f, 1});
     inked(cv, sdf::circle(f(0.45f, 0.52f), f.m() * 0.09f), kWhite, ink * 0.6f);
     cv.fill(sdf::capsule(f(0.45f, 0.52f), f(0.5f, 0.47f), std::max(1.0f, f.m() * 0.015f)),
             Color{0.9f, 0.2f, 0.15f, 1});
 }
 
+// Oil can: a round can with its handle on the right and a long spout up to the left.
 void oilCan(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
-    inked(cv, sdf::polygon({f(0.55f, 0.45f), f(0.95f, 0.1f), f(0.98f, 0.15f), f(0.65f, 0.55f)}), kDarkSteel,
+    inked(cv, sdf::polygon({f(0.45f, 0.45f), f(0.03f, 0.06f), f(0.06f, 0.02f), f(0.55f, 0.38f)}), kDarkSteel,
           ink);
-    inked(cv, sdf::ellipse(f(0.42f, 0.68f), {f.w * 0.34f, f.h * 0.26f}), main, ink);
-    inked(cv, sdf::capsule(f(0.14f, 0.5f), f(0.2f, 0.82f), f.m() * 0.05f), shade(main, 0.7f), ink * 0.7f);
-    cv.fill(sdf::box(f(0.42f, 0.7f), {f.w * 0.16f, f.h * 0.08f}, 2), Color{0.98f, 0.85f, 0.2f, 1});
-    drop(cv, f(0.97f, 0.28f), f.m() * 0.04f, Color{0.55f, 0.4f, 0.1f, 1});
+    inked(cv, sdf::ellipse(f(0.58f, 0.68f), {f.w * 0.34f, f.h * 0.26f}), main, ink);
+    inked(cv, sdf::capsule(f(0.86f, 0.5f), f(0.8f, 0.82f), f.m() * 0.05f), shade(main, 0.7f), ink * 0.7f);
+    cv.fill(sdf::box(f(0.58f, 0.7f), {f.w * 0.16f, f.h * 0.08f}, 2), Color{0.98f, 0.85f, 0.2f, 1});
 }
 
 // Paint gun: body with a cup on top, a trigger below and a puff of paint at the nozzle.
@@ -158,14 +160,46 @@ void paintGun(Canvas& cv, Frac f, Color main) {
           ink * 0.6f);
 }
 
-// Welding torch with its flame.
+// Welding torch: a handle at the lower right, a steel neck out to a copper nozzle at the upper
+// left (the flame is a picture of its own, so that it can flicker).
 void torch(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
-    cv.fill(sdf::ellipse(f(0.2f, 0.22f), {f.w * 0.16f, f.h * 0.12f}), Color{1.0f, 0.6f, 0.1f, 0.9f}, 3);
-    cv.fill(sdf::ellipse(f(0.24f, 0.25f), {f.w * 0.08f, f.h * 0.06f}), Color{0.5f, 0.75f, 1.0f, 1}, 2);
-    inked(cv, sdf::capsule(f(0.32f, 0.3f), f(0.55f, 0.45f), f.m() * 0.04f), kSteel, ink * 0.7f);
+    inked(cv, sdf::capsule(f(0.16f, 0.3f), f(0.55f, 0.45f), f.m() * 0.045f), kSteel, ink * 0.7f);
+    inked(cv, sdf::polygon({f(0.03f, 0.27f), f(0.18f, 0.25f), f(0.18f, 0.36f), f(0.03f, 0.33f)}),
+          Color{0.8f, 0.45f, 0.2f, 1}, ink * 0.7f);
     inked(cv, sdf::capsule(f(0.55f, 0.45f), f(0.85f, 0.9f), f.m() * 0.1f), main, ink);
     inked(cv, sdf::circle(f(0.62f, 0.52f), f.m() * 0.07f), Color{0.2f, 0.55f, 0.25f, 1}, ink * 0.5f);
+}
+
+// A torch's flame blowing to the left out of a nozzle at the box's upper right: an outer flame of
+// the given colour round a bright blue core.
+void torchFlame(Canvas& cv, Frac f, Color main) {
+    const P base = f(0.97f, 0.16f);
+    cv.fill(sdf::unite(sdf::circle(base, f.m() * 0.1f), sdf::polygon({{base.x, base.y - f.m() * 0.1f},
+                                                                      f(0.2f, 0.3f),
+                                                                      {base.x, base.y + f.m() * 0.12f}})),
+            main, 4);
+    cv.fill(sdf::ellipse(f(0.72f, 0.2f), {f.w * 0.24f, f.m() * 0.07f}), shade(main, 1.6f), 3);
+    cv.fill(
+        sdf::polygon({{base.x, base.y - f.m() * 0.05f}, f(0.7f, 0.19f), {base.x, base.y + f.m() * 0.06f}}),
+        Color{0.45f, 0.7f, 1.0f, 1}, 2);
+}
+
+// Air hose of the floor pump: it leaves the barrel on the left, sags and rises to a brass chuck
+// at the upper right.
+void hose(Canvas& cv, Frac f, Color main) {
+    const float ink = inkOf(f) * 0.6f;
+    const P a = f(0.16f, 0.5f), c = f(0.52f, 1.25f), b = f(0.86f, 0.2f);
+    const auto at = [&](float t) {
+        const float u = 1 - t;
+        return P{u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y};
+    };
+    Sdf tube = sdf::circle(a, 0);
+    for (int i = 0; i < 16; ++i)
+        tube = sdf::unite(tube, sdf::capsule(at(float(i) / 16), at(float(i + 1) / 16), f.h * 0.09f));
+    inked(cv, tube, main, ink);
+    inked(cv, sdf::polygon({f(0.84f, 0.34f), f(0.92f, 0.02f), f(0.99f, 0.1f), f(0.9f, 0.38f)}),
+          Color{0.85f, 0.65f, 0.2f, 1}, ink);
 }
 
 // Hand shower: a round head on a handle, water falling from its holes.
@@ -364,8 +398,26 @@ const SubjectTable& toolSubjects() {
         {"wateringcan", wateringCan},
         {"dent", dent},
         {"gauge", gauge},
+        {"torchflame", torchFlame},
+        {"hose", hose},
     };
     return table;
+}
+
+// The working ends, as fractions of the subject's box: where the manifest's work= point puts them.
+const std::map<std::string, P>& toolWorkingEnds() {
+    static const std::map<std::string, P> ends{
+        {"screwpuller", {0.5f, 0.05f}},                                // the jaws' tips
+        {"spraybottle", {0.13f, 0.22f}},                               // the nozzle
+        {"towel", {0.5f, 0.5f}},         {"creamtube", {0.03f, 0.5f}}, // the nozzle
+        {"plug", {0.5f, 0.5f}},          {"buffer", {0.5f, 0.16f}},    // the pad
+        {"buffer2", {0.5f, 0.16f}},      {"hammer", {0.3f, 0.47f}},    // the head's face
+        {"oilcan", {0.05f, 0.04f}},                                    // the spout's mouth
+        {"paintgun", {0.12f, 0.46f}},                                  // the nozzle
+        {"torch", {0.04f, 0.3f}},                                      // the nozzle's mouth
+        {"hose", {0.95f, 0.07f}},                                      // the chuck
+    };
+    return ends;
 }
 
 } // namespace assetgen

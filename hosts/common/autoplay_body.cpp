@@ -110,8 +110,9 @@ Node* targetToWorkOn(int tool) {
 }
 
 // Where the finger goes (level space) so that the tool's working end sits on the target: the pump
-// and the torch test a point they carry, the hammer and the paint gun hang up and left from the
-// finger, the others hang 100 points above it.
+// and the torch test a point they carry, the hammer (180 x 110) and the paint gun (150 x 130) hang
+// up and left from the finger with their face and nozzle drawn at their centre, the others hang
+// 100 points above it.
 Vec2 fingerFor(int tool, const Node* target) {
     const Vec2 t = target->position();
     switch (tool) {
@@ -120,8 +121,9 @@ Vec2 fingerFor(int tool, const Node* target) {
     case 4:
         return t + Vec2{150, -120};
     case 1:
+        return t + Vec2{90, -55};
     case 3:
-        return t + Vec2{50, -20};
+        return t + Vec2{75, -65};
     default:
         return t - Vec2{0, 100};
     }

@@ -130,6 +130,7 @@ TEST_F(AssetGenerator, RejectsBadLinesWithTheirPlace) {
         {"sound a.mp3 speech 1", "a speech sound, and only a speech sound"},
         {"sound a.mp3 tap 1 text=\"Hi\"", "a speech sound, and only a speech sound"},
         {"widen lots", "widen wants one factor"},
+        {"picture a.png 40 40 hammer #ffffff work=20,50", "work wants X,Y inside the picture"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -147,9 +147,10 @@ protected:
         case Torch: // the probe at (torch x - 150, torch y + 120), the torch at the finger
             return t - Vec2{-150, 120};
         case Hammer:
-        case PaintGun: // hung by the lower right corner: the finger below right of the target, so
-                       // that the tool covers no neighbour
-            return t + Vec2{50, -20};
+        case PaintGun: { // hung by the lower right corner, the face or nozzle drawn at the centre
+            const engine::Size s = hands[static_cast<std::size_t>(tool)]->contentSize();
+            return t + Vec2{s.width / 2, -s.height / 2};
+        }
         default: // centred 100 above the finger
             return t - Vec2{0, 100};
         }
