@@ -146,26 +146,32 @@ void piece(Canvas& cv, const Entry& e, Color c, Color rim, int kind) {
     }
 }
 
-// A headlamp: chrome rim, reflector and glass; lit, it shines and holds its fitted pieces at
-// the places given (one of each kind in order: circle, triangle, square).
+// A headlamp in the box of the path's first two points: chrome rim, reflector and glass; lit,
+// it shines and holds its fitted pieces at the places that follow (one of each kind in order:
+// circle, triangle, square).
 void lamp(Canvas& cv, const Entry& e, Color c, Color rim, bool lit) {
-    const float w = cv.drawWidth(), h = float(cv.height());
-    const Sdf body = sdf::box({w / 2, h / 2}, {w / 2 - 2, h / 2 - 2}, std::min(w, h) * 0.16f);
+    const auto& box = e.path.front();
+    if (box.size() < 2)
+        return;
+    const P a = toP(box[0]), b = toP(box[1]);
+    const float w = b.x - a.x, h = b.y - a.y;
+    const Sdf body = sdf::box({(a.x + b.x) / 2, (a.y + b.y) / 2}, {w / 2, h / 2}, std::min(w, h) * 0.2f);
     cv.fill(body, shade(rim, 0.6f));
     cv.fill([body](P p) { return body(p) + 4; }, rim);
     cv.fill([body](P p) { return body(p) + 12; },
             [=](P p) {
-                const float dx = (p.x - w * 0.5f) / w, dy = (p.y - h * 0.45f) / h;
+                const float dx = (p.x - a.x - w * 0.5f) / w, dy = (p.y - a.y - h * 0.45f) / h;
                 const float t = std::clamp(std::sqrt(dx * dx + dy * dy) * 2.2f, 0.0f, 1.0f);
                 return mix(lit ? Color{1, 1, 0.93f, 1} : shade(c, 1.25f), lit ? c : shade(c, 0.8f), t);
             });
     if (lit)
-        for (std::size_t k = 0; k < e.path.size(); ++k) {
+        for (std::size_t k = 1; k < e.path.size(); ++k) {
             const P o = toP(e.path[k].front());
-            inked(cv, markShape(int(k), o, kMarkRadius), Color{1.0f, 0.95f, 0.45f, 1}, 4);
+            inked(cv, markShape(int(k - 1), o, kMarkRadius), Color{1.0f, 0.95f, 0.45f, 1}, 4);
         }
     // A glint across the glass.
-    cv.fill(sdf::capsule({w * 0.14f, h * 0.3f}, {w * 0.26f, h * 0.16f}, std::min(w, h) * 0.025f),
+    cv.fill(sdf::capsule({a.x + w * 0.1f, a.y + h * 0.45f}, {a.x + w * 0.22f, a.y + h * 0.2f},
+                         std::min(w, h) * 0.03f),
             Color{1, 1, 1, 0.6f}, 3);
 }
 
@@ -176,10 +182,10 @@ void flame(Canvas& cv, const Entry& e) {
     if (s.size() < 2)
         return;
     const P a = toP(s[0]), work = toP(s[1]);
-    const P tip{a.x + (work.x - a.x) * 1.9f, a.y + (work.y - a.y) * 1.9f};
+    const P tip{a.x + (work.x - a.x) * 2.4f, a.y + (work.y - a.y) * 2.4f};
     const float len = std::hypot(work.x - a.x, work.y - a.y);
     const P mid{(a.x + tip.x) / 2, (a.y + tip.y) / 2};
-    cv.fill(sdf::unite(sdf::capsule(a, mid, len * 0.28f), sdf::capsule(mid, tip, len * 0.12f)),
+    cv.fill(sdf::unite(sdf::capsule(a, mid, len * 0.36f), sdf::capsule(mid, tip, len * 0.16f)),
             Color{1.0f, 0.45f, 0.1f, 0.9f}, 3);
     cv.fill(sdf::unite(sdf::capsule(a, work, len * 0.2f), sdf::capsule(work, mid, len * 0.14f)),
             Color{1.0f, 0.85f, 0.25f, 1}, 2);

@@ -28,6 +28,19 @@ TEST_F(EngineLayout, FrameValuesOfTheEngineLevel) {
     EXPECT_TRUE(blackStrip);
 }
 
+// The screwdriver works 200 above the finger: a screw too low on the bonnet (a bigger bonnet
+// picture moves them all down) would need a finger below the screen.
+TEST_F(EngineLayout, EveryScrewIsReachedWithTheFingerOnScreen) {
+    const engine::Size win = engine::Director::instance().winSize();
+    for (std::size_t i = 0; i < screws.size(); ++i) {
+        const Vec2 finger = level->convertToWorldSpace(fingerFor(Screwdriver, inLevel(screws[i])));
+        EXPECT_GE(finger.y, 10) << "screw " << i;
+        EXPECT_LE(finger.y, win.height) << "screw " << i;
+        EXPECT_GE(finger.x, 0) << "screw " << i;
+        EXPECT_LE(finger.x, win.width) << "screw " << i;
+    }
+}
+
 TEST_F(EngineLayout, EveryPartWhereTheBayHasIt) {
     struct Row {
         const char* what;
