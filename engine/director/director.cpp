@@ -26,6 +26,7 @@ Director* Director::live() {
 Director::Director()
     : audio_(std::make_unique<SilentAudioEngine>()), settings_(std::make_unique<MemorySettingsStore>()) {
     g_lifetime = Lifetime::Alive;
+    textures_.setMemoryBudget(TextureCache::budgetForThisMachine());
 }
 
 Director::~Director() {
@@ -269,6 +270,7 @@ void Director::reset() {
     events_.removeAll();
     events_.setEnabled(true);
     textures_.removeAll();
+    textures_.setMemoryBudget(TextureCache::budgetForThisMachine());
     reported_.clear();
 
     hasView_ = false;

@@ -105,6 +105,7 @@ void ParticleSystem::setTotalParticles(int n) {
 }
 
 void ParticleSystem::stopSystem() {
+    ranOut_ = ranOut_ || (active_ && elapsed_ > 0); // not a system stopped before it ever ran
     active_ = false;
     elapsed_ = config_.duration;
     emitCounter_ = 0;
@@ -112,6 +113,7 @@ void ParticleSystem::stopSystem() {
 
 void ParticleSystem::resetSystem() {
     active_ = true;
+    ranOut_ = false;
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
@@ -199,6 +201,9 @@ void ParticleSystem::update(float dt) {
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
         ++i;
+    }
+    if (autoRemove_ && ranOut_ && particles_.empty()) {
+        removeFromParent(); // the scheduler lets an update remove its own node
     }
 }
 

@@ -71,6 +71,9 @@ public:
     // Clears particles and starts emitting again.
     void resetSystem();
     bool isActive() const { return active_; }
+    // A system that leaves its parent once it has run and stopped and its last particle is gone:
+    // for bursts, which would otherwise stay in the tree, updated every frame, drawing nothing.
+    void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     std::size_t particleCount() const { return particles_.size(); }
 
     void onEnter() override;
@@ -92,6 +95,8 @@ private:
     std::string file_;
     std::vector<Particle> particles_;
     bool active_ = true;
+    bool autoRemove_ = false;
+    bool ranOut_ = false; // stopped after running for a while (not created stopped)
     float elapsed_ = 0;
     float emitCounter_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <new>
 #include <png.h>
 #include <vector>
 #include <zlib.h>
@@ -124,8 +125,16 @@ bool decodePng(std::span<const std::uint8_t> file, Image& out, std::string& why)
     }
     out.width = int(width);
     out.height = int(height);
-    out.rgba.resize(std::size_t(width) * height * 4); // not zeroed: the decoder fills every byte
-    rows.resize(height);
+    bool allocated = true;
+    try {
+        out.rgba.resize(std::size_t(width) * height * 4); // not zeroed: the decoder fills every byte
+        rows.resize(height);
+    } catch (const std::bad_alloc&) {
+        allocated = false;
+    }
+    if (!allocated) {
+        png_error(png, "out of memory");
+    }
     for (png_uint_32 y = 0; y < height; ++y) {
         rows[y] = out.rgba.data() + std::size_t(y) * width * 4;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <png.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -15,9 +16,22 @@
 namespace engine {
 namespace {
 
+// Where the encoder's bytes go. Running out of memory is noted here rather than thrown through
+// libpng's C frames.
+struct Sink {
+    std::vector<std::uint8_t>& bytes;
+    bool failed = false;
+};
+
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    try {
+        if (!sink->failed) {
+            sink->bytes.insert(sink->bytes.end(), data, data + length);
+        }
+    } catch (const std::bad_alloc&) {
+        sink->failed = true;
+    }
 }
 
 void noFlush(png_structp) {}
@@ -39,13 +53,14 @@ bool encode(const Image& image, std::vector<std::uint8_t>& out) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &out, appendBytes, noFlush);
+    Sink sink{out};
+    png_set_write_fn(png, &sink, appendBytes, noFlush);
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return !sink.failed;
 }
 
 bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
@@ -132,7 +147,13 @@ bool savePng(const Image& image, const std::string& path, std::string& why) {
         return false;
     }
     std::vector<std::uint8_t> bytes;
-    if (!encode(image, bytes)) {
+    bool encoded = false;
+    try {
+        encoded = encode(image, bytes);
+    } catch (const std::bad_alloc&) {
+        encoded = false;
+    }
+    if (!encoded) {
         why = "the picture cannot be encoded";
         return false;
     }

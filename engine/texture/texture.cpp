@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "engine/base/log.h"
 #include "engine/texture/png_decoder.h"
@@ -35,24 +36,35 @@ bool Texture::decode() const {
     if (png_.empty()) {
         return !image_.rgba.empty();
     }
-    std::string why;
     const std::vector<std::uint8_t> file = std::move(png_);
     png_.clear();
-    if (!decodePng(file, image_, why) || image_.width != width_ || image_.height != height_) {
+    if (budget_ && !budget_->makeRoom(*this)) {
+        refused_ = true; // the budget has said why
+        return false;
+    }
+    std::string why;
+    bool ok = false;
+    try {
+        ok = decodePng(file, image_, why) && image_.width == width_ && image_.height == height_;
+        // Pictures with an alpha channel may still be opaque throughout (most backgrounds are),
+        // and most of the others have an opaque middle.
+        if (ok && !isWhole(opaqueRect_)) {
+            opaqueRect_ = findOpaqueRect(image_);
+            visibleRect_ = findVisibleRect(image_);
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        refused_ = true;
+        why = "out of memory";
+    }
+    if (!ok) {
         log("texture: picture \"%s\" could not be decoded (%s); it is not drawn", file_.c_str(),
             why.empty() ? "size changed" : why.c_str());
         image_ = {};
         opaqueRect_ = {};
         visibleRect_ = {};
-        return false;
     }
-    // Pictures with an alpha channel may still be opaque throughout (most backgrounds are), and
-    // most of the others have an opaque middle.
-    if (!isWhole(opaqueRect_)) {
-        opaqueRect_ = findOpaqueRect(image_);
-        visibleRect_ = findVisibleRect(image_);
-    }
-    return true;
+    return ok;
 }
 
 const Image& Texture::image() const {
@@ -119,7 +131,11 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
     if (size < 0 || size > (std::streamoff(1) << 28)) {
         return false;
     }
-    out.resize(std::size_t(size));
+    try {
+        out.resize(std::size_t(size));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     in.seekg(0);
     return bool(in.read(reinterpret_cast<char*>(out.data()), size));
 }

@@ -33,6 +33,15 @@ struct Image {
 };
 
 struct PngInfo;
+class Texture;
+
+// Asked before a picture's pixels are decoded whether they may take their room; the texture
+// cache answers from its memory budget.
+class DecodeBudget {
+public:
+    virtual ~DecodeBudget() = default;
+    virtual bool makeRoom(const Texture& texture) = 0;
+};
 
 class Texture : public RefCounted {
 public:
@@ -55,8 +64,15 @@ public:
     const TexelRect& opaqueRect() const;
     // The rectangle outside which every pixel is clear (see findVisibleRect), known once decoded.
     const TexelRect& visibleRect() const;
-    // What the decoded pixels take.
+    // What the decoded pixels take, or will.
     std::size_t pixelBytes() const { return std::size_t(width_) * std::size_t(height_) * 4; }
+    // What the pixels take now: nothing before decoding, nor for a picture that could not be.
+    std::size_t heldBytes() const { return image_.rgba.size(); }
+
+    // Decoding asks the budget first; a picture it has no room for (or that memory runs out
+    // for) is not drawn, and wasRefused() says so.
+    void setDecodeBudget(DecodeBudget* budget) { budget_ = budget; }
+    bool wasRefused() const { return refused_; }
 
     // A renderer may attach its own handle (an SDL texture); the deleter runs when this texture dies.
     void* rendererHandle() const { return handle_; }
@@ -73,6 +89,8 @@ private:
     mutable std::vector<std::uint8_t> png_; // the file, until decoded
     mutable TexelRect opaqueRect_;          // all of the picture when it is opaque throughout
     mutable TexelRect visibleRect_;
+    DecodeBudget* budget_ = nullptr;
+    mutable bool refused_ = false;
     mutable void* handle_ = nullptr;
     mutable std::function<void(void*)> deleter_;
 };

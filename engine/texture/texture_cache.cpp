@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "engine/base/file_paths.h"
 #include "engine/base/log.h"
@@ -14,8 +16,12 @@ Ref<Texture> TextureCache::get(const std::string& file) {
         return nullptr;
     }
     if (auto it = textures_.find(file); it != textures_.end()) {
-        it->second.lastUse = ++clock_;
-        return it->second.texture;
+        // A picture once refused for want of room gets another try when nothing else holds it.
+        if (!it->second.texture->wasRefused() || it->second.texture->referenceCount() > 1) {
+            it->second.lastUse = ++clock_;
+            return it->second.texture;
+        }
+        textures_.erase(it);
     }
     // One line per missing name, however often the game asks for it.
     if (reportedMissing_.count(file)) {
@@ -35,6 +41,7 @@ Ref<Texture> TextureCache::get(const std::string& file) {
         // Checked now, decoded when its pixels are first wanted (drawing, or loadAhead).
         Ref<Texture> texture(new (std::nothrow) Texture(file, std::move(bytes), info));
         if (texture) {
+            texture->setDecodeBudget(this);
             textures_[file] = {texture, ++clock_};
             trim();
         }
@@ -57,6 +64,7 @@ void TextureCache::removeAll() {
     std::unordered_map<std::string, Entry> doomed;
     doomed.swap(textures_);
     reportedMissing_.clear();
+    reportedNoRoom_.clear();
     queue_.clear();
 }
 
@@ -65,39 +73,72 @@ void TextureCache::setMemoryBudget(std::size_t bytes) {
     trim();
 }
 
+std::size_t TextureCache::budgetForThisMachine() {
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    std::uint64_t memory = std::uint64_t(512) * 8 * kMiB;
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0) {
+        memory = std::uint64_t(pages) * std::uint64_t(pageSize);
+    }
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        memory = std::min<std::uint64_t>(memory, limit.rlim_cur);
+    }
+    return std::size_t(std::clamp<std::uint64_t>(memory / 8, 64 * kMiB, 512 * kMiB));
+}
+
 std::size_t TextureCache::decodedBytes() const {
     std::size_t bytes = 0;
     for (const auto& [name, entry] : textures_) {
-        if (entry.texture->isDecoded()) {
-            bytes += entry.texture->pixelBytes();
-        }
+        bytes += entry.texture->heldBytes();
     }
     return bytes;
 }
 
 void TextureCache::trim() {
+    letUnusedGo(0);
+}
+
+std::size_t TextureCache::letUnusedGo(std::size_t room) {
     std::size_t bytes = decodedBytes();
-    if (bytes <= budget_) {
-        return;
+    if (bytes <= budget_ && room <= budget_ - bytes) {
+        return bytes;
     }
     // Only the cache holds these: letting one go frees its pixels.
     std::vector<std::pair<std::uint64_t, std::string>> unused;
     for (const auto& [name, entry] : textures_) {
-        if (entry.texture->referenceCount() == 1 && entry.texture->isDecoded()) {
+        if (entry.texture->referenceCount() == 1 && entry.texture->heldBytes() > 0) {
             unused.emplace_back(entry.lastUse, name);
         }
     }
     std::sort(unused.begin(), unused.end());
     std::vector<Ref<Texture>> doomed; // released once the map is consistent
     for (const auto& [lastUse, name] : unused) {
-        if (bytes <= budget_) {
+        if (bytes <= budget_ && room <= budget_ - bytes) {
             break;
         }
         auto it = textures_.find(name);
-        bytes -= it->second.texture->pixelBytes();
+        bytes -= it->second.texture->heldBytes();
         doomed.push_back(std::move(it->second.texture));
         textures_.erase(it);
     }
+    return bytes;
+}
+
+bool TextureCache::makeRoom(const Texture& texture) {
+    const std::size_t need = texture.pixelBytes();
+    const std::size_t bytes = letUnusedGo(need);
+    if (bytes <= budget_ && need <= budget_ - bytes) {
+        return true;
+    }
+    if (reportedNoRoom_.insert(texture.file()).second) {
+        constexpr std::size_t kMiB = std::size_t(1) << 20;
+        log("texture cache: picture \"%s\" (%g × %g, %zu MiB) finds no room in the %zu MiB kept for pictures "
+            "(%zu MiB in use); it is not drawn",
+            texture.file().c_str(), double(texture.size().width), double(texture.size().height),
+            (need + kMiB - 1) / kMiB, budget_ / kMiB, bytes / kMiB);
+    }
+    return false;
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& files) {

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures by file name, looked up through the director's asset roots. Pictures stay cached
 // across scenes until the memory they take passes a budget; then the ones no node uses go,
-// least recently asked for first.
+// least recently asked for first. The budget bounds every decoded picture of the cache: one
+// that finds no room even then is not decoded, is logged once and draws as missing.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -15,7 +16,7 @@ namespace engine {
 
 class FilePaths;
 
-class TextureCache {
+class TextureCache : private DecodeBudget {
 public:
     // What the decoded pictures may take before unused ones are let go.
     static constexpr std::size_t kDefaultBudget = std::size_t(128) << 20;
@@ -30,6 +31,10 @@ public:
     std::size_t size() const { return textures_.size(); }
 
     void setMemoryBudget(std::size_t bytes);
+    std::size_t memoryBudget() const { return budget_; }
+    // An eighth of what this process may take (the machine's memory or its address-space
+    // limit), between 64 and 512 MiB.
+    static std::size_t budgetForThisMachine();
     // What the cached pictures' decoded pixels take now.
     std::size_t decodedBytes() const;
 
@@ -50,10 +55,14 @@ private:
     };
     // Lets unused pictures go, oldest use first, until the decoded ones fit the budget.
     void trim();
+    // The same until bytes more would fit; the decoded bytes left.
+    std::size_t letUnusedGo(std::size_t room);
+    bool makeRoom(const Texture& texture) override;
 
     const FilePaths& paths_;
     std::unordered_map<std::string, Entry> textures_;
     std::unordered_set<std::string> reportedMissing_;
+    std::unordered_set<std::string> reportedNoRoom_;
     std::deque<std::string> queue_;
     std::size_t budget_ = kDefaultBudget;
     std::uint64_t clock_ = 0;

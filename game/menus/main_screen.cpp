@@ -249,7 +249,8 @@ void MainScreen::ParticlePos() {
     points.reserve(1000);
     points.insert(points.end(), {{302, 568}, {530, 714}, {728, 598}, {500, 490}});
     engine::ParticleSystem* system = trail.get();
-    // It stays in the layer afterwards.
+    // Once stopped and its last particle gone it leaves the layer: a trail per tap would pile up.
+    trail->setAutoRemoveOnFinish(true);
     trail->runAction(
         sequence({call([system] { system->resetSystem(); }), cardinalSplineTo(2.0f, points, 1.0f),
                   call([system] { system->stopSystem(); })}));

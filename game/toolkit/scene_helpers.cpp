@@ -107,6 +107,7 @@ void setParticle(engine::Node* parent, engine::Vec2 position, bool phaseComplete
         phaseComplete ? "PhaseCompleteParticle.plist" : "ToolCompleteParticle.plist");
     if (!burst)
         return;
+    burst->setAutoRemoveOnFinish(true); // a burst that has played out leaves the tree
     parent->addChild(burst, 1000);
     if (!phaseComplete) {
         burst->setPosition(position);

@@ -90,7 +90,8 @@ void ScriptRunner::frame() {
         return;
     // The next multiple of the interval after now; one shorter than a frame shoots every frame.
     nextShot_ += (std::floor((d.time() + 1e-9 - nextShot_) / shotEvery_) + 1) * shotEvery_;
-    if (!(nextShot_ > d.time() + 1e-9))
+    // An interval so short that the count of intervals overflows lands here too.
+    if (!(nextShot_ > d.time() + 1e-9) || !std::isfinite(nextShot_))
         nextShot_ = d.time() + 1e-9;
     char name[32];
     std::snprintf(name, sizeof name, "shot-%04d.png", ++shotCount_);
@@ -98,8 +99,31 @@ void ScriptRunner::frame() {
 }
 
 void ScriptRunner::run(std::istream& in) {
-    for (std::string line; std::getline(in, line);)
-        runLine(line);
+    std::streambuf* source = in.rdbuf();
+    std::string line;
+    bool tooLong = false, any = false;
+    for (int c = source->sbumpc();; c = source->sbumpc()) {
+        if (c != std::char_traits<char>::eof() && c != '\n') {
+            any = true;
+            if (line.size() < kMaxLineBytes)
+                line.push_back(char(c));
+            else
+                tooLong = true;
+            continue;
+        }
+        if (tooLong) {
+            error(line.substr(0, 64) + "...",
+                  "line too long: at most " + std::to_string(kMaxLineBytes) + " bytes");
+            if (afterLine_)
+                afterLine_();
+        } else if (any || c == '\n') {
+            runLine(line);
+        }
+        if (c == std::char_traits<char>::eof())
+            break;
+        line.clear();
+        tooLong = any = false;
+    }
 }
 
 void ScriptRunner::runLine(const std::string& raw) {

@@ -21,13 +21,16 @@ public:
 
     // Runs one script line.
     void runLine(const std::string& line);
-    // Runs every line of the stream as soon as it arrives, until the stream ends.
+    // Runs every line of the stream as soon as it arrives, until the stream ends. A line longer
+    // than kMaxLineBytes is not kept: it is read to its end and answered with an error.
     void run(std::istream& in);
     // Runs one frame (and takes a screenshot when one is due).
     void frame();
 
     // Longest stretch one line may run, so a typo cannot hang a driver.
     static constexpr double kMaxAdvanceSeconds = 3600;
+    // Longest line a script may hold, so one endless line cannot take all memory.
+    static constexpr std::size_t kMaxLineBytes = std::size_t(1) << 20;
 
 private:
     using Args = std::vector<std::string>;

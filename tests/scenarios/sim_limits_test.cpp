@@ -17,13 +17,29 @@ fs::path freshDir(const std::string& name) {
 }
 
 TEST(SimLimits, AnIntervalShorterThanAFrameShootsOncePerFrame) {
-    const fs::path dir = freshDir("tiny-interval");
-    auto r = runScript("launch\nframes 3\necho done", {"--screenshot-every", "1e-300", dir.string()});
+    // The smallest double too: the count of its intervals in a frame is past any double.
+    for (const char* every : {"1e-300", "4.9e-324"}) {
+        SCOPED_TRACE(every);
+        const fs::path dir = freshDir("tiny-interval");
+        auto r = runScript("launch\nframes 3\necho done", {"--screenshot-every", every, dir.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_FALSE(r.of("echo").empty());
+        EXPECT_TRUE(fs::exists(dir / "shot-0003.png"));
+        EXPECT_FALSE(fs::exists(dir / "shot-0004.png"));
+        fs::remove_all(dir);
+    }
+}
+
+// A line past the cap is not held in memory: it is read to its end and refused, and the next
+// line runs as usual.
+TEST(SimLimits, AnOverlongLineIsRefusedAndTheNextOneRuns) {
+    auto r = runScript("echo " + std::string(3u << 20, 'x') + "\necho after");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    ASSERT_FALSE(r.of("echo").empty());
-    EXPECT_TRUE(fs::exists(dir / "shot-0003.png"));
-    EXPECT_FALSE(fs::exists(dir / "shot-0004.png"));
-    fs::remove_all(dir);
+    ASSERT_EQ(r.of("error").size(), 1u);
+    EXPECT_NE(r.of("error")[0].str("why").value_or("").find("line too long"), std::string::npos);
+    EXPECT_LT(r.of("error")[0].line().size(), 400u);
+    ASSERT_EQ(r.of("echo").size(), 1u);
+    EXPECT_EQ(r.of("echo")[0].str("text"), "after");
 }
 
 TEST(SimLimits, AHugeViewScaleIsRefused) {

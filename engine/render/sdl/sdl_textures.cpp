@@ -56,7 +56,12 @@ void* SdlRenderer::textureFor(const Texture* texture) {
     const void* pixels = image.rgba.data();
     if (format != SDL_PIXELFORMAT_RGBA32) {
         std::vector<Uint8>& converted = uploads_->converted;
-        converted.resize(image.rgba.size());
+        try {
+            converted.resize(image.rgba.size());
+        } catch (const std::bad_alloc&) {
+            SDL_DestroyTexture(t); // not drawn this frame; the next one tries again
+            return nullptr;
+        }
         SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
                           image.width * 4, format, converted.data(), image.width * 4);
         pixels = converted.data();

@@ -215,7 +215,14 @@ void Car_Makeover::putItemOnCar(int c, int j) {
         if (done != 1)
             return;
     // Every choice from now on celebrates again and adds one more pulse, as the level always has.
+    // Pulses on one button all set its scale each frame, and the newest, stepped last, is what
+    // shows; the one before it still sets the scale the newest starts from. Older ones change
+    // nothing on screen, so the pulse two back is stopped: at most two run, however many choices.
     setParticle(this, item->position(), true);
     jobFinished();
-    settingButton->runAction(repeatForever(sequence({scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f)})));
+    const int tag = laterPulses++ % 2 == 0 ? kPulseTagEven : kPulseTagOdd;
+    settingButton->stopActionByTag(tag);
+    engine::Ref<engine::Action> pulse = repeatForever(sequence({scaleTo(0.3f, 0.9f), scaleTo(0.3f, 1.0f)}));
+    pulse->setTag(tag);
+    settingButton->runAction(pulse);
 }

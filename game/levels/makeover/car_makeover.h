@@ -41,4 +41,8 @@ private:
     std::array<std::vector<engine::Sprite*>, 8> itemThumbs;
     std::int32_t selectedCategory = 0;
     std::array<std::int32_t, 8> categoryDone{};
+    // Pulses started by choices once the level is done, and the two tags they take in turn.
+    int laterPulses = 0;
+    static constexpr int kPulseTagEven = 8101;
+    static constexpr int kPulseTagOdd = 8102;
 };

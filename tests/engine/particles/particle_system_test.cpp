@@ -66,6 +66,29 @@ TEST_F(ParticleSystemTest, FiniteDurationStopsAndTheLastParticlesPlayOut) {
     EXPECT_EQ(p->particleCount(), 0u);
 }
 
+// A burst asked to leave goes once played out; one stopped before it ever ran waits to be started.
+TEST_F(ParticleSystemTest, AFinishedBurstLeavesItsParentWhenAsked) {
+    Ref<ParticleSystem> burst = ParticleSystem::create(still(100, 0.5f, 0.5f));
+    Ref<ParticleSystem> waiting = ParticleSystem::create(still(100, 0.5f));
+    Ref<ParticleSystem> kept = ParticleSystem::create(still(100, 0.5f, 0.5f));
+    for (ParticleSystem* p : {burst.get(), waiting.get(), kept.get()})
+        add(p);
+    burst->setAutoRemoveOnFinish(true);
+    waiting->setAutoRemoveOnFinish(true);
+    waiting->stopSystem();
+    frames(40);
+    EXPECT_EQ(burst->parent(), scene) << "left while particles were still alive";
+    frames(30);
+    EXPECT_EQ(burst->parent(), nullptr);
+    EXPECT_EQ(waiting->parent(), scene);
+    EXPECT_EQ(kept->parent(), scene) << "left without being asked";
+    waiting->resetSystem();
+    frames(10);
+    waiting->stopSystem();
+    frames(40);
+    EXPECT_EQ(waiting->parent(), nullptr);
+}
+
 TEST_F(ParticleSystemTest, DurationMinusOneEmitsForEver) {
     ParticleSystem* p = add(ParticleSystem::create(still(10, 0.5f)));
     frames(60 * 20);

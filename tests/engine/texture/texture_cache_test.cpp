@@ -200,6 +200,42 @@ TEST_F(Pictures, SpritesKeepTheirPictureWhenTheCacheLetsGo) {
     EXPECT_NE(again.get(), held.get());
 }
 
+// The budget bounds every decoded picture, those in use too: one without room is not decoded,
+// is logged once, and gets another try once nothing holds it.
+TEST_F(Pictures, APictureWithoutRoomInTheBudgetIsRefusedOnceAndTriedAgainLater) {
+    cache().setMemoryBudget(40 * 20 * 4 + 100);
+    Ref<Texture> car = cache().get("Car.png");
+    ASSERT_TRUE(car && car->decode());
+    Ref<Texture> wheel = cache().get("sub/Wheel.png");
+    ASSERT_TRUE(wheel);
+    EXPECT_FALSE(wheel->decode()) << "past the budget while the car is in use";
+    EXPECT_TRUE(wheel->wasRefused());
+    EXPECT_TRUE(wheel->image().rgba.empty());
+    EXPECT_LE(cache().decodedBytes(), cache().memoryBudget());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("sub/Wheel.png"), std::string::npos) << lines[0];
+    cache().get("sub/Wheel.png")->image();
+    EXPECT_EQ(lines.size(), 1u) << "logged once";
+
+    car = nullptr;
+    wheel = nullptr;
+    wheel = cache().get("sub/Wheel.png");
+    EXPECT_TRUE(wheel->decode()) << "the unused car made room";
+    EXPECT_EQ(wheel->image().rgba.size(), 8u * 8u * 4u);
+    EXPECT_LE(cache().decodedBytes(), cache().memoryBudget());
+}
+
+TEST(PictureBudget, FollowsTheAddressSpaceLimit) {
+    auto budgetUnder = [](std::uint64_t limit) {
+        const rlimit cap{limit, limit};
+        setrlimit(RLIMIT_AS, &cap);
+        std::_Exit(int(TextureCache::budgetForThisMachine() >> 20) == int(limit >> 23) ? 0 : 1);
+    };
+    EXPECT_EXIT(budgetUnder(std::uint64_t(3) << 30), ::testing::ExitedWithCode(0), "");
+    EXPECT_LE(TextureCache::budgetForThisMachine(), std::size_t(512) << 20);
+    EXPECT_GE(TextureCache::budgetForThisMachine(), std::size_t(64) << 20);
+}
+
 TEST_F(Pictures, FlippingMirrorsThePictureOnly) {
     Ref<Sprite> sprite = Sprite::create("Car.png");
     sprite->setPosition(100, 100);

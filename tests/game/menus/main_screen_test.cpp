@@ -170,7 +170,9 @@ TEST_F(MainScreenTest, TitleTapFiresTwoTrailsAndIsDeafForThreeSeconds) {
     game.advance(0.3);
     game.tap(title());
     EXPECT_EQ(effects("TitleTap.mp3"), 4);
-    EXPECT_EQ(countPicture("ToolCompletion.plist"), 4); // the trails stay in the layer
+    EXPECT_EQ(countPicture("ToolCompletion.plist"), 4);
+    game.advance(10);
+    EXPECT_EQ(countPicture("ToolCompletion.plist"), 0) << "played-out trails stayed in the layer";
 }
 
 TEST_F(MainScreenTest, ShareWritesThePictureAtOnceAndCallsTheHostASecondLater) {

@@ -114,6 +114,16 @@ protected:
     std::chrono::steady_clock::time_point readyAt;
 };
 
+// Run by hand, without the test run's leak rules: a sanitizer build still ends with code 0, as
+// it carries the rules for the system libraries' own leaks itself.
+TEST_F(DesktopWindow, ARunOutsideTheTestRunEndsCleanly) {
+    const testsupport::Finished done = testsupport::runToEnd(
+        {GLIMMOTO_DESKTOP_BIN, "--data", dir, "--frames", "90"}, 60s,
+        {"DISPLAY=" + display->name(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS="});
+    EXPECT_TRUE(done.exited) << done.err;
+    EXPECT_EQ(done.code, kExitOk) << done.err;
+}
+
 TEST_F(DesktopWindow, PlayLeadsToLevelSelectDrawnThroughOpenGL) {
     start();
     EXPECT_NE(readyLine.find(R"("title":"Glimmoto")"), std::string::npos) << readyLine;

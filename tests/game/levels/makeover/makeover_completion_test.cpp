@@ -1,5 +1,6 @@
 // The level is done once every category has had a choice; later choices celebrate again.
 #include <algorithm>
+#include <vector>
 
 #include "makeover_fixture.h"
 #include "toolkit/loading_screen.h"
@@ -40,7 +41,7 @@ TEST_F(MakeoverCompletion, EightCategoriesFinishTheLevelAndEveryLaterChoiceCeleb
         choose(7, 2 + more);
         EXPECT_EQ(effectsPlayed("ViewDone.mp3"), 1 + more);
         EXPECT_EQ(levelChildren("PhaseCompleteParticle.plist").size(), 1u + more);
-        EXPECT_EQ(setting->numberOfRunningActions(), 1u + more);
+        EXPECT_EQ(setting->numberOfRunningActions(), std::min(1u + more, 2u)) << "older pulses show nothing";
     }
     // Switching category and turning pages are no choices.
     tapCategory(2);
@@ -81,6 +82,30 @@ TEST_F(MakeoverCompletion, TheNextButtonLeadsToLevelSelectThroughLoadingSceneTen
     EXPECT_FALSE(loading->secondFlag);
     game->advance(4.0);
     EXPECT_EQ(game->findByClass("LevelScreen").size(), 1u);
+}
+
+// A long session: every later choice still celebrates and the button still pulses as before,
+// but played-out bursts leave the tree and the pulses that run stay bounded.
+TEST_F(MakeoverCompletion, ManyLaterChoicesLeaveNothingBehind) {
+    chooseInEveryCategory();
+    for (int more = 0; more < 200; ++more) {
+        choose(more % 8, (more / 8 + 2) % 8); // never the item chosen last time
+        game->advance(0.3 + 0.05 * (more % 5));
+    }
+    EXPECT_EQ(effectsPlayed("ViewDone.mp3"), 201);
+    EXPECT_LE(setting->numberOfRunningActions(), 2u);
+    game->advance(30);
+    EXPECT_TRUE(game->findByClass("ParticleSystem").empty()) << "finished bursts stayed in the tree";
+    // What the button shows: a pulse between 0.9 and 1.0 every 0.6 s.
+    std::vector<float> scales;
+    for (int frame = 0; frame < 72; ++frame) {
+        game->frames(1);
+        scales.push_back(setting->scaleX());
+    }
+    EXPECT_NEAR(*std::min_element(scales.begin(), scales.end()), 0.9f, 0.006f);
+    EXPECT_NEAR(*std::max_element(scales.begin(), scales.end()), 1.0f, 0.006f);
+    for (std::size_t i = 0; i + 36 < scales.size(); ++i)
+        EXPECT_NEAR(scales[i], scales[i + 36], 1e-4f) << i;
 }
 
 TEST_F(MakeoverCompletion, TheFinishedLevelIsLeftThroughTheSettingButton) {

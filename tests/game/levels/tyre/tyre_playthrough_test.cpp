@@ -16,8 +16,10 @@ protected:
                 at.push_back(i);
         return at;
     }
-    int particles(const std::string& plist) const {
-        return static_cast<int>(game.findByPicture(plist).size());
+    // Tool bursts fired so far, each with its sparkle (played-out bursts leave the tree).
+    int toolBursts() const {
+        return effectsPlayed("Sparkle_2.mp3") + effectsPlayed("Sparkle_3.mp3") +
+               effectsPlayed("Sparkle_4.mp3");
     }
 
     void expectHole(int k, int screwTag, float water, int waterOpacity, int holeOpacity, float cream,
@@ -51,7 +53,7 @@ protected:
         EXPECT_LE(container->position().y, -160);
         EXPECT_TRUE(scroll->isScrollingEnabled()) << "the lock comes with the level's next move";
 
-        const int sparklesBefore = particles("ToolCompleteParticle.plist");
+        const int sparklesBefore = toolBursts();
         useTool(Screw, 0);
         EXPECT_EQ(container->position().y, -180);
         EXPECT_FALSE(scroll->isScrollingEnabled());
@@ -112,7 +114,7 @@ protected:
         EXPECT_EQ(level->tag(), secondWheel ? 1 : 0);
         EXPECT_EQ(closeUp->scaleX(), 1);
         useTool(Finisher, 1);
-        EXPECT_GT(particles("ToolCompleteParticle.plist"), sparklesBefore + 10);
+        EXPECT_GT(toolBursts(), sparklesBefore + 10);
         EXPECT_EQ(pictureOf(wheels[n]), "CW_Tyre.png");
         EXPECT_EQ(closeUp->scaleX(), 0);
         EXPECT_EQ(level->tag(), secondWheel ? 2 : 1);
