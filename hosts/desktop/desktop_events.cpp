@@ -1,4 +1,5 @@
-// The window's events: the mouse as a finger, the back key, resizing, minimising, closing.
+// The window's events: the mouse as a finger, a touch screen's fingers, the back key, resizing, minimising,
+// closing.
 #include <SDL.h>
 
 #include "engine/base/log.h"
@@ -42,7 +43,8 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
         handleWindowEvent(e);
         break;
     case SDL_MOUSEBUTTONDOWN: {
-        if (e.button.button != SDL_BUTTON_LEFT)
+        // A touch screen's fingers come as finger events; a mouse SDL made up from one is not a second copy.
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
             break;
         const engine::Vec2 p = mouse.toWindowPixels(float(e.button.x), float(e.button.y));
         if (ads->covering())
@@ -54,11 +56,11 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
         break;
     }
     case SDL_MOUSEMOTION:
-        if (mouse.held())
+        if (mouse.held() && e.motion.which != SDL_TOUCH_MOUSEID)
             mouse.motion(float(e.motion.x), float(e.motion.y));
         break;
     case SDL_MOUSEBUTTONUP: {
-        if (e.button.button != SDL_BUTTON_LEFT)
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
             break;
         const engine::Vec2 p = mouse.toWindowPixels(float(e.button.x), float(e.button.y));
         if (mouse.held())
@@ -69,6 +71,11 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
             dialogs.mouseUp(p, pixels);
         break;
     }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        handleFinger(e);
+        break;
     case SDL_KEYDOWN:
         if (e.key.repeat)
             break;
@@ -98,6 +105,28 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
     }
 }
 
+// A finger on an overlay presses its buttons as the mouse does; on the game it is a touch of its own.
+void DesktopGame::Impl::handleFinger(const SDL_Event& e) {
+    const SDL_TouchFingerEvent& f = e.tfinger;
+    const engine::Vec2 p = fingers.toWindowPixels(f.x, f.y);
+    if (e.type == SDL_FINGERMOTION) {
+        fingers.motion(f.fingerId, f.x, f.y);
+    } else if (e.type == SDL_FINGERDOWN) {
+        if (ads->covering())
+            ads->mouseDown(p);
+        else if (dialogs.isOpen())
+            dialogs.mouseDown(p, pixels);
+        else if (!botPlaying)
+            fingers.down(f.fingerId, f.x, f.y);
+    } else if (fingers.holds(f.fingerId)) {
+        fingers.up(f.fingerId, f.x, f.y);
+    } else if (ads->covering()) {
+        ads->mouseUp(p);
+    } else if (dialogs.isOpen()) {
+        dialogs.mouseUp(p, pixels);
+    }
+}
+
 void DesktopGame::Impl::handleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -113,9 +142,11 @@ void DesktopGame::Impl::handleWindowEvent(const SDL_Event& e) {
         enterForeground();
         break;
     case SDL_WINDOWEVENT_LEAVE:
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        // A finger that leaves the screen is a cancelled touch.
+        // A mouse that leaves the window is a finger that left the screen: a cancelled touch.
         mouse.cancel();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        cancelTouches();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         // Uncovered: draw it all again rather than trust what the window kept.
@@ -148,6 +179,7 @@ void DesktopGame::Impl::windowResized() {
     pixels = area.size;
     engine::Director::instance().setWindowSizeInPixels(pixels);
     mouse.setWindow({float(pw), float(ph)}, {float(ww), float(wh)}, area);
+    fingers.setArea(area.size);
     ads->setWindowPixels(pixels);
     printEvent(
         common::JsonLine("window")
@@ -163,9 +195,25 @@ void DesktopGame::Impl::enterBackground() {
     if (backgrounded)
         return;
     backgrounded = true;
-    mouse.cancel();
+    cancelTouches();
     native::didEnterBackground();
     printEvent(common::JsonLine("background"));
+}
+
+void DesktopGame::Impl::touched(engine::TouchPhase phase, int id, engine::Vec2 windowPixels) {
+    engine::Director::instance().queueTouch(phase, id, windowPixels);
+    // Where a touch began and how it ended, for the page's and the window's tests; not each move.
+    static constexpr const char* kPhases[] = {"began", "moved", "ended", "cancelled"};
+    if (phase != engine::TouchPhase::Moved)
+        printEvent(common::JsonLine("touch")
+                       .str("phase", kPhases[int(phase)])
+                       .integer("id", id)
+                       .raw("at", numbersJson({windowPixels.x, windowPixels.y})));
+}
+
+void DesktopGame::Impl::cancelTouches() {
+    mouse.cancel();
+    fingers.cancel();
 }
 
 void DesktopGame::Impl::enterForeground() {

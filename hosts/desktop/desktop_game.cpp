@@ -138,13 +138,29 @@ DesktopGame::DesktopGame(DesktopOptions options, std::chrono::steady_clock::time
 DesktopGame::~DesktopGame() = default;
 
 int DesktopGame::run() {
+    if (int failed = start(); failed != kExitOk)
+        return failed;
+    while (step())
+        impl_->pace();
+    return finish();
+}
+
+int DesktopGame::start() {
     if (int failed = impl_->prepareFolders(); failed != kExitOk)
         return failed;
     if (int failed = impl_->openDisplay(); failed != kExitOk)
         return failed;
     impl_->installServices();
     impl_->launch();
-    return impl_->loop();
+    return kExitOk;
+}
+
+bool DesktopGame::step() {
+    return impl_->step();
+}
+
+int DesktopGame::finish() {
+    return impl_->finish();
 }
 
 // --- set-up -------------------------------------------------------------------------------------------
@@ -212,6 +228,8 @@ int DesktopGame::Impl::openDisplay() {
         return kExitNoDisplay;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // Fingers reach the game as fingers (desktop_events.cpp), never also as a made-up mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         say(std::string("no display to open a window on (") + SDL_GetError() + "); try --headless");
         return kExitNoDisplay;
@@ -225,6 +243,8 @@ int DesktopGame::Impl::openDisplay() {
     // Pacing is ours (SDL_Delay); the frame rate must not hang on the screen's refresh.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL;
+    if (options.highDensity)
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     int width = options.windowWidth, height = options.windowHeight;
     if (SDL_DisplayMode screen{}; options.fullscreen && SDL_GetDesktopDisplayMode(0, &screen) == 0) {
@@ -305,35 +325,37 @@ void DesktopGame::Impl::launch() {
 
 // --- the frame loop -----------------------------------------------------------------------------------
 
-int DesktopGame::Impl::loop() {
+bool DesktopGame::Impl::step() {
     auto& d = engine::Director::instance();
-    long long tailFrames = -1; // headless: frames left once the bot is done
-    while (!quit) {
-        if (options.frames >= 0 && framesRun >= options.frames)
-            break;
-        pumpEvents();
-        if (quit)
-            break;
-        // An overlay that opened under a held mouse ends the game's touch.
-        if (dialogs.isOpen() || ads->covering())
-            mouse.cancel();
-        ads->tick(d.animationInterval());
-        handoff.reap();
-        if (d.isAnimating()) {
-            if (botPlaying && !bot->beforeFrame())
-                botFinished(tailFrames);
-            d.mainLoop();
-            ++framesRun;
-            if (!renderer)
-                afterHeadlessFrame();
-        }
-        if (tailFrames >= 0 && tailFrames-- == 0)
-            break;
-        if (renderer && !options.unpaced) {
-            pacer.setInterval(d.animationInterval());
-            pacer.wait();
-        }
+    if (quit || (options.frames >= 0 && framesRun >= options.frames))
+        return false;
+    pumpEvents();
+    if (quit)
+        return false;
+    // An overlay that opened under a held finger ends the game's touch.
+    if (dialogs.isOpen() || ads->covering())
+        cancelTouches();
+    ads->tick(d.animationInterval());
+    handoff.reap();
+    if (d.isAnimating()) {
+        if (botPlaying && !bot->beforeFrame())
+            botFinished(tailFrames);
+        d.mainLoop();
+        ++framesRun;
+        if (!renderer)
+            afterHeadlessFrame();
     }
+    return !(tailFrames >= 0 && tailFrames-- == 0);
+}
+
+void DesktopGame::Impl::pace() {
+    if (renderer && !options.unpaced) {
+        pacer.setInterval(engine::Director::instance().animationInterval());
+        pacer.wait();
+    }
+}
+
+int DesktopGame::Impl::finish() {
     if (options.headless)
         saveShot(plan.finalName());
     printEvent(common::JsonLine("quit")

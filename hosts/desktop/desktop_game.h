@@ -25,6 +25,13 @@ public:
     // Runs until the window closes, the game quits or the frame budget is spent.
     int run();
 
+    // The same run a turn at a time, for a host whose loop is the browser's: start() sets up
+    // (kExitOk or why not), step() runs one turn and says whether another is wanted, finish()
+    // closes the run and gives its exit code. step() never waits: pacing is the caller's.
+    int start();
+    bool step();
+    int finish();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -30,6 +30,7 @@ struct DesktopOptions {
     bool culling = true;       // off: the renderer draws even what later opaque pictures hide
     bool partialRedraw = true; // off: every frame is drawn whole
     bool pretendAds = false;   // pretend ads in the window; off: an ad network with no fill
+    bool highDensity = false;  // the window draws at the screen's own pixels (a web page's canvas)
     // A host whose data folder lives elsewhere (a browser's storage) wraps the settings store.
     std::function<std::unique_ptr<engine::SettingsStore>(std::unique_ptr<engine::SettingsStore>)>
         wrapSettings;

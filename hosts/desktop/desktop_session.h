@@ -12,6 +12,7 @@
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/desktop_handoff.h"
 #include "hosts/desktop/dialog_overlay.h"
+#include "hosts/desktop/finger_touch.h"
 #include "hosts/desktop/frame_pacer.h"
 #include "hosts/desktop/host_ad_kit.h"
 #include "hosts/desktop/jsonl_analytics.h"
@@ -38,7 +39,9 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     int openDisplay();
     void installServices();
     void launch();
-    int loop();
+    bool step();  // one turn of the frame loop; false when the run should end
+    void pace();  // waits until the next turn is due
+    int finish(); // after the last turn: the closing line and the exit code
     void botFinished(long long& tailFrames);
     void afterHeadlessFrame();
     void collectOverlays(); // into overlay
@@ -53,11 +56,14 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     // desktop_events.cpp
     void pumpEvents();
     void handle(const SDL_Event& e);
+    void handleFinger(const SDL_Event& e);
     void handleWindowEvent(const SDL_Event& e);
     void windowResized();
     std::string pixelsJson() const; // the window size as a JSON pair
     void enterBackground();
     void enterForeground();
+    void cancelTouches(); // the mouse's and every finger's
+    void touched(engine::TouchPhase phase, int id, engine::Vec2 windowPixels); // to the game
 
     // desktop_host_methods.cpp
     void installHostMethods();
@@ -83,9 +89,8 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     DesktopHandoff handoff;
     common::HostMethodTable host;
     DialogOverlay dialogs{[](const std::string& id, int code) { native::alertDidDismiss(id, code); }};
-    MouseTouch mouse{[](engine::TouchPhase phase, int id, engine::Vec2 p) {
-        engine::Director::instance().queueTouch(phase, id, p);
-    }};
+    MouseTouch mouse{[this](engine::TouchPhase phase, int id, engine::Vec2 p) { touched(phase, id, p); }};
+    FingerTouch fingers{[this](engine::TouchPhase phase, int id, engine::Vec2 p) { touched(phase, id, p); }};
     std::unique_ptr<AutoplayBot> bot;
     bool botPlaying = false;
     ScreenshotPlan plan;
@@ -98,6 +103,7 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     bool backKeyToGame = false; // the game heard the back key go down, so it hears it come up
     bool readyPrinted = false;
     long long framesRun = 0;
+    long long tailFrames = -1; // headless: frames left once the bot is done
 };
 
 } // namespace desktop

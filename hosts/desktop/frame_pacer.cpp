@@ -42,4 +42,17 @@ void FramePacer::wait() {
         sleep_(left);
 }
 
+bool FramePacer::due() {
+    const double now = now_();
+    if (next_ < 0 || now - next_ > kMaxLagFrames * interval_) {
+        next_ = now + interval_;
+        return true;
+    }
+    // Refresh calls jitter by a millisecond or two around the interval.
+    if (now < next_ - interval_ / 4)
+        return false;
+    next_ += interval_;
+    return true;
+}
+
 } // namespace desktop

@@ -18,6 +18,9 @@ public:
     void setInterval(double interval);
     // Sleeps until the next frame is due.
     void wait();
+    // For a loop called at the screen's refresh (a browser's): true when a frame is due now, and
+    // then the schedule moves on. A call a little early counts, so a 60 Hz screen runs every call.
+    bool due();
 
 private:
     double interval_;

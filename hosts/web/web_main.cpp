@@ -8,6 +8,7 @@
 
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/desktop_options.h"
+#include "hosts/desktop/frame_pacer.h"
 #include "hosts/web/synced_settings_store.h"
 
 namespace {
@@ -37,6 +38,35 @@ std::optional<std::uint32_t> addressSeed() {
     return std::uint32_t(seed);
 }
 
+// The run lives as long as the page: main() hands the loop to the browser and returns.
+struct WebRun {
+    WebRun(desktop::DesktopOptions options, std::chrono::steady_clock::time_point started)
+        : game(std::move(options), started) {}
+    desktop::DesktopGame game;
+    desktop::FramePacer pacer{1.0 / 60.0, [] { return emscripten_get_now() / 1000.0; }, [](double) {}};
+};
+WebRun* run = nullptr;
+
+void ended(int status) {
+    syncDataFolder();
+    EM_ASM(
+        {
+            if (Module.glimmotoEnded)
+                Module.glimmotoEnded($0);
+        },
+        status);
+}
+
+// Called at the screen's refresh; the game runs its sixty frames a second, whatever the screen's rate.
+void frame() {
+    if (!run->pacer.due())
+        return;
+    if (run->game.step())
+        return;
+    emscripten_cancel_main_loop();
+    ended(run->game.finish());
+}
+
 } // namespace
 
 int main() {
@@ -50,6 +80,8 @@ int main() {
     // The window starts at the page's size and follows it (the game keeps its shape inside).
     options.windowWidth = EM_ASM_INT({ return Math.max(1, window.innerWidth | 0); });
     options.windowHeight = EM_ASM_INT({ return Math.max(1, window.innerHeight | 0); });
+    // The canvas has the screen's own pixels, up to the page's cap (page/pixel_ratio.js).
+    options.highDensity = true;
     // "?events": the game's event lines (scenes, dialogs) go to the console. "?autoplay": the bot
     // plays the tour, then the mouse takes over. "?pretend-ads": pretend ads to try the game's ad
     // paths (with the bot they close themselves); without it no ad is ever shown.
@@ -62,14 +94,12 @@ int main() {
         return std::make_unique<web::SyncedSettingsStore>(std::move(inner), syncDataFolder);
     };
 
-    desktop::DesktopGame game(std::move(options), started);
-    const int status = game.run();
-    syncDataFolder();
-    EM_ASM(
-        {
-            if (Module.glimmotoEnded)
-                Module.glimmotoEnded($0);
-        },
-        status);
-    return status;
+    run = new WebRun(std::move(options), started);
+    if (const int failed = run->game.start(); failed != desktop::kExitOk) {
+        ended(failed);
+        return failed;
+    }
+    // The browser's refresh drives the loop (no frame rate of ours: it would pace by timers).
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
 }

@@ -9,10 +9,10 @@ export NODE_PATH=/usr/share/nodejs
 
 scripts/web/install-deps.sh
 WEB_JOBS=$jobs scripts/web/build-libs.sh build/web-deps
-echo "=== web: the asset pack (native)"
+echo "=== web: the asset pack (native; its sounds in Ogg Vorbis)"
 cmake --preset release >/dev/null
-cmake --build --preset release --target glimmoto_assets -j "$jobs" >/dev/null
+cmake --build --preset release --target glimmoto_web_assets -j "$jobs" >/dev/null
 echo "=== web: the game (emscripten)"
 cmake --preset web >build/web-configure.log 2>&1 || { cat build/web-configure.log; exit 1; }
-cmake --build --preset web --target glimmoto-web -j "$jobs"
+cmake --build --preset web --target glimmoto_web_page -j "$jobs"
 echo "web page: build/web/web/index.html"

@@ -11,12 +11,14 @@ import { inflateSync } from 'node:zlib';
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Starts Chromium; close() kills its whole process group and removes its profile, and may be
-// called more than once.
-export async function launchChromium({ width, height }) {
+// called more than once. soundNeedsGesture: sound waits for the page's first touch or click, as
+// in a browser as it comes (otherwise it may start at once).
+export async function launchChromium({ width, height, soundNeedsGesture = false }) {
   const profile = mkdtempSync(join(tmpdir(), 'glimmoto-chromium-'));
   const args = ['--headless=new', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-quic',
     '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
+    `--autoplay-policy=${soundNeedsGesture ? 'document-user-activation-required' : 'no-user-gesture-required'}`,
+    `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
     '--remote-debugging-pipe', 'about:blank'];
   if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
   // Its own process group, so that its helper processes go with it.
@@ -94,7 +96,8 @@ async function connect(browser) {
 // One page over DevTools: send(method, params), evaluate(expression) with promises awaited,
 // the console's lines so far, waitFor(pattern) on them, and PNG screenshots.
 // Pages of one browser share its pipe, so request ids are counted per connection.
-export async function openPage(connection, { width, height, onLine = () => {} }) {
+// A phone: scale (its device pixel ratio), mobile and touch (touch events, no mouse made up from them).
+export async function openPage(connection, { width, height, scale = 1, mobile = false, touch = false, onLine = () => {} }) {
   connection.nextId ??= 1;
   let session;
   const waiting = new Map();
@@ -128,7 +131,8 @@ export async function openPage(connection, { width, height, onLine = () => {} })
   ({ sessionId: session } = await send('Target.attachToTarget', { targetId, flatten: true }));
   await send('Runtime.enable');
   await send('Page.enable');
-  await send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+  await send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile });
+  if (touch) await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   return {
     send,
     lines,
@@ -142,12 +146,20 @@ export async function openPage(connection, { width, height, onLine = () => {} })
       }
       return null;
     },
-    screenshot: async () => Buffer.from((await send('Page.captureScreenshot', { format: 'png' })).data, 'base64'),
+    // clip: {x, y, width, height, scale} in CSS pixels; the whole page at its own pixels when left out.
+    screenshot: async (clip) =>
+      Buffer.from((await send('Page.captureScreenshot', { format: 'png', ...(clip ? { clip } : {}) })).data, 'base64'),
     click: async (x, y) => {
       for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
         await send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
         await sleep(type === 'mousePressed' ? 120 : 50);
       }
+    },
+    // Fingers: type 'touchStart', 'touchMove' or 'touchEnd'; points [{x, y, id}] are the fingers
+    // down after the event (none for the last lift).
+    touch: async (type, points) => {
+      await send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      await sleep(40);
     },
     // A key pressed and let go: key and code as the DOM names them ('Escape'), keyCode as Windows does (27).
     press: async (key, keyCode) => {

@@ -1,4 +1,6 @@
-// The web page in headless Chromium: the title screen draws, PLAY leads to level select, a
+// The web page in headless Chromium. As a phone (tablet-test.mjs): the first visit's bytes,
+// installability, the pixel ratio, one and two fingers, no scrolling, the second visit's bytes and
+// an offline reload. As a desktop window: the title screen draws, PLAY leads to level select, a
 // setting written before a reload reads back after it, and the back key opens the exit dialog.
 // node smoke-test.mjs PAGE_DIR PACK_DIR OUT_DIR (smoke-test.sh passes the
 // usual ones). Ends with "web: N passed, N failed"; bounded in time.
@@ -6,6 +8,7 @@ import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchChromium, openPage, pictureStats, sleep } from './devtools.mjs';
 import { serve } from './serve.mjs';
+import { tabletChecks } from './tablet-test.mjs';
 
 const [pageDir, packDir, outDir] = process.argv.slice(2);
 const W = 1024, H = 768;
@@ -28,6 +31,8 @@ function check(name, ok, detail = '') {
 }
 
 async function main() {
+  const phone = await tabletChecks({ pageDir, packDir, outDir, check, cleanups });
+  if (phone) console.log(`web: first visit ${phone.firstBytes} bytes, second visit ${phone.secondBytes} bytes`);
   const server = await serve(pageDir, 0);
   cleanups.push(() => {
     server.close();
@@ -107,10 +112,10 @@ async function run(page, url) {
 }
 
 const limit = setTimeout(() => {
-  console.log('FAIL the web smoke test ran out of time (240 s)');
+  console.log('FAIL the web smoke test ran out of time (300 s)');
   results.push(false);
   finish();
-}, 240000);
+}, 300000);
 
 function finish() {
   cleanups.splice(0).forEach((f) => f());

@@ -55,5 +55,34 @@ TEST(FramePacer, WorkLongerThanAFrameNeverSleeps) {
         EXPECT_LE(s, 1.0 / 60.0);
 }
 
+// A browser calls the loop at its screen's refresh, a little early or late each time; the game
+// still runs sixty frames a second of its own, whatever the screen's rate.
+TEST(FramePacer, RefreshCallsRunSixtyFramesASecondOnAnyScreen) {
+    struct Case {
+        double hz;
+        double jitter; // seconds either way, alternating
+    };
+    for (const Case c : {Case{60, 0.0015}, Case{120, 0.001}, Case{90, 0.001}, Case{144, 0.0005}}) {
+        FakeTime t;
+        int frames = 0;
+        for (int i = 0; i < int(c.hz * 10); ++i) {
+            t.now = 100 + i / c.hz + (i % 2 ? c.jitter : -c.jitter);
+            frames += t.pacer.due() ? 1 : 0;
+        }
+        EXPECT_NEAR(frames, 600, 8) << c.hz << " Hz";
+        EXPECT_TRUE(t.sleeps.empty()) << "due() never sleeps";
+    }
+}
+
+TEST(FramePacer, RefreshCallsAfterAStallStartAFreshSchedule) {
+    FakeTime t;
+    EXPECT_TRUE(t.pacer.due());
+    t.now += 3.0; // the tab was hidden
+    int frames = 0;
+    for (int i = 0; i < 10; ++i, t.now += 1.0 / 60.0)
+        frames += t.pacer.due() ? 1 : 0;
+    EXPECT_EQ(frames, 10); // no burst to catch up, no frame skipped
+}
+
 } // namespace
 } // namespace desktop
