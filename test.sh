@@ -47,20 +47,30 @@ for preset in release asan; do
     continue
   fi
   echo "=== ${preset}: test"
-  log="build/${preset}/ctest-summary.log"
+  # The counts come from ctest's JUnit report, one <testcase> a line with its status. A test that
+  # did not run was skipped when it said so (GTEST_SKIP: its <skipped> names the skip rule that
+  # matched); otherwise its program could not run (not built), and it failed.
+  junit="$PWD/build/${preset}/ctest-junit.xml"
+  rm -f "$junit"
   ctest_status=0
-  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || ctest_status=$?
+  ctest --preset "$preset" -j "$jobs" --output-junit "$junit" || ctest_status=$?
   ((ctest_status == 0)) || status=1
-  # ctest's own closing line: "97% tests passed, 3 tests failed out of 100".
-  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
-  if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
-    failed=${BASH_REMATCH[1]}
-    passed=$((BASH_REMATCH[2] - failed))
+  if [[ -s $junit ]]; then
+    passed=$(grep -c '<testcase .*status="run"' "$junit" || true)
+    notrun=$(grep -c '<testcase .*status="notrun"' "$junit" || true)
+    skipped=$(grep -A1 '<testcase .*status="notrun"' "$junit" | grep -c '<skipped message="SKIP_' || true)
+    failed=$(($(grep -c '<testcase .*status="fail"' "$junit" || true) + notrun - skipped))
+    skipped=$((skipped + $(grep -c '<testcase .*status="disabled"' "$junit" || true)))
     passed_all=$((passed_all + passed))
     failed_all=$((failed_all + failed))
-    summary+=("${preset}: ${passed} passed, ${failed} failed")
+    line="${preset}: ${passed} passed, ${failed} failed"
+    ((skipped == 0)) || line+=", ${skipped} skipped"
+    summary+=("$line")
+    if ((ctest_status != 0 && failed == 0)); then
+      summary+=("${preset}: ctest ended with status ${ctest_status} though no test failed")
+    fi
   else
-    summary+=("${preset}: ctest ended with status ${ctest_status} and no count")
+    summary+=("${preset}: ctest ended with status ${ctest_status} and wrote no report")
     status=1
   fi
 done
