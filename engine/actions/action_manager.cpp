@@ -12,52 +12,41 @@ Action* ActionManager::add(Ref<Action> action, Node* target) {
     }
     Action* raw = action.get();
     // The action starts on its first step once the node runs, so "to" actions measure from there.
-    byTarget_.add(target, entries_.size());
-    entries_.push_back({std::move(action), target, false, false});
+    byTarget_.add(target, entries_.push({std::move(action), target}));
     return raw;
 }
 
 void ActionManager::kill(Entry& e) {
-    e.dead = true;
-    ++dead_;
+    entries_.bury(e);
     // Let the action go now; its empty entry waits for the next compaction.
     const Ref<Action> gone = std::move(e.action);
     gone->stop();
 }
 
 void ActionManager::removeAll(Node* target) {
-    // Stopping may add or remove actions: walk a copy of the positions.
     const std::span<const std::uint32_t> found = byTarget_.positions(target);
     if (found.empty()) {
         return;
     }
+    // Stopping may add or remove actions: the list walks a copy of the positions.
     const std::vector<std::uint32_t> positions(found.begin(), found.end());
     byTarget_.forget(target);
-    for (std::uint32_t i : positions) {
-        if (i < entries_.size() && !entries_[i].dead && entries_[i].target == target) {
-            kill(entries_[i]);
-        }
-    }
-    sweep();
-}
-
-void ActionManager::remove(Action* action) {
-    for (Entry& e : entries_) {
-        if (!e.dead && e.action.get() == action) {
+    entries_.forEachLiveAt(positions, [&](Entry& e) {
+        if (e.target == target) {
             kill(e);
         }
-    }
+    });
     sweep();
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
-    for (std::uint32_t i : byTarget_.positions(target)) {
-        Entry& e = entries_[i];
-        if (!e.dead && e.target == target && e.action->tag() == tag) {
+    bool found = false;
+    entries_.forEachLiveAt(byTarget_.positions(target), [&](Entry& e) {
+        if (!found && e.target == target && e.action->tag() == tag) {
+            found = true;
             kill(e);
-            break;
         }
-    }
+    });
     sweep();
 }
 
@@ -69,37 +58,19 @@ std::size_t ActionManager::count(const Node* target) const {
 }
 
 std::size_t ActionManager::totalCount() const {
-    return entries_.size() - dead_;
+    return entries_.liveCount();
 }
 
 void ActionManager::clear() {
-    // Dropping actions may release nodes (captured in callbacks) that then call removeAll().
-    ++generation_;
-    std::vector<Entry> doomed;
-    doomed.swap(entries_);
+    // Dropping actions may release nodes (captured in callbacks) that then call removeAll(): they
+    // go at the end, once the index is empty too.
+    const std::vector<Entry> doomed = entries_.takeAll();
     byTarget_.clear();
-    dead_ = 0;
-    for (Entry& e : doomed) {
-        e.dead = true;
-    }
 }
 
 void ActionManager::sweep() {
-    if (updating_ || !worthCompacting(dead_, entries_.size())) {
-        return;
-    }
-    std::vector<Entry> doomed;
-    doomed.reserve(dead_);
-    std::vector<Entry> kept;
-    kept.reserve(entries_.size() - dead_);
-    for (Entry& e : entries_) {
-        (e.dead ? doomed : kept).push_back(std::move(e));
-    }
-    entries_.swap(kept);
-    dead_ = 0;
-    byTarget_.rebuild(entries_, [](const Entry& e) { return e.target; });
-    // doomed dies here, after entries_ is consistent again: releasing an action may release a node
-    // that then removes its own actions.
+    entries_.sweep(
+        [&](const auto& entries) { byTarget_.rebuild(entries, [](const Entry& e) { return e.target; }); });
 }
 
 void ActionManager::beginFrame() {
@@ -109,12 +80,18 @@ void ActionManager::beginFrame() {
 }
 
 void ActionManager::update(double dt) {
-    const bool nested = updating_;
-    updating_ = true;
-    const std::size_t count = entries_.size();
-    const unsigned generation = generation_; // a call may clear everything (reset)
+    {
+        const auto walk = entries_.walk();
+        stepAll(dt);
+    }
+    sweep();
+}
 
-    for (std::size_t i = 0; i < count && generation_ == generation; ++i) {
+void ActionManager::stepAll(double dt) {
+    const std::size_t count = entries_.size();
+    const unsigned generation = entries_.generation(); // a call may clear everything (reset)
+
+    for (std::size_t i = 0; i < count && entries_.generation() == generation; ++i) {
         if (entries_[i].dead || entries_[i].waiting) {
             continue;
         }
@@ -132,15 +109,11 @@ void ActionManager::update(double dt) {
         }
         double leftover = 0;
         const bool finished = action->step(dt, leftover);
-        if (finished && generation_ == generation && !entries_[i].dead) {
-            entries_[i].dead = true;
+        if (finished && entries_.generation() == generation && !entries_[i].dead) {
+            entries_.bury(entries_[i]);
             entries_[i].action = nullptr;
-            ++dead_;
         }
     }
-
-    updating_ = nested;
-    sweep();
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/actions/action.h"
 #include "engine/base/position_index.h"
+#include "engine/base/tombstone_list.h"
 
 namespace engine {
 
@@ -12,7 +13,6 @@ class ActionManager {
 public:
     Action* add(Ref<Action> action, Node* target);
     void removeAll(Node* target); // without callbacks
-    void remove(Action* action);
     void removeByTag(Node* target, int tag);
     std::size_t count(const Node* target) const;
     std::size_t totalCount() const;
@@ -38,11 +38,10 @@ private:
     void kill(Entry& e);
     // Drops dead entries once they outnumber the living, never during update().
     void sweep();
-    std::vector<Entry> entries_;
+    // One step of every action that was there when the frame began.
+    void stepAll(double dt);
+    TombstoneList<Entry> entries_;
     PositionIndex byTarget_;
-    std::size_t dead_ = 0;
-    unsigned generation_ = 0;
-    bool updating_ = false;
 };
 
 } // namespace engine

@@ -146,7 +146,7 @@ private:
     FilePaths paths_;
     Scheduler scheduler_;
     ActionManager actions_;
-    EventDispatcher events_;
+    EventDispatcher events_{[this] { return static_cast<Node*>(running_.get()); }};
     TextureCache textures_{paths_};
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<SettingsStore> settings_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "engine/director/director.h"
 #include "engine/node/node.h"
 
 namespace engine {
@@ -17,26 +16,10 @@ int band(int fixedPriority, const Node* node) {
     return fixedPriority < 0 ? 0 : 2;
 }
 
-// Marks the live entries at positions removed, letting their listeners go at once (dispatch
-// holds its own references). Returns how many it marked.
-template <class Entries> std::size_t markRemoved(Entries& entries, std::span<const std::uint32_t> found) {
-    // Letting a listener go may release nodes that drop their own: walk a copy.
-    const std::vector<std::uint32_t> positions(found.begin(), found.end());
-    std::size_t marked = 0;
-    for (std::uint32_t i : positions) {
-        if (i < entries.size() && !entries[i].removed) {
-            entries[i].removed = true;
-            ++marked;
-            const auto gone = std::move(entries[i].listener);
-        }
-    }
-    return marked;
-}
-
 // Checked for each listener as an event reaches it: something earlier in the same event may have
 // removed or switched it off, or taken its node out of the running scene.
 template <class Entry> bool hears(const Entry& e) {
-    return !e.removed && e.listener->isEnabled() && (!e.node || e.node->isRunning());
+    return !e.dead && e.listener->isEnabled() && (!e.node || e.node->isRunning());
 }
 
 } // namespace
@@ -68,24 +51,35 @@ void EventDispatcher::addEntry(Registry<Listener>& registry, Ref<Listener> liste
         return;
     }
     for (std::uint32_t i : registry.byListener.positions(listener.get())) {
-        if (!registry.list[i].removed) {
+        if (!registry.list[i].dead) {
             return; // already registered
         }
     }
-    registry.byListener.add(listener.get(), registry.list.size());
-    registry.byNode.add(node, registry.list.size());
-    registry.list.push_back({std::move(listener), node, fixedPriority, false});
+    const void* key = listener.get();
+    const std::size_t at = registry.list.push({std::move(listener), node, fixedPriority});
+    registry.byListener.add(key, at);
+    registry.byNode.add(node, at);
     ++listenersVersion_;
 }
 
+template <class Listener>
+void EventDispatcher::remove(Registry<Listener>& registry, std::span<const std::uint32_t> found) {
+    // Their listeners go at once (dispatch holds its own references); that may release nodes that
+    // drop their own, which the list's walk over a copy of the positions allows.
+    registry.list.forEachLiveAt(found, [&](Entry<Listener>& e) {
+        registry.list.bury(e);
+        const auto gone = std::move(e.listener);
+    });
+}
+
 void EventDispatcher::removeListener(TouchListener* listener) {
-    touch_.removed += markRemoved(touch_.list, touch_.byListener.positions(listener));
+    remove(touch_, touch_.byListener.positions(listener));
     touch_.byListener.forget(listener);
     sweep();
 }
 
 void EventDispatcher::removeListener(KeyboardListener* listener) {
-    keys_.removed += markRemoved(keys_.list, keys_.byListener.positions(listener));
+    remove(keys_, keys_.byListener.positions(listener));
     keys_.byListener.forget(listener);
     sweep();
 }
@@ -94,22 +88,16 @@ void EventDispatcher::removeListenersFor(Node* node) {
     if (!node) {
         return;
     }
-    touch_.removed += markRemoved(touch_.list, touch_.byNode.positions(node));
+    remove(touch_, touch_.byNode.positions(node));
     touch_.byNode.forget(node);
-    keys_.removed += markRemoved(keys_.list, keys_.byNode.positions(node));
+    remove(keys_, keys_.byNode.positions(node));
     keys_.byNode.forget(node);
     sweep();
 }
 
 void EventDispatcher::removeAll() {
-    for (TouchEntry& e : touch_.list) {
-        e.removed = true;
-    }
-    for (KeyEntry& e : keys_.list) {
-        e.removed = true;
-    }
-    touch_.removed = touch_.list.size();
-    keys_.removed = keys_.list.size();
+    touch_.list.buryAll();
+    keys_.list.buryAll();
     if (dispatching_ > 0) {
         return;
     }
@@ -124,15 +112,11 @@ void EventDispatcher::removeAll() {
 }
 
 template <class Listener> void EventDispatcher::compact(Registry<Listener>& registry) {
-    if (!worthCompacting(registry.removed, registry.list.size())) {
-        return;
-    }
-    // Removed entries hold no listener any more, so dropping them releases nothing.
-    std::erase_if(registry.list, [](const Entry<Listener>& e) { return e.removed; });
-    registry.removed = 0;
-    registry.byListener.rebuild(registry.list, [](const Entry<Listener>& e) { return e.listener.get(); });
-    registry.byNode.rebuild(registry.list, [](const Entry<Listener>& e) { return e.node; });
-    ++listenersVersion_;
+    registry.list.sweep([&](const auto& entries) {
+        registry.byListener.rebuild(entries, [](const Entry<Listener>& e) { return e.listener.get(); });
+        registry.byNode.rebuild(entries, [](const Entry<Listener>& e) { return e.node; });
+        ++listenersVersion_;
+    });
 }
 
 void EventDispatcher::sweep() {
@@ -144,13 +128,13 @@ void EventDispatcher::sweep() {
 }
 
 std::size_t EventDispatcher::touchListenerCount() const {
-    return touch_.list.size() - touch_.removed;
+    return touch_.list.liveCount();
 }
 
 template <class Listener>
-const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector<Entry<Listener>>& entries,
+const std::vector<std::size_t>& EventDispatcher::priorityOrder(const TombstoneList<Entry<Listener>>& entries,
                                                                OrderCache& cache) {
-    Node* scene = Director::instance().runningScene();
+    Node* scene = runningScene_ ? runningScene_() : nullptr;
     if (cache.scene == scene && cache.treeEpoch == Node::orderEpoch_ &&
         cache.listenersVersion == listenersVersion_) {
         return cache.order;
@@ -185,7 +169,7 @@ const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry<Listener>& e = entries[i];
         // Switched-off listeners stay in: they may be switched on before the order changes.
-        if (e.removed) {
+        if (e.dead) {
             continue;
         }
         // Listeners of nodes outside the running scene hear nothing.
@@ -208,7 +192,7 @@ const std::vector<std::size_t>& EventDispatcher::priorityOrder(const std::vector
 
 bool EventDispatcher::canHear(const TouchListener* listener) const {
     for (std::uint32_t i : touch_.byListener.positions(listener)) {
-        if (!touch_.list[i].removed) {
+        if (!touch_.list[i].dead) {
             return hears(touch_.list[i]);
         }
     }

@@ -3,9 +3,11 @@
 // on top hears first); fixed-priority listeners below 0 hear before them, above 0 after them,
 // lower values first. Listeners of nodes that are not running hear nothing.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/base/position_index.h"
+#include "engine/base/tombstone_list.h"
 #include "engine/events/listeners.h"
 #include "engine/node/drawing_order.h"
 
@@ -15,6 +17,11 @@ class Node;
 
 class EventDispatcher {
 public:
+    // runningScene: whose nodes' listeners hear (their order is the scene's drawing order).
+    // Without one, only fixed-priority listeners hear.
+    explicit EventDispatcher(std::function<Node*()> runningScene = {})
+        : runningScene_(std::move(runningScene)) {}
+
     void addListener(Ref<TouchListener> listener, Node* node);
     void addListener(Ref<TouchListener> listener, int fixedPriority);
     void addListener(Ref<KeyboardListener> listener, Node* node);
@@ -45,15 +52,14 @@ private:
         Ref<Listener> listener;
         Node* node = nullptr; // or a fixed priority
         int fixedPriority = 0;
-        bool removed = false;
+        bool dead = false; // removed
     };
     // One kind of listener in order of registration, with where each listener and each node's
-    // listeners sit. Removed entries stay, marked, until they outnumber the rest.
+    // listeners sit.
     template <class Listener> struct Registry {
-        std::vector<Entry<Listener>> list;
+        TombstoneList<Entry<Listener>> list;
         PositionIndex byListener;
         PositionIndex byNode;
-        std::size_t removed = 0;
     };
     using TouchEntry = Entry<TouchListener>;
     using KeyEntry = Entry<KeyboardListener>;
@@ -72,8 +78,10 @@ private:
     template <class Listener>
     void addEntry(Registry<Listener>& registry, Ref<Listener> listener, Node* node, int fixedPriority);
     template <class Listener>
-    const std::vector<std::size_t>& priorityOrder(const std::vector<Entry<Listener>>& entries,
+    const std::vector<std::size_t>& priorityOrder(const TombstoneList<Entry<Listener>>& entries,
                                                   OrderCache& cache);
+    // Marks the live entries at these positions removed.
+    template <class Listener> void remove(Registry<Listener>& registry, std::span<const std::uint32_t> found);
     // Drops entries marked removed once that pays; moved indices make the cached orders stale.
     template <class Listener> void compact(Registry<Listener>& registry);
     bool canHear(const TouchListener* listener) const;
@@ -81,6 +89,7 @@ private:
     void endStream(int id, Vec2 location, bool cancelled);
     void sweep();
 
+    std::function<Node*()> runningScene_;
     Registry<TouchListener> touch_;
     Registry<KeyboardListener> keys_;
     std::vector<Stream> streams_;

@@ -331,12 +331,6 @@ void Node::stopAllActions() {
     Director::instance().actionManager().removeAll(this);
 }
 
-void Node::stopAction(Action* action) {
-    if (action) {
-        Director::instance().actionManager().remove(action);
-    }
-}
-
 void Node::stopActionByTag(int tag) {
     Director::instance().actionManager().removeByTag(this, tag);
 }

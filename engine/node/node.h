@@ -148,7 +148,6 @@ public:
     // Actions on a node that is not running wait and start counting when it enters the running scene.
     Action* runAction(Ref<Action> action);
     void stopAllActions();
-    void stopAction(Action* action);
     void stopActionByTag(int tag);
     // Counts actions that have not finished yet.
     std::size_t numberOfRunningActions() const;

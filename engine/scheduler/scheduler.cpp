@@ -33,26 +33,22 @@ Scheduler::Entry Scheduler::timed(Node* target, const std::string& key, float in
 }
 
 template <class Matches> void Scheduler::kill(const Node* target, Matches matches) {
-    // Letting a call go may release nodes that unschedule their own: walk a copy of the positions.
-    const std::span<const std::uint32_t> found = byTarget_.positions(target);
-    const std::vector<std::uint32_t> positions(found.begin(), found.end());
-    for (std::uint32_t i : positions) {
-        Entry& e = entries_[i];
-        if (e.dead || e.target != target || !matches(e)) {
-            continue;
+    // Letting a call go may release nodes that unschedule their own: the list walks a copy.
+    entries_.forEachLiveAt(byTarget_.positions(target), [&](Entry& e) {
+        if (e.target != target || !matches(e)) {
+            return;
         }
-        e.dead = true;
-        ++dead_;
+        entries_.bury(e);
         const std::function<void()> once = std::move(e.once);
         const std::function<void(float)> repeat = std::move(e.repeat);
-    }
+    });
 }
 
 void Scheduler::add(Entry entry) {
     // One entry per (target, key): scheduling again replaces the pending call.
     kill(entry.target, [&](const Entry& e) { return e.isUpdate == entry.isUpdate && e.key == entry.key; });
-    byTarget_.add(entry.target, entries_.size());
-    entries_.push_back(std::move(entry));
+    const Node* target = entry.target;
+    byTarget_.add(target, entries_.push(std::move(entry)));
     sweep();
 }
 
@@ -115,25 +111,15 @@ bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
 }
 
 void Scheduler::clear() {
-    // Destroying the calls may release nodes, which unschedule themselves: keep entries_ valid meanwhile.
-    ++generation_;
-    std::deque<Entry> doomed;
-    doomed.swap(entries_);
+    // Destroying the calls may release nodes, which unschedule themselves: they go at the end,
+    // once the index is empty too.
+    const std::deque<Entry> doomed = entries_.takeAll();
     byTarget_.clear();
-    dead_ = 0;
-    for (Entry& e : doomed) {
-        e.dead = true;
-    }
 }
 
 void Scheduler::sweep() {
-    if (updating_ || !worthCompacting(dead_, entries_.size())) {
-        return;
-    }
-    // Dead entries hold no calls any more, so dropping them releases nothing.
-    std::erase_if(entries_, [](const Entry& e) { return e.dead; });
-    dead_ = 0;
-    byTarget_.rebuild(entries_, [](const Entry& e) { return e.target; });
+    entries_.sweep(
+        [&](const auto& entries) { byTarget_.rebuild(entries, [](const Entry& e) { return e.target; }); });
 }
 
 void Scheduler::beginFrame() {
@@ -143,12 +129,19 @@ void Scheduler::beginFrame() {
 }
 
 void Scheduler::update(double dt) {
-    const bool nested = updating_;
-    updating_ = true;
-    const std::size_t count = entries_.size();
-    const unsigned generation = generation_; // a call may clear everything (reset)
+    {
+        const auto walk = entries_.walk();
+        // What was there when the frame began; a call may clear everything (a reset).
+        const std::size_t count = entries_.size();
+        const unsigned generation = entries_.generation();
+        runCalls(dt, count, generation);
+        runUpdates(dt, count, generation);
+    }
+    sweep();
+}
 
-    for (std::size_t i = 0; i < count && generation_ == generation; ++i) {
+void Scheduler::runCalls(double dt, std::size_t count, unsigned generation) {
+    for (std::size_t i = 0; i < count && entries_.generation() == generation; ++i) {
         Entry& e = entries_[i];
         if (e.dead || e.waiting || e.isUpdate || targetWaits(e.target)) {
             continue;
@@ -161,8 +154,7 @@ void Scheduler::update(double dt) {
 
         Ref<Node> hold = holdTarget(e.target);
         if (e.once) {
-            e.dead = true;
-            ++dead_;
+            entries_.bury(e);
             std::function<void()> fn = std::move(e.once);
             fn();
             continue;
@@ -180,12 +172,14 @@ void Scheduler::update(double dt) {
         // Held aside while it runs: the call may unschedule itself or schedule others.
         std::function<void(float)> fn = std::move(e.repeat);
         fn(sinceLast);
-        if (generation_ == generation && !e.dead) {
+        if (entries_.generation() == generation && !e.dead) {
             e.repeat = std::move(fn);
         }
     }
+}
 
-    for (std::size_t i = 0; i < count && generation_ == generation; ++i) {
+void Scheduler::runUpdates(double dt, std::size_t count, unsigned generation) {
+    for (std::size_t i = 0; i < count && entries_.generation() == generation; ++i) {
         Entry& e = entries_[i];
         if (e.dead || e.waiting || !e.isUpdate || !e.target || targetWaits(e.target)) {
             continue;
@@ -193,9 +187,6 @@ void Scheduler::update(double dt) {
         Ref<Node> hold = holdTarget(e.target);
         e.target->update(float(dt));
     }
-
-    updating_ = nested;
-    sweep();
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/position_index.h"
+#include "engine/base/tombstone_list.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ public:
     // Drops every entry (director reset).
     void clear();
 
-    std::size_t entryCount() const { return entries_.size() - dead_; }
+    std::size_t entryCount() const { return entries_.liveCount(); }
 
 private:
     struct Entry {
@@ -56,12 +57,13 @@ private:
     template <class Matches> void kill(const Node* target, Matches matches);
     // Drops dead entries once they outnumber the living, never during update().
     void sweep();
+    // The timed calls, then the per-frame updates, of the first count entries while the list
+    // is of this generation.
+    void runCalls(double dt, std::size_t count, unsigned generation);
+    void runUpdates(double dt, std::size_t count, unsigned generation);
     // A deque keeps entries in place while calls add more during update().
-    std::deque<Entry> entries_;
+    TombstoneList<Entry, std::deque<Entry>> entries_;
     PositionIndex byTarget_;
-    std::size_t dead_ = 0;
-    unsigned generation_ = 0;
-    bool updating_ = false;
 };
 
 } // namespace engine
