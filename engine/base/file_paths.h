@@ -8,7 +8,6 @@ namespace engine {
 class FilePaths {
 public:
     void setAssetRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
-    const std::vector<std::string>& assetRoots() const { return roots_; }
     // Full path of an asset by file name, or empty when no root holds it.
     std::string locate(const std::string& file) const;
 

@@ -25,7 +25,6 @@ public:
     void setContentOffset(Vec2 offset);
     Vec2 contentOffset() const;
     void setContentSize(Size s) override; // the container's size
-    Size containerSize() const { return containerSize_; }
     // Smallest and largest offsets that keep the container covering the view.
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;

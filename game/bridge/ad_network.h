@@ -24,8 +24,6 @@ public:
     void adViewWillLeaveApplication(const std::string& name) override;
     void reward(const std::string& name, const std::string& currency, double amount) override;
 
-    bool isBannerHidden() const { return bannerHidden; }
-
 private:
     // Shows the loaded banner and shrinks the scene above it.
     void showBanner();

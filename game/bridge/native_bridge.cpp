@@ -1,7 +1,5 @@
 #include "bridge/native_bridge.h"
 
-#include <new>
-
 #include "app/globals.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
@@ -16,16 +14,8 @@ engine::SettingsStore& store() {
 } // namespace
 
 NativeBridge* NativeBridge::getInstance() {
-    // Lives to the end of the process: one reference that is never released.
-    static NativeBridge* instance = [] {
-        auto* bridge = new (std::nothrow) NativeBridge();
-        if (bridge) {
-            bridge->retain();
-            bridge->init();
-        }
-        return bridge;
-    }();
-    return instance;
+    static NativeBridge instance;
+    return &instance;
 }
 
 void NativeBridge::SetUserDefaultBool(const std::string& key, bool value) {

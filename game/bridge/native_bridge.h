@@ -1,11 +1,10 @@
 #pragma once
 #include <string>
 
-#include "engine/node/layer.h"
-
 // Wraps the settings store, keeps the running scene's vertical scale in step with the banner
-// scale, and switches the sound around full-screen ads.
-class NativeBridge : public engine::Layer {
+// scale, and switches the sound around full-screen ads. It holds no state: one instance, made on
+// first use, lives to the end of the process.
+class NativeBridge {
 public:
     static NativeBridge* getInstance();
 
@@ -16,4 +15,7 @@ public:
     void resetGameAdsScale();
     void SoundOff();
     void SoundOn();
+
+private:
+    NativeBridge() = default;
 };

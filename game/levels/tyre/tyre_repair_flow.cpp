@@ -7,7 +7,6 @@
 using namespace engine::actions;
 
 void TyreRepair::levelTouchBegan(const engine::Touch& touch) {
-    storeTouchPoint(touch);
     // A close-up asked to open this very frame has not scaled yet, but it is already on its way.
     const bool closeUpShown = tyreLayer->scaleX() != 0 || tyreLayer->numberOfRunningActions() > 0;
     if (closeUpShown) {
@@ -53,8 +52,7 @@ void TyreRepair::showCloseUpHint(int n) {
         sequence({moveBy(1.0f, {1000, 0}), delay(1.0f), call([arrow] { arrow->setOpacity(0); })}));
 }
 
-void TyreRepair::levelTouchMoved(const engine::Touch& touch) {
-    storeTouchPoint(touch);
+void TyreRepair::levelTouchMoved(const engine::Touch&) {
     lockScrollWhenDown();
     if (!tools.holding())
         return;
@@ -70,8 +68,7 @@ void TyreRepair::lockScrollWhenDown() {
     tyreScroll->setScrollingEnabled(false);
 }
 
-void TyreRepair::levelTouchEnded(const engine::Touch& touch) {
-    storeTouchPoint(touch);
+void TyreRepair::levelTouchEnded(const engine::Touch&) {
     playSFX("");
     toolTouchEnd();
 }
