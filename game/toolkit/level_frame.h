@@ -31,6 +31,15 @@ public:
     // Leaving the stage (the scene replaced) silences the level's loop.
     void onExit() override;
 
+    // What every level shows of its frame to a test or the autoplay player: the setting button and
+    // the next button (parked, at scale 0, unless the level shows it).
+    struct FrameFace {
+        const engine::Sprite* background = nullptr; // runs a step's finishing delay in some levels
+        const engine::Sprite* setting = nullptr;
+        const engine::Sprite* next = nullptr;
+    };
+    FrameFace frameFace() const { return {background, settingButton, nextButton}; }
+
     void registerTouch();
     void EnableTouch();
     void HoldTouchOFF(float seconds);

@@ -81,7 +81,7 @@ void AutoplayBot::Tour::planLevelSelect() {
     player.setStatus("level select: tapping " + tilePicture);
     player.waitFor(1.0);
     player.then([this, tilePicture] {
-        engine::Node* tile = findSprite(tilePicture);
+        const engine::Node* tile = findSprite(tilePicture);
         if (!tile)
             return player.fail("no tile " + tilePicture + " in level select");
         if (tile->scaleX() < 0.95f) { // not centred: drag the strip until it is

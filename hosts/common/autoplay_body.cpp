@@ -3,12 +3,14 @@
 // tool is given back; six tools in turn until the car is polished.
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/node/node.h"
 #include "hosts/common/autoplay_eyes.h"
 #include "hosts/common/autoplay_strategy.h"
+#include "levels/body/car_repair_level3.h"
 
 using engine::Node;
 using engine::TouchPhase;
@@ -19,63 +21,70 @@ namespace {
 
 // --- what the player sees of the level ------------------------------------------------------------
 
-Node* level() {
-    return findLayer("CarRepairLevel3");
+std::optional<CarRepairLevel3::Face> face() {
+    const CarRepairLevel3* l = runningLevel<CarRepairLevel3>();
+    return l ? std::optional(l->face()) : std::nullopt;
 }
 
 Vec2 inWorld(Vec2 levelPoint) {
-    Node* l = level();
+    const Node* l = runningLayer();
     return l ? l->convertToWorldSpace(levelPoint) : levelPoint;
 }
 
-Node* car() {
-    Node* l = level();
-    return l ? findFirst(l, [](Node* n) { return hasPicture(n, "CW_Car.png"); }) : nullptr;
+bool polished() {
+    const auto f = face();
+    return f && f->car->tag() == 2;
 }
 
 bool levelComplete() {
-    Node* c = car();
-    Node* setting = findSprite("setting_Menu.png");
-    return c && c->tag() == 2 && hasBurst(level(), "PhaseCompleteParticle.plist") && setting &&
-           setting->numberOfRunningActions() > 0;
+    const auto f = face();
+    return polished() && levelFinished(runningLayer(), f->frame.setting);
 }
 
-// The lit icon in the panel, with its tool's index (its picture's number less one).
-Node* usableIcon(int& tool) {
-    Node* found = nullptr;
-    forEach(level(), [&](Node* n) {
-        const std::string picture = pictureOf(n);
-        if (found || picture.rfind("Leve3_PanelTool", 0) != 0)
-            return;
+// The lit icon in the panel, with its tool's index.
+const Node* usableIcon(int& tool) {
+    const auto f = face();
+    if (!f)
+        return nullptr;
+    for (std::size_t i = 0; i < f->icons.size(); ++i) {
+        const Node* n = f->icons[i];
         if (n->opacity() == 255 && n->numberOfRunningActions() == 0 && onScreen(centre(n))) {
-            found = n;
-            tool = picture[15] - '1';
+            tool = static_cast<int>(i);
+            return n;
         }
-    });
-    return found;
+    }
+    return nullptr;
 }
 
 // Hint arrows on screen (the others wait at the parking point), in level space.
 std::vector<Vec2> hints() {
     std::vector<Vec2> at;
-    if (Node* l = level())
-        for (Node* child : l->children())
-            if (hasPicture(child, "ArrowIndication.png") && onScreen(centre(child)))
-                at.push_back(child->position());
+    if (const auto f = face())
+        for (const Node* arrow : f->arrows)
+            if (onScreen(centre(arrow)))
+                at.push_back(arrow->position());
     return at;
 }
 
-// The targets of each tool, found by their pictures.
-std::vector<Node*> targetsOf(int tool) {
-    static const char* const kPictures[] = {"CW_Tyre.png",        "Level3_HammerInjury.png",
-                                            "Level3_Nadachu.png", "Level3_ColorInjury",
-                                            "Level3_Scratch.png", "CW_Car.png"};
-    std::vector<Node*> targets;
-    if (Node* l = level())
-        for (Node* child : l->children())
-            if (pictureOf(child).rfind(kPictures[tool], 0) == 0)
-                targets.push_back(child);
-    return targets;
+// The targets of each tool.
+std::vector<const Node*> targetsOf(int tool) {
+    const auto f = face();
+    if (!f)
+        return {};
+    switch (tool) {
+    case 0:
+        return {f->tyres.begin(), f->tyres.end()};
+    case 1:
+        return {f->dents.begin(), f->dents.end()};
+    case 2:
+        return {f->filler};
+    case 3:
+        return {f->patches.begin(), f->patches.end()};
+    case 4:
+        return {f->scratches.begin(), f->scratches.end()};
+    default:
+        return {f->car};
+    }
 }
 
 // Where a target's hint arrow stands, from the target.
@@ -93,14 +102,14 @@ Vec2 arrowOffset(int tool) {
 }
 
 // The target under the first hint arrow.
-Node* targetToWorkOn(int tool) {
+const Node* targetToWorkOn(int tool) {
     const auto arrows = hints();
     if (arrows.empty())
         return nullptr;
     const Vec2 aim = arrows.front() - arrowOffset(tool);
-    Node* best = nullptr;
+    const Node* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (Node* t : targetsOf(tool)) {
+    for (const Node* t : targetsOf(tool)) {
         const float d = t->position().distance(aim);
         if (d < bestDistance)
             bestDistance = d, best = t;
@@ -135,65 +144,43 @@ class BodyStrategy : public LevelStrategy {
 public:
     void start() override { reset(); }
     void plan(Player& player) override;
-
-private:
-    void useTool(Player& player, Node* icon, int tool);
 };
 
 void BodyStrategy::plan(Player& player) {
     if (sceneName() != levelClass())
         return player.fail("left the body level unexpectedly");
-    if (Node* c = car(); c && c->tag() == 2) {
-        player.waitUntil([] { return levelComplete(); }, 3.0, "the phase-complete burst");
-        player.then([this, &player] {
-            done();
-            player.enter("level complete");
-        });
-        return;
-    }
+    if (polished())
+        return finishWhen(player, [] { return levelComplete(); });
     int tool = -1;
-    Node* icon = usableIcon(tool);
+    const Node* icon = usableIcon(tool);
     if (!icon) {
         player.waitFor(0.2); // the icon comes back a moment after its tool
         return;
     }
-    useTool(player, icon, tool);
-}
-
-void BodyStrategy::useTool(Player& player, Node* icon, int tool) {
-    player.setStatus("using " + pictureOf(icon));
-    player.press([icon] { return centre(icon); }); // the finger stays down: the tool is in the hand
-    player.waitFor(2.0 / 60);
-    player.then([&player, icon, tool] {
-        Node* target = targetToWorkOn(tool);
-        if (!target) {
-            player.touch(TouchPhase::Ended, player.finger());
-            if (player.missedTooOften())
-                player.fail("no hint arrow for " + pictureOf(icon));
-            player.waitFor(0.6);
-            return;
-        }
-        // Over the car first, then down onto the target, so that no other target is met.
-        const Vec2 finger = fingerFor(tool, target);
-        player.dragTo([finger] { return inWorld({finger.x, 650}); }, 14);
-        player.dragTo([finger] { return inWorld(finger); }, 8);
-        player.add([&player, icon, arrived = -1.0]() mutable {
-            if (arrived < 0)
-                arrived = player.now();
-            if (hints().empty()) { // the tool took: keep still until it is given back
-                player.waitUntil([icon] { return icon->opacity() != 0; }, 6.0, "the tool to come back");
-                return true;
-            }
-            if (player.now() - arrived > 0.5) {
-                if (player.missedTooOften())
-                    player.fail("the tool never took: " + pictureOf(icon));
-                return true;
-            }
-            return false;
-        });
-        player.release();
-        player.waitFor(0.6);
-    });
+    useTool(player, {.name = pictureOf(icon),
+                     .icon = icon,
+                     .aim = [tool]() -> std::vector<Stroke> {
+                         const Node* target = targetToWorkOn(tool);
+                         if (!target)
+                             return {};
+                         // Over the car first, then down onto the target, so that no other
+                         // target is met.
+                         const Vec2 finger = fingerFor(tool, target);
+                         return {{[finger] {
+                                      return inWorld({finger.x, 650});
+                                  },
+                                  14},
+                                 {[finger] { return inWorld(finger); }, 8}};
+                     },
+                     .took = [] { return hints().empty(); },
+                     // The tool took: keep still until it is given back.
+                     .afterwards =
+                         [&player, icon] {
+                             player.waitUntil([icon] { return icon->opacity() != 0; }, 6.0,
+                                              "the tool to come back");
+                         },
+                     .retry = 0.6,
+                     .rest = 0.6});
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The autoplay player's engine level: the five hub tools, each on the first part that still needs
 // it; the wires, cracks and headlights tapped to open their popups; the cables joined end to end
 // and every loose part carried onto its place; and the screws put back in.
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/node/sprite.h"
 #include "hosts/common/autoplay_eyes.h"
 #include "hosts/common/autoplay_strategy.h"
+#include "levels/car_engine/engine_view.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -19,105 +22,79 @@ namespace {
 
 // --- what the player sees of the level ------------------------------------------------------------
 
-Node* level() {
-    return findLayer("EngineView");
+std::optional<EngineView::Face> face() {
+    const EngineView* l = runningLevel<EngineView>();
+    return l ? std::optional(l->face()) : std::nullopt;
 }
 
-Node* childWith(Node* parent, const std::string& picture) {
-    if (parent)
-        for (Node* c : parent->children())
-            if (hasPicture(c, picture))
-                return c;
-    return nullptr;
-}
-
-Node* panel() {
-    return childWith(level(), "Panel.png");
-}
-
-// The current step shows in the panel's tag.
+// The current step: 1 to 5 the tools, 6 to 8 the popups, 9 the end.
 int step() {
-    Node* p = panel();
-    return p ? p->tag() : 0;
+    const auto f = face();
+    return f ? f->step : 0;
 }
 
-// A popup lies over the hub at z-order 150.
-Node* popup() {
-    if (Node* l = level())
-        for (Node* c : l->children())
-            if (c->localZOrder() == 150)
-                return c;
-    return nullptr;
+const Node* popup() {
+    const auto f = face();
+    return f ? f->popup : nullptr;
 }
 
 // The popup's darkening layer runs an action while the popup takes no touches.
-bool popupReady(Node* p) {
-    Node* dimmer = p ? findFirst(p, [](Node* n) { return std::string(n->kind()) == "LayerColor"; }) : nullptr;
+bool popupReady(const Node* p) {
+    const Node* dimmer =
+        p ? findFirst(p, [](const Node* n) { return std::string(n->kind()) == "LayerColor"; }) : nullptr;
     return dimmer && dimmer->numberOfRunningActions() == 0 && dimmer->opacity() == 150;
 }
 
 // A point of the level's own space, on screen.
 Vec2 onScreenAt(Vec2 inLevel) {
-    Node* l = level();
+    const Node* l = runningLayer();
     return l ? l->convertToWorldSpace(inLevel) : winCentre();
 }
 
 Vec2 inLevel(const Node* n) {
-    Node* l = level();
+    const Node* l = runningLayer();
     return l && n->parent() ? l->convertToNodeSpace(n->parent()->convertToWorldSpace(n->position())) : Vec2{};
 }
 
 bool arrowsShown() {
-    bool shown = false;
-    if (Node* l = level())
-        for (Node* c : l->children())
-            shown = shown || (hasPicture(c, "Arrow.png") && c->position().x < 5000);
-    return shown;
+    const auto f = face();
+    return f && std::any_of(f->arrows.begin(), f->arrows.end(),
+                            [](const Node* arrow) { return arrow->position().x < 5000; });
 }
 
 bool levelComplete() {
-    Node* setting = findSprite("setting_Menu.png");
-    return hasBurst(level(), "PhaseCompleteParticle.plist") && setting &&
-           setting->numberOfRunningActions() > 0;
+    const auto f = face();
+    return f && levelFinished(runningLayer(), f->frame.setting);
 }
 
 // The first target of the step that still needs its tool, with where the finger goes so that the
 // tool's working point lies on it.
 struct Aim {
-    Node* target = nullptr;
+    const Node* target = nullptr;
     Vec2 fingerOffset;
 };
 
 Aim aimFor(int s) {
-    Node* l = level();
-    if (!l)
+    const auto f = face();
+    if (!f || s < 1 || s > 5)
         return {};
-    const auto first = [](const std::vector<Node*>& nodes) -> Node* {
-        for (Node* n : nodes)
-            if (n->opacity() == 255)
-                return n;
-        return nullptr;
-    };
-    std::vector<Node*> targets;
-    const char* picture = s == 2 ? "EV_HammerDirt.png" : s == 4 ? "EV_BrushDirt.png" : "EV_WaterCap.png";
-    if (s == 1) {
-        if (Node* bonnet = childWith(l, "EV_Bonet.png"))
-            targets = bonnet->children();
-    } else {
-        for (Node* c : l->children())
-            if (s == 3 ? pictureOf(c).rfind("EV_WeldingDirt_", 0) == 0 : hasPicture(c, picture))
-                targets.push_back(c);
-    }
+    const std::vector<const engine::Sprite*> cap{f->cap};
+    const std::vector<const engine::Sprite*>* targets[] = {&f->screws, &f->hammerDirts, &f->weldingDirts,
+                                                           &f->brushDirts, &cap};
+    const engine::Sprite* first = nullptr;
+    for (const engine::Sprite* t : *targets[s - 1])
+        if (!first && t->opacity() == 255)
+            first = t;
     // The tool hangs above the finger; each works at its own point of the picture.
     static const Vec2 kOffsets[] = {{0, -200}, {65, -50}, {90, -96}, {60, -130}, {100, -130}};
-    return {first(targets), kOffsets[s - 1]};
+    return {first, kOffsets[s - 1]};
 }
 
-Node* usableIcon() {
-    if (Node* p = panel())
-        for (Node* c : p->children())
-            if (pictureOf(c).rfind("EV_PanelTool_", 0) == 0 && c->opacity() == 255)
-                return c;
+const Node* usableIcon() {
+    if (const auto f = face())
+        for (const Node* icon : f->icons)
+            if (icon->opacity() == 255)
+                return icon;
     return nullptr;
 }
 
@@ -138,32 +115,27 @@ public:
 private:
     void useTool(Player& player);
     void openPopup(Player& player);
-    void playPopup(Player& player, Node* p);
+    void playPopup(Player& player, const Node* p);
     void joinCable(Player& player, Vec2 from, Vec2 to);
-    void carryPart(Player& player, Node* part, std::function<Vec2()> target);
+    void carryPart(Player& player, const Node* part, std::function<Vec2()> target);
 };
 
 void EngineStrategy::plan(Player& player) {
     if (sceneName() != levelClass())
         return player.fail("left the engine level unexpectedly");
-    if (Node* p = popup())
+    if (const Node* p = popup())
         return playPopup(player, p);
-    Node* tools = panel();
-    if (!tools)
+    const auto f = face();
+    if (!f || !f->panel)
         return player.fail("no tool panel");
+    const Node* tools = f->panel;
     if (tools->numberOfRunningActions() > 0) { // sliding, or busy after a tool's work
         player.waitFor(0.1);
         return;
     }
     const int s = step();
-    if (s == 9) {
-        player.waitUntil([] { return levelComplete(); }, 3.0, "the phase-complete burst");
-        player.then([this, &player] {
-            done();
-            player.enter("level complete");
-        });
-        return;
-    }
+    if (s == 9)
+        return finishWhen(player, [] { return levelComplete(); });
     if (s >= 6 && s <= 8)
         return openPopup(player);
     if (s >= 1 && s <= 5)
@@ -172,46 +144,35 @@ void EngineStrategy::plan(Player& player) {
 }
 
 void EngineStrategy::useTool(Player& player) {
-    Node* icon = usableIcon();
-    const Aim aim = aimFor(step());
-    if (!icon || !aim.target) {
+    const Node* icon = usableIcon();
+    if (!icon || !aimFor(step()).target) {
         player.waitFor(0.2); // the tool comes back to the panel
         return;
     }
-    player.setStatus("using " + pictureOf(icon));
-    player.press([icon] { return centre(icon); });
-    player.waitFor(2.0 / 60);
-    player.dragTo([aim] { return onScreenAt(inLevel(aim.target) + aim.fingerOffset); }, 10);
-    player.add([&player, arrived = -1.0]() mutable {
-        if (arrived < 0)
-            arrived = player.now();
-        if (!arrowsShown()) { // the tool is at work: the finger waits for it
-            player.waitFor(1.6);
-            return true;
-        }
-        if (player.now() - arrived > 0.5) {
-            if (player.missedTooOften())
-                player.fail("a tool never took on its target");
-            return true;
-        }
-        return false;
-    });
-    player.release();
-    player.waitFor(0.6);
+    LevelStrategy::useTool(
+        player, {.name = pictureOf(icon),
+                 .icon = icon,
+                 .aim = []() -> std::vector<Stroke> {
+                     const Aim aim = aimFor(step());
+                     if (!aim.target)
+                         return {};
+                     return {{[aim] { return onScreenAt(inLevel(aim.target) + aim.fingerOffset); }, 10}};
+                 },
+                 // The arrows go while the tool is at work: the finger waits for it.
+                 .took = [] { return !arrowsShown(); },
+                 .afterwards = [&player] { player.waitFor(1.6); },
+                 .retry = 0.2,
+                 .rest = 0.6});
 }
 
 void EngineStrategy::openPopup(Player& player) {
     const int s = step();
-    Node* part = nullptr;
-    if (Node* l = level())
-        for (Node* c : l->children()) {
-            const std::string pic = pictureOf(c);
-            if ((s == 6 && pic.rfind("EV_Wire_", 0) == 0) || (s == 7 && pic == "EV_Pipe_Crack.png") ||
-                (s == 8 && pic == "EV_Light.png")) {
-                part = c;
-                break;
-            }
-        }
+    const Node* part = nullptr;
+    if (const auto f = face()) {
+        const auto& parts = s == 6 ? f->wires : s == 7 ? f->cracks : f->lights;
+        if (s >= 6 && s <= 8 && !parts.empty())
+            part = parts.front();
+    }
     if (!part)
         return player.fail("nothing to tap for step " + std::to_string(s));
     player.setStatus("opening the popup of step " + std::to_string(s));
@@ -219,22 +180,22 @@ void EngineStrategy::openPopup(Player& player) {
     player.waitUntil([] { return popup() != nullptr; }, 1.0, "the popup");
 }
 
-void EngineStrategy::playPopup(Player& player, Node* p) {
+void EngineStrategy::playPopup(Player& player, const Node* p) {
     if (!popupReady(p)) {
         player.waitFor(0.1); // coming in, holding after a drop, or leaving
         return;
     }
     const std::string name = p->className();
     player.setStatus(name);
-    Node* card = childWith(p, "EV_Popup.png");
+    const Node* card = childWith(p, "EV_Popup.png");
     if (name == "Engine_CableJoint") {
-        if (Node* cable = childWith(card, "EV_CV_Cable_1_0.png"); cable)
+        if (const Node* cable = childWith(card, "EV_CV_Cable_1_0.png"); cable)
             return joinCable(player, {385.8f, 458.14f}, {580.73f, 337.12f});
-        if (Node* cable = childWith(card, "EV_CV_Cable_2_0.png"); cable)
+        if (const Node* cable = childWith(card, "EV_CV_Cable_2_0.png"); cable)
             return joinCable(player, {429.75f, 286.59f}, {692.28f, 463.46f});
     }
     // Headlight and pipe parts: the first one loose and grown, onto its place.
-    for (Node* c : p->children()) {
+    for (const Node* c : p->children()) {
         const std::string pic = pictureOf(c);
         if (c->opacity() != 255 || c->scaleX() != 1)
             continue;
@@ -248,7 +209,7 @@ void EngineStrategy::playPopup(Player& player, Node* p) {
         }
         if (pic.rfind("EV_PR_Part_", 0) == 0) {
             // The place on the card shows the same number, still broken.
-            Node* slot = childWith(card, pic.substr(0, 12) + "_0.png");
+            const Node* slot = childWith(card, pic.substr(0, 12) + "_0.png");
             if (!slot)
                 continue;
             return carryPart(player, c, [slot] { return centre(slot); });
@@ -264,7 +225,7 @@ void EngineStrategy::joinCable(Player& player, Vec2 from, Vec2 to) {
     player.waitFor(0.2);
 }
 
-void EngineStrategy::carryPart(Player& player, Node* part, std::function<Vec2()> target) {
+void EngineStrategy::carryPart(Player& player, const Node* part, std::function<Vec2()> target) {
     player.press([part] { return centre(part); });
     // The part hangs 50 above the finger.
     player.dragTo([target] { return target() - Vec2{0, 50}; }, 10);

@@ -13,28 +13,37 @@ engine::Node* root() {
 
 } // namespace
 
-engine::Node* findFirst(engine::Node* from, const std::function<bool(engine::Node*)>& match) {
+const engine::Node* findFirst(const engine::Node* from,
+                              const std::function<bool(const engine::Node*)>& match) {
     if (!from)
         return nullptr;
     if (match(from))
         return from;
-    for (engine::Node* child : from->children())
-        if (engine::Node* hit = findFirst(child, match))
+    for (const engine::Node* child : from->children())
+        if (const engine::Node* hit = findFirst(child, match))
             return hit;
     return nullptr;
 }
 
-void forEach(engine::Node* from, const std::function<void(engine::Node*)>& fn) {
+void forEach(const engine::Node* from, const std::function<void(const engine::Node*)>& fn) {
     if (!from)
         return;
     fn(from);
-    for (engine::Node* child : from->children())
+    for (const engine::Node* child : from->children())
         forEach(child, fn);
 }
 
 bool hasPicture(const engine::Node* node, const std::string& picture) {
     const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
     return sprite && sprite->pictureFile() == picture;
+}
+
+const engine::Node* childWith(const engine::Node* parent, const std::string& picture) {
+    if (parent)
+        for (const engine::Node* child : parent->children())
+            if (hasPicture(child, picture))
+                return child;
+    return nullptr;
 }
 
 std::string sceneName() {
@@ -44,12 +53,17 @@ std::string sceneName() {
     return scene->children().front()->className();
 }
 
-engine::Node* findLayer(const std::string& className) {
-    return findFirst(root(), [&](engine::Node* n) { return n->className() == className; });
+const engine::Node* runningLayer() {
+    const engine::Node* scene = root();
+    return scene && !scene->children().empty() ? scene->children().front() : nullptr;
 }
 
-engine::Node* findSprite(const std::string& picture) {
-    return findFirst(root(), [&](engine::Node* n) { return hasPicture(n, picture); });
+const engine::Node* findLayer(const std::string& className) {
+    return findFirst(root(), [&](const engine::Node* n) { return n->className() == className; });
+}
+
+const engine::Node* findSprite(const std::string& picture) {
+    return findFirst(root(), [&](const engine::Node* n) { return hasPicture(n, picture); });
 }
 
 std::string pictureOf(const engine::Node* node) {
@@ -57,8 +71,13 @@ std::string pictureOf(const engine::Node* node) {
     return sprite ? sprite->pictureFile() : "";
 }
 
-bool hasBurst(engine::Node* from, const std::string& plist) {
-    return findFirst(from, [&](engine::Node* n) {
+bool levelFinished(const engine::Node* level, const engine::Node* settingButton) {
+    return hasBurst(level, "PhaseCompleteParticle.plist") && settingButton &&
+           settingButton->numberOfRunningActions() > 0;
+}
+
+bool hasBurst(const engine::Node* from, const std::string& plist) {
+    return findFirst(from, [&](const engine::Node* n) {
                const auto* p = dynamic_cast<const engine::ParticleSystem*>(n);
                return p && p->plistFile() == plist;
            }) != nullptr;

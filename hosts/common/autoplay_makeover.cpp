@@ -1,12 +1,15 @@
 // The autoplay player's makeover level: in every category in turn, tap its button on the bar,
 // turn the item panel's page when the item wanted is on the other one, and tap that item.
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/node/node.h"
 #include "hosts/common/autoplay_eyes.h"
 #include "hosts/common/autoplay_strategy.h"
+#include "levels/makeover/car_makeover.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -17,42 +20,38 @@ namespace {
 // The item chosen in each category (1-based); five of them wait on the second page.
 constexpr std::array<int, 8> kChoices{6, 3, 7, 2, 8, 7, 4, 9};
 
-Node* level() {
-    return findLayer("Car_Makeover");
+std::optional<Car_Makeover::Face> face() {
+    const Car_Makeover* l = runningLevel<Car_Makeover>();
+    return l ? std::optional(l->face()) : std::nullopt;
 }
 
-Node* childWith(Node* parent, const std::string& picture) {
-    if (parent)
-        for (Node* child : parent->children())
-            if (hasPicture(child, picture))
-                return child;
-    return nullptr;
+const Node* categoryButton(int c) {
+    const auto f = face();
+    return f && c >= 0 && c < static_cast<int>(f->buttons.size()) ? f->buttons[static_cast<std::size_t>(c)]
+                                                                  : nullptr;
 }
 
-Node* categoryButton(int c) {
-    Node* bar = childWith(level(), "Panel.png");
-    if (!bar || c >= static_cast<int>(bar->children().size()))
+// Item `item` (1-based) of category c.
+const Node* thumbnail(int c, int item) {
+    const auto f = face();
+    if (!f || c < 0 || c >= static_cast<int>(f->thumbs.size()))
         return nullptr;
-    return bar->children()[static_cast<std::size_t>(c)];
+    const auto& thumbs = f->thumbs[static_cast<std::size_t>(c)];
+    return item >= 1 && item <= static_cast<int>(thumbs.size()) ? thumbs[static_cast<std::size_t>(item - 1)]
+                                                                : nullptr;
 }
 
-Node* itemPanel() {
-    return childWith(level(), "CM_Panel.png");
-}
-
-Node* thumbnail(int c, int item) {
-    return childWith(itemPanel(), "CV_Thumb_" + std::to_string(c + 1) + "_" + std::to_string(item) + ".png");
-}
-
+// Whether the car wears the item: one of its sprites shows the item's picture.
 bool onCar(int c, int item) {
-    return childWith(level(), "CV_UseItem_" + std::to_string(c + 1) + "_" + std::to_string(item) + ".png") !=
-           nullptr;
+    const auto f = face();
+    const std::string picture = "CV_UseItem_" + std::to_string(c + 1) + "_" + std::to_string(item) + ".png";
+    return f && std::any_of(f->carItems.begin(), f->carItems.end(),
+                            [&](const Node* n) { return hasPicture(n, picture); });
 }
 
 bool levelComplete() {
-    Node* setting = findSprite("setting_Menu.png");
-    return hasBurst(level(), "PhaseCompleteParticle.plist") && setting &&
-           setting->numberOfRunningActions() > 0;
+    const auto f = face();
+    return f && levelFinished(runningLayer(), f->frame.setting);
 }
 
 class MakeoverStrategy : public LevelStrategy {
@@ -71,7 +70,7 @@ public:
         }
         const int c = category_;
         const int item = kChoices[static_cast<std::size_t>(c)];
-        Node* button = categoryButton(c);
+        const Node* button = categoryButton(c);
         if (!button)
             return player.fail("no category button " + std::to_string(c));
         player.setStatus("makeover: category " + std::to_string(c + 1) + ", item " + std::to_string(item));
@@ -80,11 +79,14 @@ public:
             player.waitFor(0.2);
         }
         player.then([&player, c, item] {
-            Node* thumb = thumbnail(c, item);
+            const Node* thumb = thumbnail(c, item);
             if (!thumb)
                 return player.fail("no thumbnail for item " + std::to_string(item));
             if (thumb->scaleX() == 0) { // on the other page
-                player.tap([] { return centre(childWith(itemPanel(), "CM_NextPrev.png")); });
+                player.tap([] {
+                    const auto f = face();
+                    return centre(f ? f->arrowDown : nullptr);
+                });
                 player.waitFor(0.5);
             }
             player.tap([thumb] { return centre(thumb); });

@@ -16,7 +16,9 @@
 //             player.then([this] { done(); });   // once the level is complete
 //         }
 //     };
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hosts/common/autoplay_player.h"
@@ -44,6 +46,32 @@ public:
 protected:
     void done() { done_ = true; }
     void reset() { done_ = false; }
+
+    // The end of a level: within 3 s `finished` says so (the phase-complete burst, the setting
+    // button pulsing), and the strategy is done.
+    void finishWhen(Player& player, std::function<bool()> finished);
+
+    // One stretch of a drag, towards a point that may move while the finger goes.
+    struct Stroke {
+        std::function<engine::Vec2()> to;
+        float pointsPerFrame;
+    };
+    // One use of a tool from the panel, as a child makes it. The finger goes down on the icon and
+    // stays down: the tool is in the hand. Two frames later `aim` gives the strokes to where the
+    // tool works (none: the finger lifts, and `retry` seconds later the level plans again); the
+    // finger drags along them and waits, still down, until `took` says the tool has acted, then
+    // for what `afterwards` plans; a tool that has not taken after 0.5 s is given up. Then the
+    // finger lifts and rests `rest` seconds. Misses count towards the player's failure.
+    struct ToolUse {
+        std::string name; // for the status line and the failures
+        const engine::Node* icon = nullptr;
+        std::function<std::vector<Stroke>()> aim;
+        std::function<bool()> took;
+        std::function<void()> afterwards;
+        double retry = 0.5;
+        double rest = 0.3;
+    };
+    static void useTool(Player& player, ToolUse use);
 
 private:
     friend std::vector<std::unique_ptr<LevelStrategy>> makeStrategies();

@@ -1,7 +1,8 @@
 // The autoplay player's tyre level: tap a punctured wheel, scroll the tyre into the lock, then
 // use every tool the panel offers on the hole its hint arrow points at, until both wheels are done.
-#include <limits>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/scroll_view.h"
 #include "hosts/common/autoplay_eyes.h"
 #include "hosts/common/autoplay_strategy.h"
+#include "levels/tyre/tyre_repair.h"
 
 using engine::Node;
 using engine::TouchPhase;
@@ -19,131 +21,112 @@ namespace {
 
 // --- what the player sees of the level ------------------------------------------------------------
 
-Node* level() {
-    return findLayer("TyreRepair");
+std::optional<TyreRepair::Face> face() {
+    const TyreRepair* l = runningLevel<TyreRepair>();
+    return l ? std::optional(l->face()) : std::nullopt;
 }
 
-engine::ScrollView* scroll() {
-    return dynamic_cast<engine::ScrollView*>(
-        findFirst(level(), [](Node* n) { return dynamic_cast<engine::ScrollView*>(n) != nullptr; }));
-}
+constexpr int kFinisher = 10; // the last tool; 4 to 9 are the plugs
 
-Node* closeUp() {
-    engine::ScrollView* view = scroll();
-    return view ? view->parent() : nullptr;
+const engine::ScrollView* scroll() {
+    const auto f = face();
+    return f ? f->scroll : nullptr;
 }
 
 int repairedWheels() {
-    int count = 0;
-    if (Node* l = level())
-        for (Node* child : l->children())
-            count += hasPicture(child, "CW_Tyre.png") ? 1 : 0;
-    return count;
+    const auto f = face();
+    return f ? static_cast<int>(std::count(f->repaired.begin(), f->repaired.end(), true)) : 0;
 }
 
-Node* damagedWheel() {
-    if (Node* l = level())
-        for (Node* child : l->children())
-            if (hasPicture(child, "CW_TyreWithPuncture.png"))
-                return child;
+const Node* damagedWheel() {
+    if (const auto f = face())
+        for (std::size_t k = 0; k < f->wheels.size(); ++k)
+            if (!f->repaired[k])
+                return f->wheels[k];
     return nullptr;
 }
 
 bool levelComplete() {
-    Node* setting = findSprite("setting_Menu.png");
-    return hasBurst(level(), "PhaseCompleteParticle.plist") && setting &&
-           setting->numberOfRunningActions() > 0;
+    const auto f = face();
+    return f && levelFinished(runningLayer(), f->frame.setting);
 }
 
 bool closeUpOpen() {
-    Node* layer = closeUp();
-    return layer && layer->scaleX() == 1 && layer->numberOfRunningActions() == 0;
+    const auto f = face();
+    return f && f->closeUp->scaleX() == 1 && f->closeUp->numberOfRunningActions() == 0;
 }
 
 bool closeUpMoving() {
-    Node* layer = closeUp();
-    return layer && (layer->numberOfRunningActions() > 0 || (layer->scaleX() != 0 && layer->scaleX() != 1));
+    const auto f = face();
+    if (!f)
+        return false;
+    const Node* layer = f->closeUp;
+    return layer->numberOfRunningActions() > 0 || (layer->scaleX() != 0 && layer->scaleX() != 1);
 }
 
 engine::Rect scrollWindow() {
-    engine::ScrollView* view = scroll();
+    const engine::ScrollView* view = scroll();
     return view ? view->worldBoundingBox() : engine::Rect{};
 }
 
-// A panel icon that can be picked up now: on screen, opaque, not sliding.
-Node* usableIcon() {
-    Node* l = level();
-    if (!l)
+// A panel icon that can be picked up now (on screen, opaque, not sliding), with its tool.
+const Node* usableIcon(int* tool = nullptr) {
+    const auto f = face();
+    if (!f)
         return nullptr;
-    for (Node* child : l->children()) {
-        // Panel icons sit at z-order 8; the hand plugs share their picture but hang at 10.
-        if (child->localZOrder() != 8 || pictureOf(child).rfind("TR_PanelTool", 0) != 0)
-            continue;
-        if (child->opacity() == 255 && child->numberOfRunningActions() == 0 && onScreen(centre(child)))
-            return child;
+    for (std::size_t i = 0; i < f->icons.size(); ++i) {
+        const Node* icon = f->icons[i];
+        if (icon->opacity() == 255 && icon->numberOfRunningActions() == 0 && onScreen(centre(icon))) {
+            if (tool)
+                *tool = static_cast<int>(i);
+            return icon;
+        }
     }
     return nullptr;
 }
 
-bool isHole(const Node* n) {
-    return hasPicture(n, "TR_HoleDark.png") || hasPicture(n, "TR_HoleLight.png");
-}
-
-std::vector<Node*> shownHints() {
-    std::vector<Node*> hints;
-    forEach(scroll(), [&](Node* n) {
-        if (hasPicture(n, "ArrowIndication.png") && n->opacity() == 255)
-            hints.push_back(n);
-    });
-    return hints;
+// The holes whose hint arrows show, in the order of the arrows.
+std::vector<const Node*> hintedHoles() {
+    std::vector<const Node*> holes;
+    if (const auto f = face())
+        for (std::size_t k = 0; k < f->holes.size(); ++k)
+            if (f->holeArrows[k]->opacity() == 255)
+                holes.push_back(f->holes[k]);
+    return holes;
 }
 
 // Whether a hole lies outside the close-up's window (the tyre needs scrolling).
 bool holeOutOfView() {
     const engine::Rect window = scrollWindow();
-    bool out = false;
-    forEach(scroll(), [&](Node* n) { out = out || (isHole(n) && !window.contains(centre(n))); });
-    return out;
-}
-
-// The hole under the first hint arrow.
-Node* holeToWorkOn() {
-    const auto hints = shownHints();
-    if (hints.empty())
-        return nullptr;
-    // The arrow floats 70 points above its hole.
-    const Vec2 below = centre(hints.front()) - Vec2{0, 70};
-    Node* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    forEach(scroll(), [&](Node* n) {
-        if (!isHole(n))
-            return;
-        const float d = centre(n).distance(below);
-        if (d < bestDistance)
-            bestDistance = d, best = n;
-    });
-    return best;
+    const auto f = face();
+    return f && std::any_of(f->holes.begin(), f->holes.end(),
+                            [&](const Node* hole) { return !window.contains(centre(hole)); });
 }
 
 // Where the finger goes so that the tool, hanging 100 points above it, sits on the hole.
 Vec2 fingerFor(const Node* hole) {
-    Node* l = level();
+    const Node* l = runningLayer();
     if (!l || !hole)
         return winCentre();
     const Vec2 inLevel = l->convertToNodeSpace(centre(hole));
     return l->convertToWorldSpace(inLevel - Vec2{0, 100});
 }
 
-// How long a tool keeps touches held after it has acted, by its panel picture; the player keeps
-// the finger down that long, as one waiting for the animation would.
-double holdAfterHit(const std::string& icon) {
-    if (icon == "TR_PanelTool1.png" || icon == "TR_PanelTool3.png")
+// How long a tool keeps touches held after it has acted; the player keeps the finger down that
+// long, as one waiting for the animation would.
+double holdAfterHit(int tool) {
+    switch (tool) {
+    case 0: // screw puller
+    case 2: // towel
         return 2.2;
-    if (icon == "TR_PanelTool2.png" || icon == "TR_PanelTool4.png")
+    case 1: // water
+    case 3: // cream
         return 2.4;
-    if (icon == "TR_PanelTool6.png")
+    case kFinisher:
         return 3.8;
-    return 0.1; // a plug goes in at once
+    default:
+        return 0.1; // a plug goes in at once
+    }
 }
 
 // --- how the player plays it ----------------------------------------------------------------------
@@ -178,17 +161,11 @@ private:
 };
 
 void TyreStrategy::planWheel(Player& player) {
-    if (repairedWheels() == 2) {
-        player.waitUntil([] { return levelComplete(); }, 3.0, "the phase-complete burst");
-        player.then([this, &player] {
-            done();
-            player.enter("level complete");
-        });
-        return;
-    }
+    if (repairedWheels() == 2)
+        return finishWhen(player, [] { return levelComplete(); });
     if (closeUpOpen())
         return useTools(player);
-    Node* wheel = damagedWheel();
+    const Node* wheel = damagedWheel();
     if (!wheel)
         return player.fail("no damaged wheel to tap");
     player.setStatus("tapping a punctured wheel");
@@ -235,42 +212,24 @@ void TyreStrategy::planTool(Player& player) {
             return player.fail("the tyre does not scroll");
         return scrollTyre(player);
     }
-    Node* icon = usableIcon();
+    int tool = -1;
+    const Node* icon = usableIcon(&tool);
     if (!icon) {
         player.waitFor(0.2); // icons still sliding
         return;
     }
-    const std::string picture = pictureOf(icon);
-    player.setStatus("using " + picture);
-    player.press([icon] { return centre(icon); }); // the finger stays down: the tool is in the hand
-    player.waitFor(2.0 / 60);
-    player.then([&player, picture] {
-        Node* hole = holeToWorkOn();
-        if (!hole) {
-            player.touch(TouchPhase::Ended, player.finger());
-            if (player.missedTooOften())
-                player.fail("no hole shows a hint for " + picture);
-            player.waitFor(0.5);
-            return;
-        }
-        player.dragTo([hole] { return fingerFor(hole); }, 8);
-        player.add([&player, picture, arrived = -1.0]() mutable {
-            if (arrived < 0)
-                arrived = player.now();
-            if (shownHints().empty()) { // the tool has acted: wait out its animation, finger down
-                player.waitFor(holdAfterHit(picture));
-                return true;
-            }
-            if (player.now() - arrived > 0.5) {
-                if (player.missedTooOften())
-                    player.fail("the tool never took on a hole: " + picture);
-                return true;
-            }
-            return false;
-        });
-        player.release();
-        player.waitFor(0.3);
-    });
+    useTool(player, {.name = pictureOf(icon),
+                     .icon = icon,
+                     .aim = []() -> std::vector<Stroke> {
+                         const auto holes = hintedHoles();
+                         if (holes.empty())
+                             return {};
+                         const Node* hole = holes.front();
+                         return {{[hole] { return fingerFor(hole); }, 8}};
+                     },
+                     // The hints go once the tool has acted: wait out its animation, finger down.
+                     .took = [] { return hintedHoles().empty(); },
+                     .afterwards = [&player, tool] { player.waitFor(holdAfterHit(tool)); }});
 }
 
 } // namespace

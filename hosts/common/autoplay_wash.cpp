@@ -2,12 +2,14 @@
 // it until its step is done, tap the curtain and watch it wash, then hold the dryer over the car.
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/node/node.h"
 #include "hosts/common/autoplay_eyes.h"
 #include "hosts/common/autoplay_strategy.h"
+#include "levels/wash/car_wash_level2.h"
 
 using engine::Node;
 using engine::TouchPhase;
@@ -18,55 +20,46 @@ namespace {
 
 // --- what the player sees of the level ------------------------------------------------------------
 
-Node* level() {
-    return findLayer("CarWashLevel2");
+std::optional<CarWashLevel2::Face> face() {
+    const CarWashLevel2* l = runningLevel<CarWashLevel2>();
+    return l ? std::optional(l->face()) : std::nullopt;
 }
 
-Node* panel() {
-    return findFirst(level(), [](Node* n) {
-        for (Node* c : n->children())
-            if (hasPicture(c, "CW_Panel.png"))
-                return true;
-        return false;
-    });
-}
+// Tools in the panel's order.
+enum Tool { Shower = 0, Soap = 1, Curtain = 3, Dryer = 5 };
 
 bool busy(const Node* n) {
     return n && n->numberOfRunningActions() > 0;
 }
 
-// The bright icon that can be picked now (not fading back, no step finishing on the background).
-Node* usableIcon() {
-    Node* p = panel();
-    if (!p || busy(findSprite("CW_Bg.png")))
+// The bright icon that can be picked now (not fading back, no step finishing on the background),
+// with its tool.
+const Node* usableIcon(int* tool = nullptr) {
+    const auto f = face();
+    if (!f || busy(f->frame.background))
         return nullptr;
-    for (Node* child : p->children())
-        if (pictureOf(child).rfind("CW_PanelTool", 0) == 0 && child->opacity() == 255 && !busy(child) &&
-            onScreen(centre(child)))
-            return child;
+    for (std::size_t i = 0; i < f->icons.size(); ++i) {
+        const Node* icon = f->icons[i];
+        if (icon->opacity() == 255 && !busy(icon) && onScreen(centre(icon))) {
+            if (tool)
+                *tool = static_cast<int>(i);
+            return icon;
+        }
+    }
     return nullptr;
 }
 
-std::vector<Node*> spots() {
-    std::vector<Node*> all;
-    if (Node* l = level())
-        for (Node* child : l->children())
-            if (child->localZOrder() == 2)
-                all.push_back(child);
-    return all;
-}
-
 bool levelComplete() {
-    Node* setting = findSprite("setting_Menu.png");
-    return hasBurst(level(), "PhaseCompleteParticle.plist") && busy(setting);
+    const auto f = face();
+    return f && levelFinished(runningLayer(), f->frame.setting);
 }
 
 // What a spot still needing the tool looks like: dry (invisible) for the shower, water drops for
 // the soap, anything not yet wiped away for a towel.
-bool needs(const std::string& icon, const Node* spot) {
-    if (icon == "CW_PanelTool1.png")
+bool needs(int tool, const Node* spot) {
+    if (tool == Shower)
         return spot->opacity() == 0;
-    if (icon == "CW_PanelTool2.png")
+    if (tool == Soap)
         return hasPicture(spot, "CW_Water-Drop.png");
     return spot->scaleX() > 0 || busy(spot);
 }
@@ -74,20 +67,23 @@ bool needs(const std::string& icon, const Node* spot) {
 // Where the finger goes, in the level's space, so that the tool's working area covers the spot:
 // the shower's water falls 200 to 250 below the finger and left of it, the brush lathers and the
 // towels wipe above and right of the tool, which hangs 100 above the finger.
-Vec2 fingerOffset(const std::string& icon) {
-    if (icon == "CW_PanelTool1.png")
+Vec2 fingerOffset(int tool) {
+    if (tool == Shower)
         return {50, 225};
-    if (icon == "CW_PanelTool2.png")
+    if (tool == Soap)
         return {-25, -125};
     return {-50, -150};
 }
 
-Node* nextSpot(const std::string& icon, Vec2 finger) {
-    Node* l = level();
-    Node* best = nullptr;
+const Node* nextSpot(int tool, Vec2 finger) {
+    const Node* l = runningLayer();
+    const auto f = face();
+    if (!l || !f)
+        return nullptr;
+    const Node* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (Node* s : spots()) {
-        if (!needs(icon, s))
+    for (const Node* s : f->spots) {
+        if (!needs(tool, s))
             continue;
         const float d = l->convertToWorldSpace(s->position()).distance(finger);
         if (d < bestDistance)
@@ -96,9 +92,9 @@ Node* nextSpot(const std::string& icon, Vec2 finger) {
     return best;
 }
 
-Vec2 fingerFor(const std::string& icon, const Node* spot) {
-    Node* l = level();
-    return l ? l->convertToWorldSpace(spot->position() + fingerOffset(icon)) : winCentre();
+Vec2 fingerFor(int tool, const Node* spot) {
+    const Node* l = runningLayer();
+    return l ? l->convertToWorldSpace(spot->position() + fingerOffset(tool)) : winCentre();
 }
 
 // --- how the player plays it ----------------------------------------------------------------------
@@ -117,7 +113,8 @@ public:
             player.enter("level complete");
             return;
         }
-        Node* icon = usableIcon();
+        int tool = -1;
+        const Node* icon = usableIcon(&tool);
         if (!icon) {
             player.waitFor(0.2); // a step finishing, or the curtain at work
             return;
@@ -127,11 +124,11 @@ public:
             lastPicture_ = picture;
             player.enter("using " + picture);
         }
-        if (picture == "CW_PanelTool4.png")
+        if (tool == Curtain)
             return washWithCurtain(player, icon);
         player.press([icon] { return centre(icon); }); // the finger stays down: the tool is in the hand
         player.waitFor(2.0 / 60);
-        player.then([this, &player, icon, picture] {
+        player.then([this, &player, icon, picture, tool] {
             if (icon->opacity() != 0) { // the level was not ready for it: try again
                 player.touch(TouchPhase::Ended, player.finger());
                 if (player.missedTooOften())
@@ -139,23 +136,23 @@ public:
                 player.waitFor(0.5);
                 return;
             }
-            if (picture == "CW_PanelTool6.png")
+            if (tool == Dryer)
                 return dry(player);
-            wash(player, picture, icon);
+            wash(player, tool, icon);
         });
     }
 
 private:
-    void washWithCurtain(Player& player, Node* icon) {
+    void washWithCurtain(Player& player, const Node* icon) {
         player.tap([icon] { return centre(icon); });
         player.waitUntil([icon] { return icon->opacity() != 255; }, 1.0, "the curtain to start");
         player.waitUntil([] { return usableIcon() != nullptr; }, 10.0, "the curtain wash to end");
     }
 
     // Carries the tool to the nearest spot that needs it, again and again, then lets go.
-    void wash(Player& player, const std::string& picture, Node* icon) {
-        player.add([&player, picture, icon]() {
-            Node* spot = icon->opacity() == 0 ? nextSpot(picture, player.finger()) : nullptr;
+    void wash(Player& player, int tool, const Node* icon) {
+        player.add([&player, tool, icon]() {
+            const Node* spot = icon->opacity() == 0 ? nextSpot(tool, player.finger()) : nullptr;
             if (!spot) {
                 // The shower finishes on the movement after its last drop; a step's completion
                 // has the icon settle (or its tool fly back), and the finger lifts.
@@ -164,15 +161,16 @@ private:
                 player.waitFor(1.3);
                 return true;
             }
-            player.dragTo([picture, spot] { return fingerFor(picture, spot); }, 14);
+            player.dragTo([tool, spot] { return fingerFor(tool, spot); }, 14);
             return false; // comes back for the next spot once those steps are done
         });
     }
 
     void dry(Player& player) {
-        Node* car = findSprite("CW_Car.png");
-        if (!car)
+        const auto f = face();
+        if (!f)
             return player.fail("no car to dry");
+        const Node* car = f->car;
         player.dragTo([car] { return centre(car); }, 12);
         player.waitUntil([] { return levelComplete(); }, 6.0, "the dryer to finish");
         player.release();

@@ -1,5 +1,6 @@
 #include "levels/body/car_repair_level3.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/actions/actions.h"
@@ -26,6 +27,33 @@ void flicker(engine::Node* part, const char* first, const char* second) {
 
 engine::Ref<engine::Scene> CarRepairLevel3::createScene() {
     return sceneHolding(engine::makeRef<CarRepairLevel3>());
+}
+
+CarRepairLevel3::Face CarRepairLevel3::face() const {
+    Face f;
+    f.frame = frameFace();
+    f.car = carSprite;
+    f.probe = hitProbe;
+    std::copy(tyreSprites.begin(), tyreSprites.end(), f.tyres.begin());
+    std::copy(paintSpotSprites.begin(), paintSpotSprites.end(), f.patches.begin());
+    std::copy(dentSprites.begin(), dentSprites.end(), f.dents.begin());
+    std::copy(scratchSprites.begin(), scratchSprites.end(), f.scratches.begin());
+    std::copy(arrowSprites.begin(), arrowSprites.end(), f.arrows.begin());
+    std::copy(slotBacks.begin(), slotBacks.end(), f.slotBacks.begin());
+    for (std::size_t i = 0; i < f.icons.size() && i < tools.size(); ++i) {
+        f.icons[i] = tools.panelTool(i);
+        f.hands[i] = tools.useTool(i);
+    }
+    f.bonnet = bonnetOpen;
+    f.filler = fillerNeck;
+    f.oilGauge = oilGauge;
+    f.oilBar = oilLevelBar;
+    f.clock = clockLayer;
+    f.pin = clockPin;
+    f.label = pressureLabel;
+    f.panel = panelLayer;
+    f.panelBack = panelBack;
+    return f;
 }
 
 LevelFrame::Values CarRepairLevel3::frameValues() const {
@@ -102,7 +130,7 @@ void CarRepairLevel3::createPanel() {
     tools.clear();
     for (std::size_t i = 0; i < slotPositions.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
-        createSprite(panelLayer, "CW_ToolBack.png", slotPositions[i], 0, 1.0f, 1.0f);
+        slotBacks[i] = createSprite(panelLayer, "CW_ToolBack.png", slotPositions[i], 0, 1.0f, 1.0f);
         // The panel pictures really are "Leve3_...", one letter short.
         engine::Sprite* icon = createSprite(panelLayer, engine::formatString("Leve3_PanelTool%d.png", n),
                                             slotPositions[i], 8, 1.0f, 1.0f);

@@ -21,6 +21,28 @@ public:
     void createPanel();
     void showIndication();
     void toolTouchEnd();
+
+    // What a test or the autoplay player reads of the level: its parts by what they are, never by
+    // picture or z-order. Tools in the panel's order: pump, hammer, oil can, paint gun, torch,
+    // towel; each tool's targets in the order its hint arrows take them.
+    struct Face {
+        FrameFace frame;
+        const engine::Sprite* car = nullptr;   // tag 2 once polished: the level is done
+        const engine::Sprite* probe = nullptr; // the point the pump and the torch carry
+        std::array<const engine::Sprite*, 2> tyres{}, patches{};
+        std::array<const engine::Sprite*, 3> dents{}, scratches{}, arrows{};
+        std::array<const engine::Sprite*, 6> icons{}, hands{}, slotBacks{};
+        const engine::Sprite* bonnet = nullptr; // standing open for the oil
+        const engine::Sprite* filler = nullptr; // the oil goes in here
+        const engine::Sprite* oilGauge = nullptr;
+        const engine::ProgressTimer* oilBar = nullptr;
+        const engine::Layer* clock = nullptr; // the pressure gauge, with its needle and count
+        const engine::Sprite* pin = nullptr;
+        const engine::Label* label = nullptr;
+        const engine::Layer* panel = nullptr;
+        const engine::Sprite* panelBack = nullptr;
+    };
+    Face face() const;
     void TyrePressureIncrease();
 
 protected:
@@ -72,6 +94,7 @@ private:
     engine::Layer* panelLayer = nullptr;
     engine::Sprite* panelBack = nullptr;
     std::array<engine::Vec2, 6> slotPositions{};
+    std::array<engine::Sprite*, 6> slotBacks{};
     // The icons, the tools in the hand (one reference each) and which tool is in the hand.
     ToolPanel tools{{.flyBack = 0.5f, .iconDelay = 0.49f}};
     engine::Sprite* pumpPipe = nullptr;

@@ -17,6 +17,41 @@ engine::Ref<EngineView> EngineView::create() {
     return engine::makeRef<EngineView>();
 }
 
+namespace {
+
+std::vector<const engine::Sprite*> viewOf(const std::vector<engine::Ref<engine::Sprite>>& sprites) {
+    std::vector<const engine::Sprite*> out;
+    for (const auto& s : sprites)
+        out.push_back(s.get());
+    return out;
+}
+
+} // namespace
+
+EngineView::Face EngineView::face() const {
+    Face f;
+    f.frame = frameFace();
+    f.step = step();
+    f.secondPass = secondPass();
+    f.bonnet = bonnet;
+    f.screws = viewOf(bonnetScrews);
+    f.hammerDirts = viewOf(hammerDirts);
+    f.weldingDirts = viewOf(weldingDirts);
+    f.brushDirts = viewOf(brushDirts);
+    f.cap = waterCap;
+    f.wires = viewOf(wires);
+    f.cracks = viewOf(pipeCracks);
+    f.lights = viewOf(headLights);
+    f.panel = toolPanel;
+    for (std::size_t i = 0; i < f.icons.size() && i < tools.size(); ++i) {
+        f.icons[i] = tools.panelTool(i);
+        f.hands[i] = tools.useTool(i);
+    }
+    f.arrows = viewOf(arrows);
+    f.popup = childByName("popup");
+    return f;
+}
+
 LevelFrame::Values EngineView::frameValues() const {
     Values v = valuesFromTable();
     v.background = "EV_Bg.png";

@@ -23,6 +23,24 @@ public:
     void showIndication();
     void hideIndication();
 
+    // What a test or the autoplay player reads of the hub: its parts by what they are, never by
+    // picture or z-order. Tools in the panel's order: screwdriver, hammer, torch, brush, water can.
+    struct Face {
+        FrameFace frame;
+        int step = 0;            // 1 to 5 the tools, 6 wires, 7 pipe, 8 headlights, 9 done
+        bool secondPass = false; // the screws going back in
+        const engine::Sprite* bonnet = nullptr;
+        std::vector<const engine::Sprite*> screws; // children of the bonnet
+        std::vector<const engine::Sprite*> hammerDirts, weldingDirts, brushDirts;
+        const engine::Sprite* cap = nullptr;
+        std::vector<const engine::Sprite*> wires, cracks, lights; // tapped to open the popups
+        const engine::Sprite* panel = nullptr;                    // the tool panel, which holds the icons
+        std::array<const engine::Sprite*, 5> icons{}, hands{};
+        std::vector<const engine::Sprite*> arrows;
+        const engine::Node* popup = nullptr; // the popup open over the hub, if one is
+    };
+    Face face() const;
+
 protected:
     Values frameValues() const override;
     void buildContent() override;

@@ -1,5 +1,6 @@
 #include "levels/makeover/car_makeover.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -36,6 +37,20 @@ bool isWhite(const engine::Node* node) {
 
 engine::Ref<engine::Scene> Car_Makeover::createScene() {
     return sceneHolding(engine::makeRef<Car_Makeover>());
+}
+
+Car_Makeover::Face Car_Makeover::face() const {
+    Face f;
+    f.frame = frameFace();
+    std::copy(carItems.begin(), carItems.end(), f.carItems.begin());
+    f.bar = categoryPanel;
+    std::copy(categoryButtons.begin(), categoryButtons.end(), f.buttons.begin());
+    f.panel = itemPanel;
+    f.arrowDown = pageArrowDown;
+    f.arrowUp = pageArrowUp;
+    for (std::size_t c = 0; c < f.thumbs.size(); ++c)
+        f.thumbs[c].assign(itemThumbs[c].begin(), itemThumbs[c].end());
+    return f;
 }
 
 LevelFrame::Values Car_Makeover::frameValues() const {

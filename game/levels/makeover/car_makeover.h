@@ -18,6 +18,21 @@ public:
     void createSubPanel();
     void setPanel();
 
+    // What a test or the autoplay player reads of the level: its parts by what they are, never by
+    // picture or z-order.
+    struct Face {
+        FrameFace frame;
+        // What the car wears, one sprite per category; the wheels' second sprite at index 8.
+        std::array<const engine::Sprite*, 9> carItems{};
+        const engine::Sprite* bar = nullptr; // the category bar, its buttons in category order
+        std::array<const engine::Sprite*, 8> buttons{};
+        const engine::Sprite* panel = nullptr; // the item panel, two pages of thumbnails
+        const engine::Sprite* arrowDown = nullptr;
+        const engine::Sprite* arrowUp = nullptr;
+        std::array<std::vector<const engine::Sprite*>, 8> thumbs; // scale 0 on the hidden page
+    };
+    Face face() const;
+
 protected:
     Values frameValues() const override;
     void buildContent() override;

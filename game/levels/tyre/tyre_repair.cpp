@@ -46,6 +46,32 @@ LevelFrame::Values TyreRepair::frameValues() const {
     return s;
 }
 
+TyreRepair::Face TyreRepair::face() const {
+    Face f;
+    f.frame = frameFace();
+    f.car = carSprite;
+    f.closeUp = tyreLayer;
+    f.scroll = tyreScroll;
+    for (std::size_t k = 0; k < 2; ++k) {
+        f.wheels[k] = wheelSprites[k];
+        f.repaired[k] = wheelSprites[k]->pictureFile() == "CW_Tyre.png";
+        f.wheelArrows[k] = wheelArrows[k];
+        f.holes[k] = holeSprites[k];
+        f.screws[k] = screwSprites[k];
+        f.creams[k] = creamSprites[k];
+        f.plugs[k] = plugSprites[k];
+        f.holeArrows[k] = holeArrows[k];
+        f.waterBars[k] = waterBars[k];
+    }
+    for (std::size_t i = 0; i < f.icons.size() && i < tools.size(); ++i) {
+        f.icons[i] = tools.panelTool(i);
+        f.hands[i] = tools.useTool(i);
+    }
+    for (std::size_t i = 0; i < f.extras.size() && i < panelExtras.size(); ++i)
+        f.extras[i] = panelExtras[i].get();
+    return f;
+}
+
 void TyreRepair::buildContent() {
     createCar();
     CreateTyreScroll();

@@ -23,6 +23,24 @@ public:
     void showIndicationOnBegin();
     void toolTouchEnd();
 
+    // What a test or the autoplay player reads of the level: its parts by what they are, never by
+    // picture or z-order. Tools in the panel's order: screw puller, water, towel, cream, six plugs,
+    // finishing tool; two of everything on the wheels and the holes, front (left) first.
+    struct Face {
+        FrameFace frame;
+        const engine::Sprite* car = nullptr;
+        std::array<const engine::Sprite*, 2> wheels{};
+        std::array<bool, 2> repaired{}; // each wheel, once its close-up has closed on it mended
+        std::array<const engine::Sprite*, 2> wheelArrows{}; // jumping over a wheel still to open
+        const engine::Layer* closeUp = nullptr;             // scale 0 closed, 1 open
+        const engine::ScrollView* scroll = nullptr;         // the tyre's window in the close-up
+        std::array<const engine::Sprite*, 2> holes{}, screws{}, creams{}, plugs{}, holeArrows{};
+        std::array<const engine::ProgressTimer*, 2> waterBars{};
+        std::array<const engine::Sprite*, 11> icons{}, hands{};
+        std::array<const engine::Sprite*, 2> extras{}; // the water bowl and the plug tray
+    };
+    Face face() const;
+
 protected:
     Values frameValues() const override;
     void buildContent() override;

@@ -1,5 +1,7 @@
 #include "levels/wash/car_wash_level2.h"
 
+#include <algorithm>
+
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "toolkit/scene_helpers.h"
@@ -21,6 +23,27 @@ constexpr std::array<engine::Vec2, 34> kSpotHomes{{
 
 engine::Ref<engine::Scene> CarWashLevel2::createScene() {
     return sceneHolding(engine::makeRef<CarWashLevel2>());
+}
+
+CarWashLevel2::Face CarWashLevel2::face() const {
+    Face f;
+    f.frame = frameFace();
+    f.car = carSprite;
+    std::copy(tyreSprites.begin(), tyreSprites.end(), f.tyres.begin());
+    std::copy(dirtSpots.begin(), dirtSpots.end(), f.dirt.begin());
+    f.overlay = dirtOverlay;
+    f.foam = purpleFoam;
+    for (const auto& spot : washSpots)
+        f.spots.push_back(spot.get());
+    f.soap = soapParticles;
+    for (std::size_t i = 0; i < f.icons.size() && i < tools.size(); ++i) {
+        f.icons[i] = tools.panelTool(i);
+        f.hands[i] = tools.useTool(i);
+    }
+    std::copy(slotBacks.begin(), slotBacks.end(), f.slotBacks.begin());
+    f.panel = panelLayer;
+    f.panelBack = panelBack;
+    return f;
 }
 
 LevelFrame::Values CarWashLevel2::frameValues() const {
@@ -79,7 +102,7 @@ void CarWashLevel2::createPanel() {
 
     for (std::size_t i = 0; i < slotPositions.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
-        createSprite(panelLayer, "CW_ToolBack.png", slotPositions[i], 0, 1.0f, 1.0f);
+        slotBacks[i] = createSprite(panelLayer, "CW_ToolBack.png", slotPositions[i], 0, 1.0f, 1.0f);
         engine::Sprite* icon = createSprite(panelLayer, engine::formatString("CW_PanelTool%d.png", n),
                                             slotPositions[i], 8, 1.0f, 1.0f);
         tools.add(

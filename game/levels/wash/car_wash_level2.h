@@ -20,6 +20,24 @@ public:
     void createPanel();
     void toolTouchEnd();
 
+    // What a test or the autoplay player reads of the level: its parts by what they are, never by
+    // picture or z-order. Tools in the panel's order: shower, soap, towel, curtain, towel, dryer.
+    struct Face {
+        FrameFace frame;
+        const engine::Sprite* car = nullptr;
+        std::array<const engine::Sprite*, 2> tyres{};
+        std::array<const engine::Sprite*, 4> dirt{}; // paling with the shower, the soap, the towel...
+        const engine::Sprite* overlay = nullptr;     // the dirt over the whole car
+        const engine::Sprite* foam = nullptr;
+        // The 34 spots the tools treat: invisible while dry, then drops, bubbles, wiped (scale 0).
+        std::vector<const engine::Sprite*> spots;
+        const engine::ParticleSystem* soap = nullptr;
+        std::array<const engine::Sprite*, 6> icons{}, hands{}, slotBacks{};
+        const engine::Layer* panel = nullptr;
+        const engine::Sprite* panelBack = nullptr;
+    };
+    Face face() const;
+
     // A water drop's endless drip over `seconds` each way, falling by `fall` in each half.
     static engine::Ref<engine::Action> dripForever(float seconds, float fall);
     // A soap bubble's endless pulse: swelling to 1.1 over `grow`, back to 1 over `shrink`.
@@ -70,6 +88,7 @@ private:
     engine::Layer* panelLayer = nullptr;
     engine::Sprite* panelBack = nullptr; // also spaces the towel's rub sound
     std::array<engine::Vec2, 6> slotPositions{};
+    std::array<engine::Sprite*, 6> slotBacks{};
     // The icons (panelTools) and the tools in the hand (useTools), and which one is held.
     ToolPanel tools{{.flyBack = 0.5f, .iconDelay = 0.49f}};
     engine::Sprite* curtainOverlay = nullptr;

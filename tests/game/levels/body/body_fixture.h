@@ -23,22 +23,22 @@ using leveltest::startsWith;
 // Tool indexes as the panel orders them.
 enum Tool { Pump = 0, Hammer = 1, OilCan = 2, PaintGun = 3, Torch = 4, Towel = 5 };
 
-// The nodes a player sees, found by their pictures.
+// The nodes a player sees, from the level's face.
 struct Nodes {
-    Node* car = nullptr;
-    Node* probe = nullptr;
-    std::vector<Node*> tyres, dents, scratches, patches, arrows, hands, icons, slotBacks;
-    Node* bonnet = nullptr;
-    Node* filler = nullptr;
-    Node* oilGauge = nullptr;
-    engine::ProgressTimer* oilBar = nullptr;
-    Node* clock = nullptr;
-    Node* pin = nullptr;
-    engine::Label* label = nullptr;
-    Node* panel = nullptr;
-    Node* panelBack = nullptr;
-    Node* setting = nullptr;
-    Node* next = nullptr;
+    const Node* car = nullptr;
+    const Node* probe = nullptr;
+    std::vector<const Node*> tyres, dents, scratches, patches, arrows, hands, icons, slotBacks;
+    const Node* bonnet = nullptr;
+    const Node* filler = nullptr;
+    const Node* oilGauge = nullptr;
+    const engine::ProgressTimer* oilBar = nullptr;
+    const Node* clock = nullptr;
+    const Node* pin = nullptr;
+    const engine::Label* label = nullptr;
+    const Node* panel = nullptr;
+    const Node* panelBack = nullptr;
+    const Node* setting = nullptr;
+    const Node* next = nullptr;
 };
 
 class BodyLevel : public leveltest::LevelTest, protected Nodes {
@@ -67,72 +67,30 @@ protected:
     }
 
     void collectNodes() {
-        static_cast<Nodes&>(*this) = Nodes{};
-        for (Node* child : level->children()) {
-            const std::string pic = pictureOf(child);
-            if (pic == "CW_Car.png")
-                car = child;
-            else if (pic == "brush.png")
-                probe = child;
-            else if (pic == "CW_Tyre.png")
-                tyres.push_back(child);
-            else if (pic == "Level3_HammerInjury.png")
-                dents.push_back(child);
-            else if (pic == "Level3_Scratch.png")
-                scratches.push_back(child);
-            else if (startsWith(pic, "Level3_ColorInjury"))
-                patches.push_back(child);
-            else if (pic == "ArrowIndication.png")
-                arrows.push_back(child);
-            else if (startsWith(pic, "Level3_UseTool"))
-                hands.push_back(child);
-            else if (pic == "Level3_BonetOpen.png")
-                bonnet = child;
-            else if (pic == "Level3_Nadachu.png")
-                filler = child;
-            else if (pic == "Level3_OilMap.png")
-                oilGauge = child;
-            else if (pic == "setting_Menu.png")
-                setting = child;
-            else if (pic == "setting_next.png")
-                next = child;
-            else if (dynamic_cast<engine::Layer*>(child))
-                collectLayer(child);
-        }
-        ASSERT_NE(clock, nullptr);
-        ASSERT_NE(panel, nullptr);
-        ASSERT_NE(oilGauge, nullptr);
-        for (Node* c : oilGauge->children())
-            if (auto* bar = dynamic_cast<engine::ProgressTimer*>(c))
-                oilBar = bar;
-        ASSERT_EQ(tyres.size(), 2u);
-        ASSERT_EQ(dents.size(), 3u);
-        ASSERT_EQ(scratches.size(), 3u);
-        ASSERT_EQ(patches.size(), 2u);
-        ASSERT_EQ(arrows.size(), 3u);
-        ASSERT_EQ(hands.size(), 6u);
-        ASSERT_EQ(icons.size(), 6u);
-        ASSERT_NE(label, nullptr);
-        ASSERT_NE(pin, nullptr);
-        ASSERT_NE(oilBar, nullptr);
-    }
-
-    void collectLayer(Node* layer) {
-        for (Node* c : layer->children()) {
-            const std::string pic = pictureOf(c);
-            if (pic == "Level3_Clock.png")
-                clock = layer;
-            else if (pic == "Level3_Clock-Pin.png")
-                pin = c;
-            else if (auto* l = dynamic_cast<engine::Label*>(c))
-                label = l;
-            else if (pic == "CW_Panel.png")
-                panel = layer, panelBack = c;
-            else if (pic == "CW_ToolBack.png")
-                slotBacks.push_back(c);
-            else if (startsWith(pic, "Leve3_PanelTool"))
-                icons.push_back(c);
-        }
+        const CarRepairLevel3::Face face = dynamic_cast<const CarRepairLevel3&>(*level).face();
+        Nodes& n = *this;
+        n = Nodes{};
+        car = face.car;
+        probe = face.probe;
+        tyres = leveltest::nodes(face.tyres);
+        dents = leveltest::nodes(face.dents);
+        scratches = leveltest::nodes(face.scratches);
+        patches = leveltest::nodes(face.patches);
+        arrows = leveltest::nodes(face.arrows);
+        hands = leveltest::nodes(face.hands);
+        icons = leveltest::nodes(face.icons);
+        slotBacks = leveltest::nodes(face.slotBacks);
+        bonnet = face.bonnet;
+        filler = face.filler;
+        oilGauge = face.oilGauge;
+        oilBar = face.oilBar;
+        clock = face.clock;
+        pin = face.pin;
+        label = face.label;
+        panel = face.panel;
+        panelBack = face.panelBack;
+        setting = face.frame.setting;
+        next = face.frame.next;
     }
 
     // --- where things are, in the level's space ------------------------------------------------
@@ -191,7 +149,7 @@ protected:
             return 2.2; // the others finish 2 s after the hit
         }
     }
-    std::vector<Node*> targetsOf(int tool) const {
+    std::vector<const Node*> targetsOf(int tool) const {
         switch (tool) {
         case Pump:
             return tyres;
@@ -209,7 +167,7 @@ protected:
     }
     // Every target of the step, in order.
     void playStep(int tool) {
-        for (Node* target : targetsOf(tool))
+        for (const Node* target : targetsOf(tool))
             useTool(tool, target, holdFor(tool));
     }
     void playUpTo(int tool) {

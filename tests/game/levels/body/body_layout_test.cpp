@@ -36,7 +36,7 @@ TEST_F(BodyLayout, CarAndDamageWaitUntreated) {
 
     struct Target {
         const char* what;
-        Node* node;
+        const Node* node;
         Vec2 at;
         std::string picture;
     };
@@ -79,7 +79,7 @@ TEST_F(BodyLayout, DrawingOrderFollowsCreation) {
 }
 
 TEST_F(BodyLayout, NoHintArrowBeforeTheFirstTool) {
-    for (Node* a : arrows) {
+    for (const Node* a : arrows) {
         EXPECT_EQ(a->position().x, 100000);
         EXPECT_GE(a->position().y, 100000 - 0.01f);
         EXPECT_LE(a->position().y, 100000 + 25.01f);
@@ -144,8 +144,8 @@ TEST_F(BodyLayout, PartsAttachedToTheTools) {
     };
     for (const Part& p : parts) {
         SCOPED_TRACE(p.picture);
-        Node* found = nullptr;
-        for (Node* c : hands[p.tool]->children())
+        const Node* found = nullptr;
+        for (const Node* c : hands[p.tool]->children())
             if (startsWith(pictureOf(c), p.picture))
                 found = c;
         ASSERT_NE(found, nullptr);

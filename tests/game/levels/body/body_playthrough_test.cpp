@@ -8,7 +8,7 @@ class BodyPlaythrough : public BodyLevel {
 protected:
     std::vector<int> iconOpacities() const {
         std::vector<int> o;
-        for (Node* icon : icons)
+        for (const Node* icon : icons)
             o.push_back(icon->opacity());
         return o;
     }
@@ -18,9 +18,9 @@ protected:
             o[tool] = 255;
         return o;
     }
-    static std::vector<int> opacities(const std::vector<Node*>& targets) {
+    static std::vector<int> opacities(const std::vector<const Node*>& targets) {
         std::vector<int> o;
-        for (Node* t : targets)
+        for (const Node* t : targets)
             o.push_back(t->opacity());
         return o;
     }
@@ -84,11 +84,11 @@ TEST_F(BodyPlaythrough, SixStepsToTheEndOfTheLevel) {
     EXPECT_EQ(iconOpacities(), brightIcon(PaintGun));
 
     // --- paint, torch ---------------------------------------------------------------------------------
-    for (Node* patch : patches)
+    for (const Node* patch : patches)
         useTool(PaintGun, patch, 2.2);
     EXPECT_EQ(opacities(patches), (V{0, 0}));
     EXPECT_EQ(iconOpacities(), brightIcon(Torch));
-    for (Node* scratch : scratches)
+    for (const Node* scratch : scratches)
         useTool(Torch, scratch, 2.2);
     EXPECT_EQ(opacities(scratches), (V{0, 0, 0}));
     EXPECT_EQ(iconOpacities(), brightIcon(Towel));
@@ -106,7 +106,7 @@ TEST_F(BodyPlaythrough, SixStepsToTheEndOfTheLevel) {
     game.advance(1.1);
     EXPECT_EQ(iconOpacities(), brightIcon(6)) << "every tool is spent";
     EXPECT_FLOAT_EQ(panel->position().x, -1000) << "the panel has left the screen";
-    for (Node* icon : icons)
+    for (const Node* icon : icons)
         EXPECT_LT(icon->worldBoundingBox().maxX(), 0) << "nothing left to pick";
     EXPECT_LT(panelBack->worldBoundingBox().maxX(), 0);
     EXPECT_EQ(hands[Towel]->position(), (Vec2{100000, 100000}));

@@ -90,7 +90,7 @@ TEST_F(BodySteps, ALiftBeforeAnyHitGivesTheToolBackAndStopsTheWeldingLoop) {
     game.advance(0.05);
     EXPECT_EQ(icons[Torch]->opacity(), 255) << "the icon is back 0.49 s after the lift";
     EXPECT_EQ(hands[Torch]->position(), (Vec2{100000, 100000})) << "parked after 0.5 s at its slot";
-    for (Node* s : scratches)
+    for (const Node* s : scratches)
         EXPECT_EQ(s->opacity(), 255);
 }
 
@@ -214,9 +214,9 @@ TEST_F(BodySteps, HintArrowsPointAtWhatTheToolInTheHandStillHasToDo) {
         int tool;
         std::vector<Vec2> at; // arrow k's base; the rest stay parked
     };
-    auto bases = [](const std::vector<Node*>& targets, Vec2 offset) {
+    auto bases = [](const std::vector<const Node*>& targets, Vec2 offset) {
         std::vector<Vec2> v;
-        for (Node* t : targets)
+        for (const Node* t : targets)
             v.push_back(t->position() + offset);
         return v;
     };
@@ -234,7 +234,7 @@ TEST_F(BodySteps, HintArrowsPointAtWhatTheToolInTheHandStillHasToDo) {
             EXPECT_NEAR(arrows[k]->position().y, base.y, 25.01f);
         }
         up(home(h.tool));
-        for (Node* a : arrows)
+        for (const Node* a : arrows)
             EXPECT_FLOAT_EQ(a->position().x, 100000) << "the lift parks the arrows";
         game.advance(0.6);
         playStep(h.tool);
@@ -269,9 +269,9 @@ TEST_F(BodySteps, TheEndSpeaksItsPraiseAndThenNothingCanBePicked) {
         slideTo(home(tool), {500, 300});
         up({500, 300});
     }
-    for (Node* hand : hands)
+    for (const Node* hand : hands)
         EXPECT_EQ(hand->position(), (Vec2{100000, 100000}));
-    for (Node* icon : icons)
+    for (const Node* icon : icons)
         EXPECT_EQ(icon->opacity(), 150);
     game.advance(10);
     EXPECT_GT(setting->numberOfRunningActions(), 0u) << "the setting button keeps pulsing";

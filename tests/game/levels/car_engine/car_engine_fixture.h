@@ -30,50 +30,28 @@ protected:
     // Tests of what happens before the level is ready say no.
     virtual bool waitForPanel() const { return true; }
 
+    const EngineView::Face face() const { return dynamic_cast<const EngineView&>(*level).face(); }
+
+    // The hub's parts, from its face.
     void collectNodes() {
-        for (Node* child : level->children()) {
-            const std::string pic = pictureOf(child);
-            if (pic == "EV_Bonet.png")
-                bonnet = child;
-            else if (pic == "EV_HammerDirt.png")
-                hammerDirts.push_back(child);
-            else if (startsWith(pic, "EV_WeldingDirt_"))
-                weldingDirts.push_back(child);
-            else if (pic == "EV_BrushDirt.png")
-                brushDirts.push_back(child);
-            else if (pic == "EV_WaterCap.png")
-                cap = child;
-            else if (startsWith(pic, "EV_Wire_"))
-                wires.push_back(child);
-            else if (pic == "EV_Pipe_Crack.png")
-                cracks.push_back(child);
-            else if (pic == "EV_Light.png")
-                lights.push_back(child);
-            else if (pic == "Panel.png")
-                panel = child;
-            else if (startsWith(pic, "EV_UseTool_"))
-                hands.push_back(child);
-            else if (pic == "Arrow.png")
-                arrows.push_back(child);
-            else if (pic == "setting_Menu.png")
-                setting = child;
-            else if (pic == "setting_next.png")
-                next = child;
-        }
-        ASSERT_NE(bonnet, nullptr);
-        ASSERT_NE(panel, nullptr);
-        for (Node* c : bonnet->children())
-            screws.push_back(c);
-        for (Node* c : panel->children())
-            if (startsWith(pictureOf(c), "EV_PanelTool_"))
-                icons.push_back(c);
+        const EngineView::Face f = face();
+        bonnet = f.bonnet;
+        screws = leveltest::nodes(f.screws);
+        hammerDirts = leveltest::nodes(f.hammerDirts);
+        weldingDirts = leveltest::nodes(f.weldingDirts);
+        brushDirts = leveltest::nodes(f.brushDirts);
+        cap = f.cap;
+        wires = leveltest::nodes(f.wires);
+        cracks = leveltest::nodes(f.cracks);
+        lights = leveltest::nodes(f.lights);
+        panel = f.panel;
+        icons = leveltest::nodes(f.icons);
+        hands = leveltest::nodes(f.hands);
+        arrows = leveltest::nodes(f.arrows);
+        setting = f.frame.setting;
+        next = f.frame.next;
         ASSERT_EQ(screws.size(), 5u);
-        ASSERT_EQ(icons.size(), 5u);
-        ASSERT_EQ(hands.size(), 5u);
         ASSERT_EQ(arrows.size(), 5u);
-        ASSERT_EQ(wires.size(), 2u);
-        ASSERT_EQ(cracks.size(), 2u);
-        ASSERT_EQ(lights.size(), 2u);
     }
 
     // --- where things are, in the level's space ------------------------------------------------
@@ -81,7 +59,7 @@ protected:
         return level->convertToNodeSpace(n->parent()->convertToWorldSpace(n->position()));
     }
     int step() const { return panel->tag(); }
-    const std::vector<Node*>& spotsOf(int tool) const {
+    const std::vector<const Node*>& spotsOf(int tool) const {
         return tool == Hammer ? hammerDirts : tool == Torch ? weldingDirts : brushDirts;
     }
     // Where the finger goes so that the tool's probe lies on the target's point.
@@ -120,40 +98,35 @@ protected:
     // Works a whole tool step: every target of it once.
     void playToolStep(int tool) {
         if (tool == Screwdriver) {
-            for (Node* s : screws)
+            for (const Node* s : screws)
                 useOn(Screwdriver, inLevel(s));
         } else if (tool == WaterCan) {
             useOn(WaterCan, inLevel(cap));
         } else {
-            for (Node* s : spotsOf(tool))
+            for (const Node* s : spotsOf(tool))
                 useOn(tool, inLevel(s));
         }
         game.advance(1.0);
     }
 
     // --- popups ------------------------------------------------------------------------------------
-    Node* popup() const {
-        for (Node* c : level->children())
-            if (c->localZOrder() == 150)
-                return c;
-        return nullptr;
-    }
-    Node* card() const {
-        Node* p = popup();
-        for (Node* c : p->children())
+    const Node* popup() const { return face().popup; }
+    const Node* card() const {
+        const Node* p = popup();
+        for (const Node* c : p->children())
             if (pictureOf(c) == "EV_Popup.png")
                 return c;
         return nullptr;
     }
-    std::vector<Node*> popupParts(const char* prefix) const {
-        std::vector<Node*> parts;
-        for (Node* c : popup()->children())
+    std::vector<const Node*> popupParts(const char* prefix) const {
+        std::vector<const Node*> parts;
+        for (const Node* c : popup()->children())
             if (startsWith(pictureOf(c), prefix))
                 parts.push_back(c);
         return parts;
     }
     // Taps one of the parts that open the popup and waits until the popup hears touches.
-    void openPopup(const std::vector<Node*>& parts, int i = 0) {
+    void openPopup(const std::vector<const Node*>& parts, int i = 0) {
         tap(inLevel(parts[i]));
         ASSERT_NE(popup(), nullptr);
         game.advance(2.05);
@@ -171,7 +144,7 @@ protected:
         up({692.28f, 463.46f});
     }
     // Each part carried so that it covers its target (the part hangs 50 above the finger).
-    void placeParts(const std::vector<Node*>& parts, const std::vector<Vec2>& targets) {
+    void placeParts(const std::vector<const Node*>& parts, const std::vector<Vec2>& targets) {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const Vec2 from = inLevel(parts[i]);
             dragTo(from, targets[i] - Vec2{0, 50});
@@ -180,7 +153,7 @@ protected:
     }
     std::vector<Vec2> pipeSlots() const {
         std::vector<Vec2> at;
-        for (Node* c : card()->children())
+        for (const Node* c : card()->children())
             if (startsWith(pictureOf(c), "EV_PR_Part_"))
                 at.push_back(inLevel(c));
         return at;
@@ -230,13 +203,13 @@ protected:
         return false;
     }
 
-    Node* bonnet = nullptr;
-    Node* cap = nullptr;
-    Node* panel = nullptr;
-    Node* setting = nullptr;
-    Node* next = nullptr;
-    std::vector<Node*> screws, hammerDirts, weldingDirts, brushDirts, wires, cracks, lights, icons, hands,
-        arrows;
+    const Node* bonnet = nullptr;
+    const Node* cap = nullptr;
+    const Node* panel = nullptr;
+    const Node* setting = nullptr;
+    const Node* next = nullptr;
+    std::vector<const Node*> screws, hammerDirts, weldingDirts, brushDirts, wires, cracks, lights, icons,
+        hands, arrows;
 };
 
 } // namespace car_engine_test

@@ -23,7 +23,7 @@ TEST_F(EngineLayout, FrameValuesOfTheEngineLevel) {
     EXPECT_EQ(next->scaleX(), 0) << "the next button is never shown";
     EXPECT_FLOAT_EQ(level->scaleX(), 0.8f);
     bool blackStrip = false;
-    for (Node* c : level->children())
+    for (const Node* c : level->children())
         blackStrip = blackStrip || (c->globalZOrder() == 10000 && c->anchorPoint() == Vec2(0.5f, 1.0f));
     EXPECT_TRUE(blackStrip);
 }
@@ -44,7 +44,7 @@ TEST_F(EngineLayout, EveryScrewIsReachedWithTheFingerOnScreen) {
 TEST_F(EngineLayout, EveryPartWhereTheBayHasIt) {
     struct Row {
         const char* what;
-        const std::vector<Node*>* nodes;
+        const std::vector<const Node*>* nodes;
         std::vector<Vec2> at;
         int z;
     };
@@ -87,7 +87,7 @@ TEST_F(EngineLayout, EveryPartWhereTheBayHasIt) {
     EXPECT_TRUE(flipped(cracks[1]));
     EXPECT_FALSE(flipped(lights[0]));
     EXPECT_TRUE(flipped(lights[1]));
-    for (Node* light : lights) {
+    for (const Node* light : lights) {
         ASSERT_EQ(light->children().size(), 1u);
         const Node* crack = light->children().front();
         EXPECT_EQ(pictureOf(crack), "EV_Light_Crack.png");
@@ -95,7 +95,7 @@ TEST_F(EngineLayout, EveryPartWhereTheBayHasIt) {
         EXPECT_GE(crack->rotation(), 0);
         EXPECT_LT(crack->rotation(), 1) << "less than a degree";
     }
-    for (Node* arrow : arrows) {
+    for (const Node* arrow : arrows) {
         EXPECT_EQ(arrow->position(), (Vec2{100000, 100000}));
         EXPECT_EQ(arrow->anchorPoint(), (Vec2{0.5f, 0.0f}));
         EXPECT_EQ(arrow->localZOrder(), 5);
@@ -119,7 +119,7 @@ TEST_F(EngineLayout, PanelSlidesInWithItsToolsAndWakesTheScrewdriver) {
         EXPECT_EQ(hands[i]->localZOrder(), 10);
     }
     std::vector<float> slotYs;
-    for (Node* c : panel->children())
+    for (const Node* c : panel->children())
         if (pictureOf(c) == "Panel_Button.png") {
             EXPECT_FLOAT_EQ(c->position().x, panel->contentSize().width / 2);
             slotYs.push_back(c->position().y);
@@ -131,7 +131,7 @@ TEST_F(EngineLayout, PanelSlidesInWithItsToolsAndWakesTheScrewdriver) {
 
     // The torch carries its flame behind it, pulsing.
     ASSERT_EQ(hands[Torch]->children().size(), 1u);
-    Node* flame = hands[Torch]->children().front();
+    const Node* flame = hands[Torch]->children().front();
     EXPECT_EQ(pictureOf(flame), "EV_UseTool_3_Fire.png");
     EXPECT_EQ(flame->localZOrder(), -1);
     EXPECT_EQ(flame->anchorPoint(), (Vec2{0.927f, 0.629f}));

@@ -19,19 +19,19 @@ protected:
         if (unit(rng) < 0.4f)
             return game.designToWindow({unit(rng) * 1024, unit(rng) * 768});
         std::vector<Vec2> aims{inLevel(setting)};
-        for (Node* icon : icons)
+        for (const Node* icon : icons)
             aims.push_back(inLevel(icon));
-        for (Node* s : screws)
+        for (const Node* s : screws)
             aims.push_back(fingerFor(Screwdriver, inLevel(s)));
         for (int tool : {Hammer, Torch, Brush})
-            for (Node* s : spotsOf(tool))
+            for (const Node* s : spotsOf(tool))
                 aims.push_back(fingerFor(tool, inLevel(s)));
         aims.push_back(fingerFor(WaterCan, inLevel(cap)));
         for (const auto* parts : {&wires, &cracks, &lights})
-            for (Node* n : *parts)
+            for (const Node* n : *parts)
                 aims.push_back(inLevel(n));
-        if (Node* p = popup())
-            for (Node* c : p->children())
+        if (const Node* p = popup())
+            for (const Node* c : p->children())
                 if (c->position().x < 5000)
                     for (int i = 0; i < 3; ++i) // popups get a fair share
                         aims.push_back(inLevel(c));
@@ -61,10 +61,10 @@ TEST_P(EngineMonkey, RandomInputLeavesTheLevelPlayableToItsEnd) {
     std::set<std::string> seen;
     for (int round = 0; round < 14 && step() != 9; ++round) {
         monkey.run(220, 14);
-        if (Node* p = popup())
+        if (const Node* p = popup())
             seen.insert(p->className());
         playOnFor(std::uniform_real_distribution<double>(2.0, 9.0)(rng));
-        if (Node* p = popup())
+        if (const Node* p = popup())
             seen.insert(p->className());
     }
     EXPECT_GE(seen.size(), 2u) << "the monkey met the popups";

@@ -8,13 +8,13 @@ class EnginePlaythrough : public EngineLevel {
 protected:
     std::vector<int> iconOpacities() const {
         std::vector<int> o;
-        for (Node* i : icons)
+        for (const Node* i : icons)
             o.push_back(i->opacity());
         return o;
     }
-    std::vector<int> opacities(const std::vector<Node*>& nodes) const {
+    std::vector<int> opacities(const std::vector<const Node*>& nodes) const {
         std::vector<int> o;
-        for (Node* n : nodes)
+        for (const Node* n : nodes)
             o.push_back(n->opacity());
         return o;
     }
@@ -56,7 +56,7 @@ TEST_F(EnginePlaythrough, EveryStepToTheEnd) {
     // Steps 2 to 4: two strikes or passes clear each spot.
     for (int tool : {Hammer, Torch, Brush}) {
         SCOPED_TRACE("tool " + std::to_string(tool));
-        for (Node* spot : spotsOf(tool)) {
+        for (const Node* spot : spotsOf(tool)) {
             carry(tool, inLevel(spot));
             EXPECT_EQ(spot->opacity(), 254);
             game.advance(tool == Hammer ? 0.15 : 0.55);

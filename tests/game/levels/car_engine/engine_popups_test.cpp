@@ -21,8 +21,8 @@ protected:
             playPipes();
         ASSERT_EQ(step(), s);
     }
-    Node* popupArrow() const {
-        for (Node* c : popup()->children())
+    const Node* popupArrow() const {
+        for (const Node* c : popup()->children())
             if (pictureOf(c) == "Arrow.png")
                 return c;
         return nullptr;
@@ -37,7 +37,7 @@ TEST_F(EnginePopups, TwoFingersOnTheTwoWiresOpenOnePopup) {
     game.frames(1);
     EXPECT_EQ(game.findByClass("Engine_CableJoint").size(), 1u);
     EXPECT_EQ(popup()->localZOrder(), 150);
-    for (Node* a : arrows)
+    for (const Node* a : arrows)
         EXPECT_TRUE(parked(a));
     game.advance(1.9);
     EXPECT_EQ(pictureOf(wires[0]), "EV_Wire_1_0.png");
@@ -49,7 +49,7 @@ TEST_F(EnginePopups, TwoFingersOnTheTwoWiresOpenOnePopup) {
 TEST_F(EnginePopups, CableEndsAreGrabbedCloserThanTwentyFiveAndJoinWithinFifty) {
     reachStep(6);
     openPopup(wires);
-    Node* arrow = popupArrow();
+    const Node* arrow = popupArrow();
     const Vec2 end0{385.8f, 458.14f}, end1{580.73f, 337.12f};
     down(end0 + Vec2{25, 0});
     EXPECT_TRUE(parked(arrow)) << "exactly 25 away grabs nothing";
@@ -73,7 +73,7 @@ TEST_F(EnginePopups, CableEndsAreGrabbedCloserThanTwentyFiveAndJoinWithinFifty) 
     EXPECT_TRUE(parked(arrow)) << "joined during the move";
     up(end0);
     int joined = 0;
-    for (Node* c : card()->children())
+    for (const Node* c : card()->children())
         joined += pictureOf(c) == "EV_CV_Cable_1_1.png" ? 1 : 0;
     EXPECT_EQ(joined, 1);
     down(end0);
@@ -111,10 +111,12 @@ TEST_F(EnginePopups, PipePartsGrowThenDropIntoTheirOwnPlaces) {
     // Its empty box holds exactly one point: a touch landing on it picks nothing either. The part
     // is moved to where a pixel's touch lands in the popup, so the touch meets it exactly.
     {
-        Node* pop = popup();
+        const Node* pop = popup();
         const Vec2 pixel = game.designToWindow(pop->convertToWorldSpace(parts[3]->position()));
         const Vec2 lands = pop->convertToNodeSpace(engine::Director::instance().windowToDesign(pixel));
-        parts[3]->setPosition(lands);
+        for (engine::Node* c : pop->children()) // the popup's own, movable node of that part
+            if (c == parts[3])
+                c->setPosition(lands);
         ASSERT_TRUE(parts[3]->boundingBox().contains(lands));
         ASSERT_TRUE(game.touchDown(0, pixel));
         game.frames(1);
@@ -140,7 +142,7 @@ TEST_F(EnginePopups, PipePartsGrowThenDropIntoTheirOwnPlaces) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(parts[i]->opacity(), 254) << i;
     game.advance(0.6);
-    for (Node* c : card()->children()) {
+    for (const Node* c : card()->children()) {
         if (pictureOf(c).rfind("EV_PR_Part_", 0) == 0) {
             EXPECT_EQ(c->opacity(), 0) << "the filled places fade, leaving the pipe";
         }
@@ -165,7 +167,7 @@ TEST_F(EnginePopups, LampPartsBringTheBonnetAndPanelBack) {
         up(targets[i] - Vec2{0, 50});
     }
     int full = 0;
-    for (Node* c : card()->children())
+    for (const Node* c : card()->children())
         full += pictureOf(c) == "EV_LR_Full.png" ? 1 : 0;
     EXPECT_EQ(full, 2);
     EXPECT_EQ(step(), 8);
@@ -184,17 +186,17 @@ TEST_F(EnginePopups, APopupWithoutTheHubUnderItStillClosesAndGoes) {
     level->parent()->addChild(stand);
     stand->addChild(engine::makeRef<Engine_PipeRepair>(), 150);
     game.advance(3.0);
-    Node* pipe = stand->children().front();
+    const Node* pipe = stand->children().front();
     std::vector<Vec2> slots;
-    Node* board = nullptr;
-    for (Node* c : pipe->children())
+    const Node* board = nullptr;
+    for (const Node* c : pipe->children())
         if (pictureOf(c) == "EV_Popup.png")
             board = c;
-    for (Node* c : board->children())
+    for (const Node* c : board->children())
         if (pictureOf(c).rfind("EV_PR_Part_", 0) == 0)
             slots.push_back(pipe->convertToNodeSpace(board->convertToWorldSpace(c->position())));
-    std::vector<Node*> parts;
-    for (Node* c : pipe->children())
+    std::vector<const Node*> parts;
+    for (const Node* c : pipe->children())
         if (pictureOf(c).rfind("EV_PR_Part_", 0) == 0)
             parts.push_back(c);
     ASSERT_EQ(parts.size(), 4u);

@@ -21,7 +21,7 @@ TEST_F(EngineScreenshots, HubEachPopupAndTheEnd) {
     shoot("engine_hub.png");
     game.advance(1.5);
     up(fingerFor(Hammer, inLevel(hammerDirts[0])));
-    for (Node* spot : {hammerDirts[1], hammerDirts[2]})
+    for (const Node* spot : {hammerDirts[1], hammerDirts[2]})
         useOn(Hammer, inLevel(spot));
     for (int tool : {Torch, Brush, WaterCan})
         playToolStep(tool);

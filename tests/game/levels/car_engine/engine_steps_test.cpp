@@ -14,7 +14,7 @@ protected:
     }
     int placedArrows() const {
         int n = 0;
-        for (Node* a : arrows)
+        for (const Node* a : arrows)
             n += a->position().x < 5000 ? 1 : 0;
         return n;
     }
@@ -77,7 +77,7 @@ TEST_F(EngineSteps, EachDirtSpotTakesTwoStrikesOrPasses) {
     playUpTo(Hammer);
     for (int tool : {Hammer, Torch, Brush}) {
         SCOPED_TRACE(tool);
-        Node* spot = spotsOf(tool)[1];
+        const Node* spot = spotsOf(tool)[1];
         carry(tool, inLevel(spot));
         EXPECT_EQ(spot->opacity(), 254);
         const double first = tool == Hammer ? 0.1 : 0.5;
@@ -94,7 +94,7 @@ TEST_F(EngineSteps, EachDirtSpotTakesTwoStrikesOrPasses) {
         EXPECT_EQ(placedArrows(), 2);
         up(inLevel(icons[tool]));
         game.advance(0.6);
-        for (Node* other : {spotsOf(tool)[0], spotsOf(tool)[2]})
+        for (const Node* other : {spotsOf(tool)[0], spotsOf(tool)[2]})
             useOn(tool, inLevel(other));
         game.advance(0.5);
     }

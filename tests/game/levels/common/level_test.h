@@ -1,8 +1,10 @@
 #pragma once
 // A level running in the headless host and a finger that works in the level's own coordinates
 // (the level layer is shrunk to 0.8 across on every screen). Each level's fixture adds its nodes.
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "engine/director/director.h"
 #include "engine/node/sprite.h"
@@ -28,6 +30,14 @@ inline int effectsPlayed(const headless::HeadlessGame& game, const std::string& 
         if (e.str("op") == "effect" && e.str("file") == file)
             ++n;
     return n;
+}
+
+// A face's array of parts as the list a fixture keeps.
+template <class T, std::size_t N> std::vector<const Node*> nodes(const std::array<const T*, N>& parts) {
+    return {parts.begin(), parts.end()};
+}
+template <class T> std::vector<const Node*> nodes(const std::vector<const T*>& parts) {
+    return {parts.begin(), parts.end()};
 }
 
 class LevelTest : public ::testing::Test {

@@ -71,8 +71,11 @@ TEST_F(MakeoverCompletion, TheSettingButtonPulsesEverySixTenthsOfASecond) {
 // The level never shows its next button; were it tapped, it would lead to level select
 // (loading scene 10), never to this level again.
 TEST_F(MakeoverCompletion, TheNextButtonLeadsToLevelSelectThroughLoadingSceneTen) {
-    next->setPosition({900, 300}); // brought where a finger reaches it
-    next->setScale(1);
+    for (Node* child : level->children()) // the level's own button, brought where a finger reaches it
+        if (child == next) {
+            child->setPosition({900, 300});
+            child->setScale(1);
+        }
     tap(next);
     game->advance(0.5);
     auto* loading =

@@ -1,6 +1,7 @@
 #pragma once
 // A makeover level running in the headless host, the nodes a player sees, and a finger that taps
 // them where they are drawn.
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <string>
@@ -41,42 +42,19 @@ protected:
         game->advance(2.1); // the level hears touches from 2.0 s on
     }
 
+    // The level's parts, from its face.
     void collectNodes() {
-        carItems.fill(nullptr);
-        thumbs = {};
-        buttons.clear();
-        bar = panel = arrowDown = arrowUp = setting = next = nullptr;
-        for (Node* child : level->children()) {
-            const std::string pic = pictureOf(child);
-            if (startsWith(pic, "CV_UseItem_")) {
-                const int c = pic[11] - '1';
-                // Category 5's second sprite is the rear wheel, at index 8.
-                carItems[c == 4 && carItems[4] ? 8 : c] = child;
-            } else if (pic == "Panel.png") {
-                bar = child;
-            } else if (pic == "CM_Panel.png") {
-                panel = child;
-            } else if (pic == "setting_Menu.png") {
-                setting = child;
-            } else if (pic == "setting_next.png") {
-                next = child;
-            }
-        }
-        ASSERT_NE(bar, nullptr);
-        ASSERT_NE(panel, nullptr);
-        for (Node* b : bar->children())
-            buttons.push_back(b);
-        for (Node* t : panel->children()) {
-            const std::string pic = pictureOf(t);
-            if (pic == "CM_NextPrev.png")
-                (arrowDown ? arrowUp : arrowDown) = t;
-            else if (startsWith(pic, "CV_Thumb_"))
-                thumbs[pic[9] - '1'].push_back(t);
-        }
-        for (Node* item : carItems)
-            ASSERT_NE(item, nullptr);
-        ASSERT_EQ(buttons.size(), 8u);
-        ASSERT_NE(arrowUp, nullptr);
+        const Car_Makeover::Face face = dynamic_cast<const Car_Makeover&>(*level).face();
+        std::copy(face.carItems.begin(), face.carItems.end(), carItems.begin());
+        bar = face.bar;
+        buttons = leveltest::nodes(face.buttons);
+        panel = face.panel;
+        arrowDown = face.arrowDown;
+        arrowUp = face.arrowUp;
+        for (std::size_t c = 0; c < thumbs.size(); ++c)
+            thumbs[c] = leveltest::nodes(face.thumbs[c]);
+        setting = face.frame.setting;
+        next = face.frame.next;
     }
 
     // --- a finger on what the player sees ---------------------------------------------------------
@@ -126,15 +104,15 @@ protected:
 
     std::unique_ptr<headless::HeadlessGame> game;
     Node* level = nullptr;
-    std::array<Node*, 9> carItems{};
-    Node* bar = nullptr;
-    std::vector<Node*> buttons;
-    Node* panel = nullptr;
-    Node* arrowDown = nullptr;
-    Node* arrowUp = nullptr;
-    std::array<std::vector<Node*>, 8> thumbs;
-    Node* setting = nullptr;
-    Node* next = nullptr;
+    std::array<const Node*, 9> carItems{};
+    const Node* bar = nullptr;
+    std::vector<const Node*> buttons;
+    const Node* panel = nullptr;
+    const Node* arrowDown = nullptr;
+    const Node* arrowUp = nullptr;
+    std::array<std::vector<const Node*>, 8> thumbs;
+    const Node* setting = nullptr;
+    const Node* next = nullptr;
 };
 
 } // namespace makeover_test

@@ -82,8 +82,8 @@ TEST_F(MakeoverLayout, ItemPanelShowsTheFirstPageOfCategoryZero) {
     const engine::Size size = panel->contentSize();
     EXPECT_EQ(arrowDown->position(), (Vec2{size.width / 2, 0}));
     EXPECT_EQ(arrowUp->position(), (Vec2{size.width / 2, size.height}));
-    EXPECT_FALSE(dynamic_cast<engine::Sprite*>(arrowDown)->isFlippedY());
-    EXPECT_TRUE(dynamic_cast<engine::Sprite*>(arrowUp)->isFlippedY());
+    EXPECT_FALSE(dynamic_cast<const engine::Sprite*>(arrowDown)->isFlippedY());
+    EXPECT_TRUE(dynamic_cast<const engine::Sprite*>(arrowUp)->isFlippedY());
     EXPECT_GE(panel->worldBoundingBox().minX(), 0) << "on screen";
 
     for (int c = 0; c < 8; ++c) {

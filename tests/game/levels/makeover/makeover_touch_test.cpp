@@ -26,7 +26,7 @@ TEST_F(MakeoverTouch, EitherArrowTurnsTheShownCategoryToItsOtherPage) {
         SCOPED_TRACE(down);
         const bool wasSecond = onSecondPage(0);
         const int taps = effectsPlayed("TapButton.mp3");
-        Node* arrow = down ? arrowDown : arrowUp;
+        const Node* arrow = down ? arrowDown : arrowUp;
         tap(arrow);
         EXPECT_EQ(effectsPlayed("TapButton.mp3"), taps + 1);
         EXPECT_GT(arrow->numberOfRunningActions(), 0u) << "the arrow pops";
@@ -61,7 +61,7 @@ TEST_F(MakeoverTouch, DecalCategoriesHoldThreeItemsOnTheirSecondPage) {
         tapCategory(c);
         flipPage();
         int shown = 0;
-        for (Node* t : thumbs[c])
+        for (const Node* t : thumbs[c])
             shown += t->scaleX() == 1 ? 1 : 0;
         EXPECT_EQ(shown, 3);
         // The two empty rows choose nothing.
@@ -81,7 +81,7 @@ TEST_F(MakeoverTouch, CategoryButtonShowsItsItemsAndGreysItself) {
     for (int c = 0; c < 8; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(buttons[c]->color(), c == 3 ? kGrey : kWhite);
-        for (Node* t : thumbs[c])
+        for (const Node* t : thumbs[c])
             EXPECT_EQ(t->opacity(), c == 3 ? 255 : 0);
     }
     // The shown category's own button does nothing, not even a sound.

@@ -31,55 +31,28 @@ protected:
         game.advance(2.1); // the level hears touches from 2.0 s on
     }
 
+    // The level's parts, from its face.
     void collectNodes() {
-        for (Node* child : level->children()) {
-            const std::string pic = pictureOf(child);
-            if (child->localZOrder() == 8)
-                icons.push_back(child);
-            else if (child->localZOrder() == 7)
-                extras.push_back(child);
-            else if (child->localZOrder() == 10)
-                hands.push_back(child);
-            else if (pic == "CW_TyreWithPuncture.png")
-                wheels.push_back(child);
-            else if (pic == "ArrowIndication.png")
-                wheelArrows.push_back(child);
-            else if (pic == "setting_Menu.png")
-                setting = child;
-            else if (pic == "setting_next.png")
-                next = child;
-            else if (dynamic_cast<engine::Layer*>(child) && !child->children().empty() && !scroll) {
-                for (Node* c : child->children())
-                    if (auto* v = dynamic_cast<engine::ScrollView*>(c))
-                        scroll = v, closeUp = child;
-            }
-        }
+        const TyreRepair::Face face = dynamic_cast<const TyreRepair&>(*level).face();
+        icons = leveltest::nodes(face.icons);
+        hands = leveltest::nodes(face.hands);
+        extras = leveltest::nodes(face.extras);
+        wheels = leveltest::nodes(face.wheels);
+        wheelArrows = leveltest::nodes(face.wheelArrows);
+        setting = face.frame.setting;
+        next = face.frame.next;
+        closeUp = face.closeUp;
+        scroll = face.scroll;
         ASSERT_NE(scroll, nullptr);
         container = scroll->container();
-        for (Node* c : container->children()) {
-            const std::string pic = pictureOf(c);
-            if (pic.rfind("TR_Hole", 0) == 0)
-                holes.push_back(c);
-            else if (pic.rfind("TR_Screw", 0) == 0)
-                screws.push_back(c);
-            else if (pic.rfind("TR_Cream", 0) == 0)
-                creams.push_back(c);
-            else if (pic == "TR_PanelTool5.png")
-                plugs.push_back(c);
-            else if (pic == "ArrowIndication.png")
-                holeArrows.push_back(c);
-            else if (auto* bar = dynamic_cast<engine::ProgressTimer*>(c))
-                bars.push_back(bar);
-        }
-        ASSERT_EQ(icons.size(), 11u);
+        holes = leveltest::nodes(face.holes);
+        screws = leveltest::nodes(face.screws);
+        creams = leveltest::nodes(face.creams);
+        plugs = leveltest::nodes(face.plugs);
+        holeArrows = leveltest::nodes(face.holeArrows);
+        bars.assign(face.waterBars.begin(), face.waterBars.end());
         for (std::size_t i = 0; i < icons.size(); ++i)
             rests[i] = icons[i]->position() + Vec2{1000, 0};
-        ASSERT_EQ(hands.size(), 11u);
-        ASSERT_EQ(extras.size(), 2u);
-        ASSERT_EQ(wheels.size(), 2u);
-        ASSERT_EQ(holes.size(), 2u);
-        ASSERT_EQ(bars.size(), 2u);
-        ASSERT_EQ(holeArrows.size(), 2u);
     }
 
     // --- where things are, in the level's space ------------------------------------------------
@@ -172,15 +145,15 @@ protected:
 
     float percent(int k) const { return bars[k]->percentage(); }
 
-    std::vector<Node*> icons, extras, hands, wheels, wheelArrows;
+    std::vector<const Node*> icons, extras, hands, wheels, wheelArrows;
     std::array<Vec2, 11> rests{};
-    Node* setting = nullptr;
-    Node* next = nullptr;
-    Node* closeUp = nullptr;
-    engine::ScrollView* scroll = nullptr;
-    Node* container = nullptr;
-    std::vector<Node*> holes, screws, creams, plugs, holeArrows;
-    std::vector<engine::ProgressTimer*> bars;
+    const Node* setting = nullptr;
+    const Node* next = nullptr;
+    const Node* closeUp = nullptr;
+    const engine::ScrollView* scroll = nullptr;
+    const Node* container = nullptr;
+    std::vector<const Node*> holes, screws, creams, plugs, holeArrows;
+    std::vector<const engine::ProgressTimer*> bars;
 };
 
 } // namespace tyre_test

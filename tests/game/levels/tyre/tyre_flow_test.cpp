@@ -9,18 +9,14 @@ using TyreFlow = TyreLevel;
 TEST_F(TyreFlow, NothingAnswersDuringTheFirstTwoSeconds) {
     engine::Director::instance().replaceScene(TyreRepair::createScene());
     game.frames(1);
-    Node* fresh = game.findByClass("TyreRepair").front();
-    Node* wheel = nullptr;
-    for (Node* c : fresh->children())
-        if (pictureOf(c) == "CW_TyreWithPuncture.png")
-            wheel = c;
+    auto* fresh = dynamic_cast<TyreRepair*>(game.findByClass("TyreRepair").front());
+    ASSERT_NE(fresh, nullptr);
+    const TyreRepair::Face face = fresh->face();
     game.advance(1.5);
-    game.tap(wheel);
+    game.tap(face.wheels[0]);
     game.advance(0.5);
-    for (Node* c : fresh->children())
-        if (pictureOf(c) == "ArrowIndication.png") {
-            EXPECT_EQ(c->opacity(), 255) << "no wheel was chosen";
-        }
+    for (const engine::Sprite* arrow : face.wheelArrows)
+        EXPECT_EQ(arrow->opacity(), 255) << "no wheel was chosen";
 }
 
 // After a setting tap or the back key the setting button sits at 254 and the level ignores new

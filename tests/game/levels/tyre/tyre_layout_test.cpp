@@ -29,11 +29,11 @@ TEST_F(TyreLayout, EveryToolAndAccessoryWaitsOffScreenUntilAWheelIsTapped) {
     }
     EXPECT_EQ(pictureOf(extras[0]), "TR_WaterBowl.png");
     EXPECT_EQ(pictureOf(extras[1]), "TR_Tray.png");
-    for (Node* e : extras)
+    for (const Node* e : extras)
         EXPECT_EQ(e->position(), (Vec2{208 - 1000, h / 2}));
     // A tap where the panel will be picks nothing up.
     tap({208, h / 2});
-    for (Node* icon : icons)
+    for (const Node* icon : icons)
         EXPECT_EQ(icon->opacity(), 255);
 }
 
@@ -44,7 +44,7 @@ TEST_F(TyreLayout, CarViewWheelsArrowsAndClosedCloseUp) {
     ASSERT_EQ(wheelArrows.size(), 2u);
     expectJumpingAt(wheelArrows[0], {317, 354});
     expectJumpingAt(wheelArrows[1], {842, 354});
-    for (Node* a : wheelArrows) {
+    for (const Node* a : wheelArrows) {
         EXPECT_EQ(a->opacity(), 255);
         EXPECT_GT(a->numberOfRunningActions(), 0u) << "arrows keep jumping";
     }
@@ -74,7 +74,7 @@ TEST_F(TyreLayout, HolesStartOpenWithScrewsInAndNothingElse) {
 }
 
 TEST_F(TyreLayout, CreamTubeRestsUpsideDownWithCapAndHiddenCream) {
-    Node* tube = hands[Cream];
+    const Node* tube = hands[Cream];
     EXPECT_EQ(pictureOf(tube), "TR_UseTool4.png");
     EXPECT_EQ(tube->rotation(), 180);
     ASSERT_EQ(tube->children().size(), 2u);
@@ -90,11 +90,11 @@ TEST_F(TyreLayout, CreamTubeRestsUpsideDownWithCapAndHiddenCream) {
 }
 
 TEST_F(TyreLayout, ToolListsHoldOneReferenceEachBesidesTheSceneGraph) {
-    for (Node* n : icons)
+    for (const Node* n : icons)
         EXPECT_EQ(n->referenceCount(), 2);
-    for (Node* n : hands)
+    for (const Node* n : hands)
         EXPECT_EQ(n->referenceCount(), 2);
-    for (Node* n : extras)
+    for (const Node* n : extras)
         EXPECT_EQ(n->referenceCount(), 2);
 }
 

@@ -19,7 +19,7 @@ protected:
                                centreInLevel(wheels[1]),
                                centreInLevel(setting),
                                {window().midX(), window().midY()}};
-        for (Node* icon : icons)
+        for (const Node* icon : icons)
             aims.push_back(centreInLevel(icon));
         for (int k = 0; k < 2; ++k)
             aims.push_back(fingerUnder(centreInLevel(holes[k])));

@@ -124,7 +124,7 @@ protected:
         EXPECT_EQ(container->position(), (Vec2{120, 0}));
         EXPECT_TRUE(scroll->isScrollingEnabled());
         EXPECT_TRUE(iconsAtHome().empty());
-        for (Node* icon : icons)
+        for (const Node* icon : icons)
             EXPECT_EQ(icon->opacity(), 255) << "every plug comes back";
         for (int k = 0; k < 2; ++k) {
             EXPECT_EQ(screws[k]->tag(), -1);

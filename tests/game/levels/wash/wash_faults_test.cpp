@@ -74,9 +74,11 @@ TEST_F(WashFaults, TinyRandomTimesDoNotStallAFrame) {
     std::vector<Vec2> homes;
     for (const Node* s : spots)
         homes.push_back(s->position());
-    for (std::size_t k = 0; k < spots.size(); ++k)
-        spots[k]->runAction(k % 2 == 0 ? CarWashLevel2::dripForever(tiny, 10)
-                                       : CarWashLevel2::pulseForever(tiny, tiny));
+    const std::vector<Node*> driven = spotsToDrive();
+    ASSERT_EQ(driven.size(), spots.size());
+    for (std::size_t k = 0; k < driven.size(); ++k)
+        driven[k]->runAction(k % 2 == 0 ? CarWashLevel2::dripForever(tiny, 10)
+                                        : CarWashLevel2::pulseForever(tiny, tiny));
     const double before = engine::Director::instance().time();
     game.frames(3);
     EXPECT_NEAR(engine::Director::instance().time() - before, 3.0 / 60, 1e-6);
@@ -86,14 +88,14 @@ TEST_F(WashFaults, TinyRandomTimesDoNotStallAFrame) {
         EXPECT_LE(s->scaleX(), 1.1f + 1e-4f);
     }
     // A rinse with such times can still be wiped, and the dryer comes.
-    for (std::size_t k = 0; k < spots.size(); ++k) { // the spots as they were, invisible bubbles
-        spots[k]->stopAllActions();
-        spots[k]->setScale(1);
-        spots[k]->setPosition(homes[k]);
+    for (std::size_t k = 0; k < driven.size(); ++k) { // the spots as they were, invisible bubbles
+        driven[k]->stopAllActions();
+        driven[k]->setScale(1);
+        driven[k]->setPosition(homes[k]);
     }
     playUpToCurtain();
     playCurtain();
-    for (Node* s : spots) {
+    for (Node* s : driven) {
         s->stopAllActions();
         s->runAction(CarWashLevel2::dripForever(tiny, 10));
     }

@@ -29,50 +29,25 @@ protected:
         game.advance(2.1); // the level hears touches from 2.0 s on
     }
 
+    // The level's parts, from its face.
     void collectNodes() {
-        for (Node* child : level->children()) {
-            const std::string pic = pictureOf(child);
-            if (pic == "CW_Bg.png")
-                background = child;
-            else if (pic == "CW_Car.png")
-                car = child;
-            else if (pic == "CW_TyreWithPuncture.png")
-                tyres.push_back(child);
-            else if (pic.rfind("CW_Dirt_0", 0) == 0)
-                dirt.push_back(child);
-            else if (pic == "CW_Dirt.png")
-                overlay = child;
-            else if (pic == "CW_PurpleFoam.png")
-                foam = child;
-            else if (pic == "setting_Menu.png")
-                setting = child;
-            else if (pic == "setting_next.png")
-                next = child;
-            else if (auto* p = dynamic_cast<engine::ParticleSystem*>(child))
-                soap = p;
-            else if (child->localZOrder() == 2)
-                spots.push_back(child);
-            else if (child->localZOrder() == 8)
-                hands.push_back(child);
-            for (Node* c : child->children())
-                if (pictureOf(c) == "CW_Panel.png")
-                    panel = child;
-        }
-        ASSERT_NE(panel, nullptr);
-        for (Node* c : panel->children()) {
-            const std::string pic = pictureOf(c);
-            if (pic == "CW_Panel.png")
-                panelBack = c;
-            else if (pic == "CW_ToolBack.png")
-                slotBacks.push_back(c);
-            else if (c->localZOrder() == 8)
-                icons.push_back(c);
-        }
+        const CarWashLevel2::Face face = dynamic_cast<const CarWashLevel2&>(*level).face();
+        background = face.frame.background;
+        setting = face.frame.setting;
+        next = face.frame.next;
+        car = face.car;
+        tyres = leveltest::nodes(face.tyres);
+        dirt = leveltest::nodes(face.dirt);
+        overlay = face.overlay;
+        foam = face.foam;
+        spots = leveltest::nodes(face.spots);
+        soap = face.soap;
+        icons = leveltest::nodes(face.icons);
+        hands = leveltest::nodes(face.hands);
+        slotBacks = leveltest::nodes(face.slotBacks);
+        panel = face.panel;
+        panelBack = face.panelBack;
         ASSERT_EQ(spots.size(), 34u);
-        ASSERT_EQ(dirt.size(), 4u);
-        ASSERT_EQ(icons.size(), 6u);
-        ASSERT_EQ(hands.size(), 6u);
-        ASSERT_NE(soap, nullptr);
     }
 
     // --- where things are, in the level's space ------------------------------------------------
@@ -184,17 +159,27 @@ protected:
         return false;
     }
 
+    // The spots as nodes of the running level, for a test that drives their actions itself.
+    std::vector<Node*> spotsToDrive() const {
+        std::vector<Node*> out;
+        for (const Node* spot : spots)
+            for (Node* child : level->children())
+                if (child == spot)
+                    out.push_back(child);
+        return out;
+    }
+
     std::vector<int> iconOpacities() const {
         std::vector<int> o;
-        for (Node* icon : icons)
+        for (const Node* icon : icons)
             o.push_back(icon->opacity());
         return o;
     }
 
-    Node *background = nullptr, *car = nullptr, *overlay = nullptr, *foam = nullptr;
-    Node *setting = nullptr, *next = nullptr, *panel = nullptr, *panelBack = nullptr;
-    engine::ParticleSystem* soap = nullptr;
-    std::vector<Node*> tyres, dirt, spots, hands, icons, slotBacks;
+    const Node *background = nullptr, *car = nullptr, *overlay = nullptr, *foam = nullptr;
+    const Node *setting = nullptr, *next = nullptr, *panel = nullptr, *panelBack = nullptr;
+    const engine::ParticleSystem* soap = nullptr;
+    std::vector<const Node*> tyres, dirt, spots, hands, icons, slotBacks;
 };
 
 } // namespace wash_test

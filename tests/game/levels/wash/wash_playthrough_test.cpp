@@ -75,8 +75,8 @@ TEST_F(WashPlaythrough, SixStepsInOrderToTheEnd) {
 
 TEST_F(WashPlaythrough, CurtainDrivesInSweepsAndDrivesOutOnItsClock) {
     playUpToCurtain();
-    Node* curtain = hands[Curtain];
-    Node* brushes = curtain->children().at(0);
+    const Node* curtain = hands[Curtain];
+    const Node* brushes = curtain->children().at(0);
     tapCurtain(); // the curtain set off in the first of the tap's two frames
     struct Moment {
         double at;      // seconds after the tap
