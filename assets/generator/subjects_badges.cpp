@@ -1,5 +1,6 @@
 // Pictures that speak to a child without words: the star a finished job earns on its tile, and
-// the exit dialog's two answers, a house to go home and an arrow curling back into the game.
+// the exit dialog's two answers, each on a light disc: a house to go home and an arrow curling
+// back into the game.
 #include <cmath>
 #include <numbers>
 
@@ -67,8 +68,22 @@ void goldStar(Canvas& cv, Frac f, Color main) {
     cv.fill(sdf::polygon(v), kWhite, 1.2f);
 }
 
+// A light disc with a gold rim that a dialog button's picture sits on, so it reads on any
+// button colour; returns the box left inside it for the picture.
+Frac onDisc(Canvas& cv, Frac f) {
+    const P c = f(0.5f, 0.5f);
+    const float r = f.m() * 0.5f - 1;
+    cv.fill(sdf::circle(c, r), Color{1, 0.84f, 0.31f, 1});
+    cv.fill(sdf::circle(c, r * 0.9f), Color{1, 0.98f, 0.94f, 1});
+    const float inset = 0.13f;
+    cv.into({cv.origin().x + f.w * inset, cv.origin().y + f.h * inset}, 1);
+    return Frac{f.w * (1 - 2 * inset), f.h * (1 - 2 * inset)};
+}
+
 // Home: a cosy house with a red roof and chimney, a window and the front door open.
-void homeDoor(Canvas& cv, Frac f, Color main) {
+void homeDoor(Canvas& cv, Frac whole, Color main) {
+    const P saved = cv.origin();
+    const Frac f = onDisc(cv, whole);
     const float ink = inkOf(f);
     const Color roof{0.92f, 0.3f, 0.24f, 1};
     const Color wood{0.62f, 0.38f, 0.2f, 1};
@@ -86,10 +101,13 @@ void homeDoor(Canvas& cv, Frac f, Color main) {
           ink * 0.6f);
     cv.fill(sdf::box(f(0.68f, 0.66f), {f.w * 0.012f, f.h * 0.09f}), shade(main, 0.45f));
     cv.fill(sdf::box(f(0.68f, 0.66f), {f.w * 0.1f, f.h * 0.012f}), shade(main, 0.45f));
+    cv.into(saved, 1);
 }
 
 // Back to the game: a thick arrow curling round, back into a green play sign.
-void backToPlay(Canvas& cv, Frac f, Color main) {
+void backToPlay(Canvas& cv, Frac whole, Color main) {
+    const P saved = cv.origin();
+    const Frac f = onDisc(cv, whole);
     const float ink = inkOf(f);
     const P c = f(0.5f, 0.52f);
     const float r = f.m() * 0.33f;
@@ -115,6 +133,7 @@ void backToPlay(Canvas& cv, Frac f, Color main) {
     const float t = r * 0.5f;
     inked(cv, sdf::polygon({{c.x - t * 0.6f, c.y - t}, {c.x + t, c.y}, {c.x - t * 0.6f, c.y + t}}),
           Color{0.3f, 0.78f, 0.35f, 1}, ink * 0.8f);
+    cv.into(saved, 1);
 }
 
 } // namespace

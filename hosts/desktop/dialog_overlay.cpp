@@ -57,29 +57,42 @@ void DialogOverlay::mouseUp(engine::Vec2 pixels, engine::Size window) {
 
 engine::Rect DialogOverlay::panelRect(engine::Size window) {
     const float u = OverlayPainter::unit(window);
-    const float w = std::min(600.0f * u, window.width);
-    const float h = std::min(300.0f * u, window.height);
+    const float w = std::min(640.0f * u, window.width);
+    const float h = std::min(390.0f * u, window.height);
     return {(window.width - w) / 2, (window.height - h) / 2, w, h};
 }
 
 std::vector<DialogOverlay::Button> DialogOverlay::buttons(const Dialog& dialog, engine::Size window) {
     // Negative on the left, positive on the right, as the phone's dialogs have them.
+    struct Kind {
+        const std::string& title;
+        int code;
+        const char* picture;
+    };
     std::vector<Button> out;
-    for (auto [title, code] : {std::pair{dialog.cancel, kCancelButton}, std::pair{dialog.other, kOtherButton},
-                               std::pair{dialog.returnButton, kReturnButton}})
-        if (!title.empty())
-            out.push_back({title, code, {}});
+    for (const Kind& k :
+         {Kind{dialog.cancel, kCancelButton, kCancelPicture}, Kind{dialog.other, kOtherButton, ""},
+          Kind{dialog.returnButton, kReturnButton, kReturnPicture}})
+        if (!k.title.empty())
+            out.push_back({k.title, k.code, {}, k.picture, {}, {}});
     if (out.empty())
         return out;
     const engine::Rect panel = panelRect(window);
     const float u = OverlayPainter::unit(window);
-    const float gap = 24 * u;
-    const float h = 64 * u;
+    const float gap = 28 * u;
+    // About 5 cm by 4 on a ten-inch tablet at full screen: a child's whole fingertip fits.
+    const float h = 200 * u;
     const float n = static_cast<float>(out.size());
-    const float w = std::min(200.0f * u, (panel.size.width - gap * (n + 1)) / n);
+    const float w = std::min(250.0f * u, (panel.size.width - gap * (n + 1)) / n);
     float x = panel.midX() - (w * n + gap * (n - 1)) / 2;
     for (auto& b : out) {
-        b.box = {x, panel.minY() + gap, w, h};
+        b.box = {x, panel.minY() + 24 * u, w, h};
+        // The picture above the words, as large as the button leaves room for.
+        const float side = std::min(140 * u, w - 16 * u);
+        b.pictureBox = {b.box.midX() - side / 2, b.box.maxY() - 8 * u - side, side, side};
+        b.titleAt = {b.box.midX(), b.box.minY() + 30 * u};
+        if (b.picture.empty())
+            b.titleAt.y = b.box.midY();
         x += w + gap;
     }
     return out;
@@ -99,8 +112,8 @@ void DialogOverlay::draw(OverlayPainter& painter, engine::DrawList& out, engine:
         {panel.minX() + edge, panel.minY() + edge, panel.size.width - 2 * edge, panel.size.height - 2 * edge},
         {255, 250, 235, 255});
     const float textWidth = panel.size.width - 40 * u;
-    painter.text(out, d->title, 40 * u, {panel.midX(), panel.maxY() - 50 * u}, {200, 60, 30, 255}, textWidth);
-    painter.text(out, d->message, 26 * u, {panel.midX(), panel.maxY() - 125 * u}, {40, 40, 60, 255},
+    painter.text(out, d->title, 40 * u, {panel.midX(), panel.maxY() - 46 * u}, {200, 60, 30, 255}, textWidth);
+    painter.text(out, d->message, 26 * u, {panel.midX(), panel.maxY() - 104 * u}, {40, 40, 60, 255},
                  textWidth);
     for (const auto& b : buttons(*d, window)) {
         const bool down = pressed_ == b.code;
@@ -111,8 +124,10 @@ void DialogOverlay::draw(OverlayPainter& painter, engine::DrawList& out, engine:
                      down ? engine::Color4{std::uint8_t(fill.r / 2), std::uint8_t(fill.g / 2),
                                            std::uint8_t(fill.b / 2), 255}
                           : fill);
-        painter.text(out, b.title, 30 * u, {b.box.midX(), b.box.midY()}, {255, 255, 255, 255},
-                     b.box.size.width - 8 * u);
+        if (!b.picture.empty())
+            painter.picture(out, b.picture, b.pictureBox,
+                            down ? engine::Color4{160, 160, 160, 255} : engine::Color4{255, 255, 255, 255});
+        painter.text(out, b.title, 34 * u, b.titleAt, {255, 255, 255, 255}, b.box.size.width - 8 * u);
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The host's native dialog, drawn over the game in the window: a dimmed backdrop, a panel with
-// the title, the message and up to three buttons. While one is open the game gets no touches.
+// the title, the message and up to three buttons. The game's one question is whether to leave,
+// so the buttons say it in pictures too, for a child who cannot read: a house on the positive
+// answer (leave for home), an arrow curling back into the game on the negative one. Buttons are
+// big enough for a child's finger. While a dialog is open the game gets no touches.
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,8 +35,13 @@ public:
     struct Button {
         std::string title;
         int code = 0;
-        engine::Rect box; // window pixels, origin lower-left
+        engine::Rect box;    // window pixels, origin lower-left
+        std::string picture; // from the asset pack; empty: words only
+        engine::Rect pictureBox;
+        engine::Vec2 titleAt; // the centre of its words
     };
+    static constexpr const char* kReturnPicture = "DialogHome.png";
+    static constexpr const char* kCancelPicture = "DialogBack.png";
 
     explicit DialogOverlay(Dismiss dismiss) : dismiss_(std::move(dismiss)) {}
 

@@ -24,6 +24,20 @@ void OverlayPainter::rect(engine::DrawList& out, const engine::Rect& r, engine::
     out.addQuad(nullptr, corners, uvs, colour);
 }
 
+void OverlayPainter::picture(engine::DrawList& out, const std::string& file, const engine::Rect& r,
+                             engine::Color4 tint) const {
+    if (r.size.width <= 0 || r.size.height <= 0)
+        return;
+    // The director's cache keeps it (and logs once if the pack lacks it).
+    const engine::Ref<engine::Texture> texture = engine::Director::instance().textureCache().get(file);
+    if (!texture)
+        return;
+    const engine::Vec2 corners[4] = {
+        {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}};
+    const engine::Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    out.addQuad(texture.get(), corners, uvs, tint);
+}
+
 engine::Label* OverlayPainter::label(const std::string& s, int size, engine::Color4 colour) {
     const std::uint32_t packed = std::uint32_t(colour.r) << 24 | std::uint32_t(colour.g) << 16 |
                                  std::uint32_t(colour.b) << 8 | colour.a;

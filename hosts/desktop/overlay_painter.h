@@ -1,6 +1,6 @@
 #pragma once
 // Draws the host's own overlays (dialogs, simulated ads) in window pixels, origin lower-left:
-// flat colour rectangles and text through the engine's labels.
+// flat colour rectangles, pictures from the asset pack and text through the engine's labels.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -29,6 +29,10 @@ public:
     // Text centred on a point, at most maxWidth wide (shrunk to fit).
     void text(engine::DrawList& out, const std::string& s, float pixelSize, engine::Vec2 centre,
               engine::Color4 colour, float maxWidth = 0);
+    // A picture of the asset pack stretched over the box, tinted by colour (white: as drawn).
+    // Nothing is drawn for a picture the pack does not have.
+    void picture(engine::DrawList& out, const std::string& file, const engine::Rect& r,
+                 engine::Color4 tint = {255, 255, 255, 255}) const;
     // Drops the cached text pictures (a new renderer, or to free memory).
     void clear();
 

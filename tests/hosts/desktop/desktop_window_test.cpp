@@ -174,9 +174,10 @@ TEST_F(DesktopWindow, TheExitDialogTakesTheMouseAndItsYesClosesTheGame) {
     Dialog shown{field("id"),     field("title"),  field("message"),
                  field("cancel"), field("return"), field("other")};
     EXPECT_EQ(shown.returnButton, "Yes");
+    // A child taps the house.
     for (const auto& b : DialogOverlay::buttons(shown, {1024, 768}))
         if (b.code == kReturnButton)
-            click({b.box.midX(), 768 - b.box.midY()});
+            click({b.pictureBox.midX(), 768 - b.pictureBox.midY()});
     auto done = game->wait(10s);
     ASSERT_TRUE(done) << "Yes did not close the game:\n" << game->seen();
     EXPECT_TRUE(done->exited) << done->err;

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/director/director.h"
+#include "engine/texture/texture.h"
 #include "hosts/desktop/dialog_overlay.h"
 #include "hosts/desktop/overlay_painter.h"
 
@@ -90,9 +92,63 @@ TEST_F(DialogOverlayTest, ButtonsStayInsideThePanelForAnyWindow) {
         for (const auto& b : buttons) {
             EXPECT_GE(b.box.minX(), panel.minX() - 0.01f);
             EXPECT_LE(b.box.maxX(), panel.maxX() + 0.01f);
+            EXPECT_GE(b.box.minY(), panel.minY() - 0.01f);
+            EXPECT_LE(b.box.maxY(), panel.maxY() + 0.01f);
         }
         EXPECT_LE(buttons[0].box.maxX(), buttons[1].box.minX());
     }
+}
+
+// A child who cannot read answers by the pictures: a house to leave, an arrow back into the game,
+// each above its word on a button a fingertip covers easily, drawn from the asset pack.
+TEST_F(DialogOverlayTest, YesShowsAHouseAndNoAnArrowBackOnButtonsForAChildsFinger) {
+    auto& director = engine::Director::instance();
+    director.reset();
+    director.filePaths().setAssetRoots({GLIMMOTO_TEST_ASSETS});
+    Dialog d = exitDialog();
+    d.other = "Later";
+    overlay.open(d);
+    const auto buttons = DialogOverlay::buttons(d, window);
+    ASSERT_EQ(buttons.size(), 3u);
+    OverlayPainter painter;
+    engine::DrawList list;
+    overlay.draw(painter, list, window);
+    const std::pair<const char*, const char*> pictured[] = {{"Yes", DialogOverlay::kReturnPicture},
+                                                            {"No", DialogOverlay::kCancelPicture}};
+    for (const auto& [title, file] : pictured) {
+        SCOPED_TRACE(title);
+        const DialogOverlay::Button* b = nullptr;
+        for (const auto& candidate : buttons)
+            if (candidate.title == title)
+                b = &candidate;
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->picture, file);
+        // The two-button exit question gets wider buttons than these three; even so they are
+        // far beyond a fingertip (about 1.5 cm, some 90 pixels of a 1024 x 768 tablet).
+        EXPECT_GE(b->box.size.width, 150);
+        EXPECT_GE(b->box.size.height, 180);
+        EXPECT_GE(b->pictureBox.size.width, 100);
+        EXPECT_GE(b->pictureBox.minX(), b->box.minX());
+        EXPECT_LE(b->pictureBox.maxX(), b->box.maxX());
+        EXPECT_LE(b->pictureBox.maxY(), b->box.maxY());
+        EXPECT_GT(b->pictureBox.minY(), b->titleAt.y) << "the picture above the word";
+        // Drawn from the pack, over its box.
+        bool drawn = false;
+        for (const auto& cmd : list.commands()) {
+            if (!cmd.texture || cmd.texture->file().find(file) == std::string::npos)
+                continue;
+            for (const auto& v : cmd.vertices) {
+                EXPECT_TRUE(v.position.x == b->pictureBox.minX() || v.position.x == b->pictureBox.maxX());
+                EXPECT_TRUE(v.position.y == b->pictureBox.minY() || v.position.y == b->pictureBox.maxY());
+            }
+            drawn = true;
+        }
+        EXPECT_TRUE(drawn) << file << " is not in the pack or not drawn";
+    }
+    // A third answer has no picture to guess at: its words alone, in the middle.
+    EXPECT_TRUE(buttons[1].picture.empty());
+    EXPECT_FLOAT_EQ(buttons[1].titleAt.y, buttons[1].box.midY());
+    director.reset();
 }
 
 TEST_F(DialogOverlayTest, DrawsOnlyWhileOpenAndNeverFailsOnATinyWindow) {
