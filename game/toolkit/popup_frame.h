@@ -19,6 +19,17 @@ class PopupFrame : public engine::Layer {
 public:
     bool init() override;
 
+    // What a test or the autoplay player reads of any popup: its shade and its card, and whether
+    // it takes touches now (the shade has faded in to 150 and runs nothing).
+    struct PopupFace {
+        const engine::LayerColor* dimmer = nullptr;
+        const engine::Sprite* card = nullptr;
+        bool ready = false;
+    };
+    PopupFace popupFace() const {
+        return {dimmer, popupCard, dimmer && !dimmerBusy() && dimmer->opacity() == 150};
+    }
+
 protected:
     virtual void buildContent() = 0;
     // touchPoint already holds the touch in the popup's space. Began is left out while the dimmer

@@ -12,7 +12,9 @@
 #include "engine/node/sprite.h"
 #include "hosts/common/autoplay_eyes.h"
 #include "hosts/common/autoplay_strategy.h"
+#include "levels/car_engine/engine_cable_joint.h"
 #include "levels/car_engine/engine_view.h"
+#include "levels/car_engine/parts_popup.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -36,13 +38,6 @@ int step() {
 const Node* popup() {
     const auto f = face();
     return f ? f->popup : nullptr;
-}
-
-// The popup's darkening layer runs an action while the popup takes no touches.
-bool popupReady(const Node* p) {
-    const Node* dimmer =
-        p ? findFirst(p, [](const Node* n) { return std::string(n->kind()) == "LayerColor"; }) : nullptr;
-    return dimmer && dimmer->numberOfRunningActions() == 0 && dimmer->opacity() == 150;
 }
 
 // A point of the level's own space, on screen.
@@ -96,13 +91,6 @@ const Node* usableIcon() {
             if (icon->opacity() == 255)
                 return icon;
     return nullptr;
-}
-
-// Where the three lamp parts of each side belong (the popup's space is the level's).
-const std::vector<Vec2>& lampTargets() {
-    static const std::vector<Vec2> at{{384.68f, 451.49f}, {422.99f, 541.92f}, {295.66f, 523.3f},
-                                      {646.08f, 460.8f},  {597.63f, 539.26f}, {729.46f, 532.61f}};
-    return at;
 }
 
 // --- how the player plays it ----------------------------------------------------------------------
@@ -181,46 +169,33 @@ void EngineStrategy::openPopup(Player& player) {
 }
 
 void EngineStrategy::playPopup(Player& player, const Node* p) {
-    if (!popupReady(p)) {
-        player.waitFor(0.1); // coming in, holding after a drop, or leaving
-        return;
-    }
-    const std::string name = p->className();
-    player.setStatus(name);
-    const Node* card = childWith(p, "EV_Popup.png");
-    if (name == "Engine_CableJoint") {
-        if (const Node* cable = childWith(card, "EV_CV_Cable_1_0.png"); cable)
-            return joinCable(player, {385.8f, 458.14f}, {580.73f, 337.12f});
-        if (const Node* cable = childWith(card, "EV_CV_Cable_2_0.png"); cable)
-            return joinCable(player, {429.75f, 286.59f}, {692.28f, 463.46f});
-    }
-    // Headlight and pipe parts: the first one loose and grown, onto its place.
-    for (const Node* c : p->children()) {
-        const std::string pic = pictureOf(c);
-        if (c->opacity() != 255 || c->scaleX() != 1)
-            continue;
-        if (pic.rfind("EV_LR_Move_", 0) == 0) {
-            // Parts 1 to 3 of the left lamp; the mirrored ones go into the right lamp.
-            const auto* sprite = dynamic_cast<const engine::Sprite*>(c);
-            const std::size_t index =
-                static_cast<std::size_t>(pic[11] - '1') + (sprite->isFlippedX() ? 3 : 0);
-            const Vec2 target = lampTargets()[index];
-            return carryPart(player, c, [target] { return onScreenAt(target); });
-        }
-        if (pic.rfind("EV_PR_Part_", 0) == 0) {
-            // The place on the card shows the same number, still broken.
-            const Node* slot = childWith(card, pic.substr(0, 12) + "_0.png");
-            if (!slot)
-                continue;
-            return carryPart(player, c, [slot] { return centre(slot); });
+    player.setStatus(p->className());
+    // The popups stand still while they take touches: their points are taken on screen now.
+    const auto onScreen = [p](Vec2 inPopup) { return p->convertToWorldSpace(inPopup); };
+    if (const auto* joint = dynamic_cast<const Engine_CableJoint*>(p)) {
+        const Engine_CableJoint::Face f = joint->face();
+        if (!f.popup.ready)
+            return player.waitFor(0.1); // coming in, or leaving
+        for (std::size_t end = 0; end < f.ends.size(); end += 2)
+            if (!f.joined[end])
+                return joinCable(player, onScreen(f.ends[end]), onScreen(f.ends[end + 1]));
+    } else if (const auto* parts = dynamic_cast<const PartsPopup*>(p)) {
+        const PartsPopup::Face f = parts->face();
+        if (!f.popup.ready)
+            return player.waitFor(0.1); // coming in, holding after a drop, or leaving
+        // The first part loose and grown, onto its place.
+        for (std::size_t i = 0; i < f.parts.size(); ++i) {
+            const Node* part = f.parts[i];
+            if (part->opacity() == 255 && part->scaleX() == 1)
+                return carryPart(player, part, [to = onScreen(f.targets[i])] { return to; });
         }
     }
     player.waitFor(0.1); // the popup finishes on its own
 }
 
 void EngineStrategy::joinCable(Player& player, Vec2 from, Vec2 to) {
-    player.press([from] { return onScreenAt(from); });
-    player.dragTo([to] { return onScreenAt(to); }, 10);
+    player.press([from] { return from; });
+    player.dragTo([to] { return to; }, 10);
     player.release();
     player.waitFor(0.2);
 }

@@ -9,6 +9,17 @@
 #include "toolkit/popup_frame.h"
 
 class Engine_CableJoint : public PopupFrame {
+public:
+    // The two cables with their four ends (in the popup's space): ends 2n and 2n + 1 belong to
+    // cable n and are joined together.
+    struct Face {
+        PopupFace popup;
+        std::array<const engine::Sprite*, 2> cables{};
+        std::array<engine::Vec2, 4> ends{};
+        std::array<bool, 4> joined{};
+    };
+    Face face() const { return {popupFace(), {cables[0], cables[1]}, cableEnds, endJoined}; }
+
 protected:
     void buildContent() override;
     void popupTouchBegan(const engine::Touch& touch) override;

@@ -5,6 +5,16 @@
 
 using namespace engine::actions;
 
+PartsPopup::Face PartsPopup::face() const {
+    Face f;
+    f.popup = popupFace();
+    for (int p = 0; p < partCount(); ++p) {
+        f.parts.push_back(part(p));
+        f.targets.push_back(targetOf(p));
+    }
+    return f;
+}
+
 engine::Sprite* PartsPopup::addPart(const std::string& picture, engine::Vec2 start, int index) {
     engine::Sprite* loose = createSprite(this, picture, start, 1, 1.0f, 1.0f);
     loose->setScale(0);

@@ -4,11 +4,22 @@
 // home when let go anywhere else.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/node/sprite.h"
 #include "toolkit/popup_frame.h"
 
 class PartsPopup : public PopupFrame {
+public:
+    // The loose parts in their order, each with where it belongs (in the popup's space); a part
+    // is loose while at opacity 255 and grown once at scale 1.
+    struct Face {
+        PopupFace popup;
+        std::vector<const engine::Sprite*> parts;
+        std::vector<engine::Vec2> targets;
+    };
+    Face face() const;
+
 protected:
     // The loose parts, in the order they are tested.
     virtual engine::Sprite* part(int p) const = 0;

@@ -7,6 +7,7 @@
 
 #include "game/levels/common/level_test.h"
 #include "levels/car_engine/engine_view.h"
+#include "levels/car_engine/parts_popup.h"
 
 namespace car_engine_test {
 
@@ -111,19 +112,12 @@ protected:
 
     // --- popups ------------------------------------------------------------------------------------
     const Node* popup() const { return face().popup; }
-    const Node* card() const {
-        const Node* p = popup();
-        for (const Node* c : p->children())
-            if (pictureOf(c) == "EV_Popup.png")
-                return c;
-        return nullptr;
-    }
-    std::vector<const Node*> popupParts(const char* prefix) const {
-        std::vector<const Node*> parts;
-        for (const Node* c : popup()->children())
-            if (startsWith(pictureOf(c), prefix))
-                parts.push_back(c);
-        return parts;
+    const PopupFrame* openFrame() const { return dynamic_cast<const PopupFrame*>(popup()); }
+    const Node* card() const { return openFrame()->popupFace().card; }
+    // The loose parts of the pipe or headlight popup, in their order.
+    std::vector<const Node*> popupParts() const {
+        const auto* parts = dynamic_cast<const PartsPopup*>(popup());
+        return parts ? leveltest::nodes(parts->face().parts) : std::vector<const Node*>{};
     }
     // Taps one of the parts that open the popup and waits until the popup hears touches.
     void openPopup(const std::vector<const Node*>& parts, int i = 0) {
@@ -165,13 +159,13 @@ protected:
     void playPipes() {
         openPopup(cracks);
         game.advance(1.0); // the parts have grown
-        placeParts(popupParts("EV_PR_Part_"), pipeSlots());
+        placeParts(popupParts(), pipeSlots());
         game.advance(3.1);
     }
     void playLights() {
         openPopup(lights);
         game.advance(1.3);
-        placeParts(popupParts("EV_LR_Move_"), lampTargets());
+        placeParts(popupParts(), lampTargets());
         game.advance(3.1);
     }
     void playCables() {

@@ -100,7 +100,7 @@ TEST_F(EnginePopups, PipePartsGrowThenDropIntoTheirOwnPlaces) {
     EXPECT_EQ(cracks[0]->opacity(), 0);
     EXPECT_EQ(cracks[1]->opacity(), 0);
 
-    const auto parts = popupParts("EV_PR_Part_");
+    const auto parts = popupParts();
     const auto slots = pipeSlots();
     ASSERT_EQ(parts.size(), 4u);
     // A part that has not grown yet is not there to pick, though its empty box holds its point.
@@ -156,7 +156,7 @@ TEST_F(EnginePopups, LampPartsBringTheBonnetAndPanelBack) {
     reachStep(8);
     openPopup(lights, 1);
     game.advance(0.5);
-    const auto parts = popupParts("EV_LR_Move_");
+    const auto parts = popupParts();
     ASSERT_EQ(parts.size(), 6u);
     EXPECT_EQ(parts[5]->scaleX(), 0) << "the last part is still to come";
     game.advance(0.8);

@@ -39,7 +39,7 @@ TEST_F(EngineScreenshots, HubEachPopupAndTheEnd) {
 
     openPopup(cracks);
     game.advance(1.0);
-    const auto pipeParts = popupParts("EV_PR_Part_");
+    const auto pipeParts = popupParts();
     const auto slots = pipeSlots();
     placeParts({pipeParts[0], pipeParts[1]}, {slots[0], slots[1]});
     dragTo(inLevel(pipeParts[2]), {380, 420});
@@ -51,7 +51,7 @@ TEST_F(EngineScreenshots, HubEachPopupAndTheEnd) {
 
     openPopup(lights);
     game.advance(1.3);
-    const auto lampParts = popupParts("EV_LR_Move_");
+    const auto lampParts = popupParts();
     const auto targets = lampTargets();
     placeParts({lampParts[0], lampParts[1], lampParts[3]}, {targets[0], targets[1], targets[3]});
     dragTo(inLevel(lampParts[4]), targets[4] - Vec2{40, 110});
