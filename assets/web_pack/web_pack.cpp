@@ -103,7 +103,8 @@ std::vector<std::uint8_t> encodeVorbis(const Pcm& pcm, float quality, int serial
             float** buffer = vorbis_analysis_buffer(&dsp, int(n));
             for (std::size_t i = 0; i < n; ++i)
                 for (int c = 0; c < pcm.channels; ++c)
-                    buffer[c][i] = pcm.samples[(at + i) * std::size_t(pcm.channels) + std::size_t(c)] / 32768.0f;
+                    buffer[c][i] =
+                        pcm.samples[(at + i) * std::size_t(pcm.channels) + std::size_t(c)] / 32768.0f;
             vorbis_analysis_wrote(&dsp, int(n));
             at += n;
         }
@@ -177,7 +178,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(out, ec);
     if (!fs::is_directory(pack, ec) || !fs::is_directory(out, ec)) {
-        std::fprintf(stderr, "glimmoto-webpack: no pack folder %s or cannot make %s\n", pack.c_str(), out.c_str());
+        std::fprintf(stderr, "glimmoto-webpack: no pack folder %s or cannot make %s\n", pack.c_str(),
+                     out.c_str());
         return 1;
     }
     std::uintmax_t before = 0, after = 0;
@@ -196,8 +198,8 @@ int main(int argc, char** argv) {
         if (auto pcm = readPcmWav(*bytes)) {
             std::vector<std::uint8_t> ogg = encodeVorbis(*pcm, quality, serial++);
             if (ogg.empty()) {
-                std::fprintf(stderr, "glimmoto-webpack: Vorbis refused %s (%d Hz, %d channels)\n", name.c_str(),
-                             pcm->rate, pcm->channels);
+                std::fprintf(stderr, "glimmoto-webpack: Vorbis refused %s (%d Hz, %d channels)\n",
+                             name.c_str(), pcm->rate, pcm->channels);
                 return 1;
             }
             bytes = std::move(ogg);

@@ -45,11 +45,11 @@ TEST_F(FingerTouchTest, TwoFingersAreTwoTouchesEachWithItsOwnId) {
 }
 
 TEST_F(FingerTouchTest, AFingerTakesTheLowestIdNoneHolds) {
-    fingers.down(5, 0, 0);  // 1
-    fingers.down(6, 0, 0);  // 2
-    fingers.up(5, 0, 0);    // 1 is free again
-    fingers.down(7, 0, 0);  // takes 1
-    fingers.down(8, 0, 0);  // 3
+    fingers.down(5, 0, 0); // 1
+    fingers.down(6, 0, 0); // 2
+    fingers.up(5, 0, 0);   // 1 is free again
+    fingers.down(7, 0, 0); // takes 1
+    fingers.down(8, 0, 0); // 3
     ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[0].id, 1);
     EXPECT_EQ(seen[1].id, 2);
