@@ -38,6 +38,10 @@ std::string vformat(const char* format, va_list args) {
 
 } // namespace
 
+LogSink stderrLogSink() {
+    return defaultSink;
+}
+
 void setLogSink(LogSink sink) {
     currentSink() = sink ? std::move(sink) : LogSink(defaultSink);
 }

@@ -10,6 +10,9 @@ enum class LogChannel { Engine, Android };
 
 using LogSink = std::function<void(LogChannel, std::string_view tag, std::string_view text)>;
 
+// What the default sink does: the line on stderr, for a sink that adds to it.
+LogSink stderrLogSink();
+
 // Replaces the sink (the default writes to stderr). Pass nullptr to restore the default.
 void setLogSink(LogSink sink);
 

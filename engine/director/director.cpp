@@ -181,6 +181,9 @@ void Director::queueTouch(TouchPhase phase, int id, Vec2 windowPixels) {
     in.id = id;
     in.location = windowPixels;
     input_.push_back(in);
+    if (observer_) {
+        observer_->touchQueued(phase, id, windowPixels);
+    }
 }
 
 void Director::queueKey(KeyCode key, bool pressed) {
@@ -189,6 +192,9 @@ void Director::queueKey(KeyCode key, bool pressed) {
     in.key = key;
     in.pressed = pressed;
     input_.push_back(in);
+    if (observer_) {
+        observer_->keyQueued(key, pressed);
+    }
 }
 
 void Director::dispatchInput() {

@@ -29,9 +29,15 @@ namespace engine {
 class DrawList;
 class FrameRenderer;
 
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
 // What the director tells the outside (the headless host turns these into trace lines).
 struct DirectorObserver {
     virtual ~DirectorObserver() = default;
+    // Input as it is queued, whoever queued it (the mouse, a finger, a bot): a session recorder
+    // writes it down with the frame it will be dispatched in.
+    virtual void touchQueued(TouchPhase /*phase*/, int /*id*/, Vec2 /*windowPixels*/) {}
+    virtual void keyQueued(KeyCode /*key*/, bool /*pressed*/) {}
     // op: "view", "designSize", "interval", "startAnimation", "stopAnimation", "stats",
     // "runScene", "replaceScene".
     virtual void directorOp(const std::string& /*op*/) {}
@@ -41,8 +47,6 @@ struct DirectorObserver {
     // The game could not write a file of its own (a full disk, a device in its place).
     virtual void fileFailed(const std::string& /*relativePath*/, const std::string& /*why*/) {}
 };
-
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class Director {
 public:

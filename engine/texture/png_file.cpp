@@ -4,7 +4,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <new>
 #include <png.h>
@@ -85,7 +84,9 @@ int createBeside(const std::string& path, std::string& temp) {
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     static std::uint32_t counter = 0;
-    std::uint32_t seed = std::uint32_t(::getpid()) * 2654435761u ^ std::uint32_t(std::time(nullptr));
+    // The process and a counter tell names apart; O_EXCL settles the rest. No clock: the engine's
+    // files must come out the same in a replayed session.
+    std::uint32_t seed = std::uint32_t(::getpid()) * 2654435761u;
     for (int attempt = 0; attempt < 100; ++attempt) {
         seed = seed * 1664525u + 1013904223u + ++counter;
         char suffix[16];

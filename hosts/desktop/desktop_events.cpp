@@ -47,6 +47,8 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
         if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
             break;
         const engine::Vec2 p = mouse.toWindowPixels(float(e.button.x), float(e.button.y));
+        if (replaying)
+            break; // the recording plays; overlays and game wait for it
         if (ads->covering())
             ads->mouseDown(p);
         else if (dialogs.isOpen())
@@ -77,7 +79,7 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
         handleFinger(e);
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat)
+        if (e.key.repeat || replaying)
             break;
         if (isBackKey(e.key.keysym.sym)) {
             // The topmost thing on screen hears the back key; the game only when nothing covers it.
@@ -109,6 +111,8 @@ void DesktopGame::Impl::handle(const SDL_Event& e) {
 void DesktopGame::Impl::handleFinger(const SDL_Event& e) {
     const SDL_TouchFingerEvent& f = e.tfinger;
     const engine::Vec2 p = fingers.toWindowPixels(f.x, f.y);
+    if (replaying && e.type == SDL_FINGERDOWN)
+        return; // the recording plays; overlays and game wait for it
     if (e.type == SDL_FINGERMOTION) {
         fingers.motion(f.fingerId, f.x, f.y);
     } else if (e.type == SDL_FINGERDOWN) {
@@ -134,12 +138,14 @@ void DesktopGame::Impl::handleWindowEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
-        enterBackground();
+        if (!replaying) // a replay leaves and comes back when the recording says so
+            enterBackground();
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        enterForeground();
+        if (!replaying)
+            enterForeground();
         break;
     case SDL_WINDOWEVENT_LEAVE:
         // A mouse that leaves the window is a finger that left the screen: a cancelled touch.
@@ -177,7 +183,10 @@ void DesktopGame::Impl::windowResized() {
     SDL_RenderSetViewport(renderer->sdl(), &viewport);
     renderer->invalidate();
     pixels = area.size;
-    engine::Director::instance().setWindowSizeInPixels(pixels);
+    // A replay's touches are in the recorded window's pixels: the game keeps that size.
+    engine::Director::instance().setWindowSizeInPixels(replayWindow.value_or(pixels));
+    if (recorder)
+        recorder->windowResized(engine::Director::instance().windowSizeInPixels());
     mouse.setWindow({float(pw), float(ph)}, {float(ww), float(wh)}, area);
     fingers.setArea(area.size);
     ads->setWindowPixels(pixels);
@@ -196,7 +205,7 @@ void DesktopGame::Impl::enterBackground() {
         return;
     backgrounded = true;
     cancelTouches();
-    native::didEnterBackground();
+    hostEvent("background", [] { native::didEnterBackground(); });
     printEvent(common::JsonLine("background"));
 }
 
@@ -220,7 +229,7 @@ void DesktopGame::Impl::enterForeground() {
     if (!backgrounded)
         return;
     backgrounded = false;
-    native::willEnterForeground();
+    hostEvent("foreground", [] { native::willEnterForeground(); });
     printEvent(common::JsonLine("foreground"));
 }
 

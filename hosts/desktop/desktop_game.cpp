@@ -21,6 +21,10 @@
 #include "engine/settings/sqlite_settings_store.h"
 #include "game/bridge/native_callbacks.h"
 #include "hosts/common/json_line.h"
+#include "hosts/common/node_dump.h"
+#include "hosts/common/recording_audio.h"
+#include "hosts/common/recording_store.h"
+#include "hosts/common/trace_lines.h"
 #include "hosts/desktop/desktop_session.h"
 
 namespace fs = std::filesystem;
@@ -46,16 +50,6 @@ bool makeWritableDir(const std::string& dir, std::error_code& made) {
     fs::create_directories(dir, made);
     std::error_code ec;
     return fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
-}
-
-// The class of the scene's first layer: the game's own name for the screen.
-std::string sceneName(engine::Scene* scene) {
-    if (!scene)
-        return {};
-    for (engine::Node* child : scene->children())
-        if (dynamic_cast<engine::Layer*>(child))
-            return child->className();
-    return scene->children().empty() ? std::string() : scene->children().front()->className();
 }
 
 // Xlib ends the process when the X server goes away; say so plainly and leave with our own code.
@@ -147,6 +141,8 @@ int DesktopGame::run() {
 
 int DesktopGame::start() {
     if (int failed = impl_->prepareFolders(); failed != kExitOk)
+        return failed;
+    if (int failed = impl_->openSessionFiles(); failed != kExitOk)
         return failed;
     if (int failed = impl_->openDisplay(); failed != kExitOk)
         return failed;
@@ -277,33 +273,47 @@ int DesktopGame::Impl::openDisplay() {
 
 void DesktopGame::Impl::installServices() {
     auto& d = engine::Director::instance();
+    if (traceOut) {
+        engine::setLogSink([this](engine::LogChannel channel, std::string_view tag, std::string_view text) {
+            engine::stderrLogSink()(channel, tag, text);
+            trace(common::logLine(channel, tag, text));
+        });
+    }
     d.reset();
-    d.setWindowSizeInPixels(pixels);
+    d.setWindowSizeInPixels(replayWindow.value_or(pixels));
     d.filePaths().setAssetRoots({assetsDir});
     d.filePaths().setWritableDirectory(dataDir);
-    engine::seedRandom(options.seed ? *options.seed : std::random_device{}());
+    // A recording says which seed it was played with, so even an unseeded run can be replayed.
+    const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
+    engine::seedRandom(seed);
 
     quietAlsa();
-    if (auto mixer = engine::SdlMixerAudioEngine::create()) {
-        d.setAudio(std::move(mixer));
-    } else {
+    std::unique_ptr<engine::AudioEngine> audio = engine::SdlMixerAudioEngine::create();
+    if (!audio) {
         engine::log("audio: none available; the game plays silently");
-        d.setAudio(std::make_unique<engine::SilentAudioEngine>());
+        audio = std::make_unique<engine::SilentAudioEngine>();
     }
+    if (traceOut)
+        audio = std::make_unique<common::RecordingAudio>(tracer(), std::move(audio));
+    d.setAudio(std::move(audio));
     std::unique_ptr<engine::SettingsStore> settings =
         engine::SqliteSettingsStore::open(dataDir + "/settings.sqlite");
     if (!settings) {
         engine::log("settings: cannot open %s/settings.sqlite; settings last only this run", dataDir.c_str());
         settings = std::make_unique<engine::MemorySettingsStore>();
     }
-    d.setSettings(options.wrapSettings ? options.wrapSettings(std::move(settings)) : std::move(settings));
+    if (options.wrapSettings)
+        settings = options.wrapSettings(std::move(settings));
+    if (traceOut)
+        settings = std::make_unique<common::RecordingStore>(std::move(settings), tracer());
+    d.setSettings(std::move(settings));
     analytics = std::make_unique<JsonlAnalytics>(dataDir + "/analytics.jsonl");
     ads->setWindowPixels(pixels);
     ads->setAutoClose(options.autoplay);
     ads->setShownHook(
         [this](const std::string& name) { printEvent(common::JsonLine("ad").str("shown", name)); });
     installHostMethods();
-    platform::install({ads.get(), analytics.get(), &host, &handoff});
+    platform::install(sessionServices(seed));
     d.setObserver(this);
     if (renderer)
         d.setRenderer(this);
@@ -340,7 +350,9 @@ bool DesktopGame::Impl::step() {
     if (d.isAnimating()) {
         if (botPlaying && !bot->beforeFrame())
             botFinished(tailFrames);
-        d.mainLoop();
+        if (replaying)
+            replayBeforeFrame();
+        runFrame();
         ++framesRun;
         if (!renderer)
             afterHeadlessFrame();
@@ -358,6 +370,11 @@ void DesktopGame::Impl::pace() {
 int DesktopGame::Impl::finish() {
     if (options.headless)
         saveShot(plan.finalName());
+    if (recorder)
+        recorder->finish();
+    // Where the session ended, for comparing it with its replay (`dump` after the recording).
+    trace(
+        common::JsonLine("dump").raw("tree", common::dumpNode(engine::Director::instance().runningScene())));
     printEvent(common::JsonLine("quit")
                    .integer("frames", framesRun)
                    .str("left", currentScene)
@@ -436,7 +453,8 @@ bool DesktopGame::Impl::saveShot(const std::string& name) {
 // --- what the director tells us -----------------------------------------------------------------------
 
 void DesktopGame::Impl::sceneChanged(engine::Scene* scene) {
-    const std::string name = sceneName(scene);
+    trace(common::sceneLine(scene));
+    const std::string name = common::sceneName(scene);
     plan.sceneChanged(name, engine::Director::instance().time());
     common::JsonLine line("scene");
     line.str("name", name).integer("frame", framesRun);
@@ -488,6 +506,11 @@ void DesktopGame::Impl::shutDown() {
         platform::install({});
         d.setAudio(std::make_unique<engine::SilentAudioEngine>());
         d.setSettings(std::make_unique<engine::MemorySettingsStore>());
+        engine::setLogSink(nullptr);
+        recorder.reset();
+        if (traceOut)
+            std::fclose(traceOut);
+        traceOut = nullptr;
         painter.clear();
         offscreen.reset();
         renderer.reset();

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "game/bridge/native_callbacks.h"
 #include "hosts/common/json_line.h"
+#include "hosts/common/trace_lines.h"
 #include "hosts/desktop/desktop_session.h"
 
 namespace desktop {
@@ -41,6 +42,7 @@ void DesktopGame::Impl::installHostMethods() {
                           stringArg(args, 3),
                           stringArg(args, 4)};
                  std::string id = dialogs.open(d);
+                 trace(common::alertLine(id, args));
                  printEvent(common::JsonLine("alert")
                                 .str("id", id)
                                 .str("title", d.title)

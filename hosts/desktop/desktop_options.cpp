@@ -125,6 +125,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.autoplay = true;
+        } else if (a == "--record") {
+            if (!value(o.recordFile))
+                break;
+        } else if (a == "--trace") {
+            if (!value(o.traceFile))
+                break;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile))
+                break;
         } else if (a == "--no-culling") {
             o.culling = false;
         } else if (a == "--full-redraw") {
@@ -136,6 +145,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             break;
         }
     }
+    if (parsed.error.empty() && !o.replayFile.empty() && o.autoplay)
+        parsed.error = "--replay plays a recorded session; it takes no --autoplay, --headless or --level";
     return parsed;
 }
 
@@ -159,6 +170,11 @@ std::string usageText() {
            "  --level CLASS         the bot goes through the menus to this level alone, plays\n"
            "                        it and quits (timings):\n" +
            levelList() +
+           "  --record FILE         write the session as a glimmoto-sim script as you play\n"
+           "                        (glimmoto-sim FILE plays it again; send it with a bug report)\n"
+           "  --trace FILE          write what the game does (sounds, settings, dialogs, ads...)\n"
+           "                        as JSON lines, as glimmoto-sim prints them\n"
+           "  --replay FILE         play a recorded session in the window\n"
            "  --no-culling          draw even what later opaque pictures hide (comparisons)\n"
            "  --full-redraw         draw every frame whole, not only what changed (comparisons)\n"
            "  --pretend-ads         show pretend ads (a banner, full-window ads) to try the\n"

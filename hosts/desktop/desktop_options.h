@@ -31,6 +31,9 @@ struct DesktopOptions {
     bool partialRedraw = true; // off: every frame is drawn whole
     bool pretendAds = false;   // pretend ads in the window; off: an ad network with no fill
     bool highDensity = false;  // the window draws at the screen's own pixels (a web page's canvas)
+    std::string recordFile;    // the session as a glimmoto-sim script, written as it is played
+    std::string traceFile;     // the session's trace as JSON lines, as glimmoto-sim prints it
+    std::string replayFile;    // a recorded session, played in the window
     // A host whose data folder lives elsewhere (a browser's storage) wraps the settings store.
     std::function<std::unique_ptr<engine::SettingsStore>(std::unique_ptr<engine::SettingsStore>)>
         wrapSettings;

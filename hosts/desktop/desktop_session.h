@@ -1,14 +1,24 @@
 #pragma once
 // The inside of one desktop run, shared by the files that set it up, pump its events and draw it.
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/director/director.h"
+#include "engine/platform/platform.h"
 #include "engine/render/sdl/sdl_renderer.h"
 #include "game/bridge/native_callbacks.h"
 #include "hosts/common/autoplay.h"
 #include "hosts/common/host_method_table.h"
+#include "hosts/common/recorded_ad_kit.h"
+#include "hosts/common/recording_analytics.h"
+#include "hosts/common/recording_app_services.h"
+#include "hosts/common/replay_script.h"
+#include "hosts/common/scripted_ad_kit.h"
+#include "hosts/common/session_recorder.h"
+#include "hosts/common/traced_ad_kit.h"
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/desktop_handoff.h"
 #include "hosts/desktop/dialog_overlay.h"
@@ -65,6 +75,30 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     void cancelTouches(); // the mouse's and every finger's
     void touched(engine::TouchPhase phase, int id, engine::Vec2 windowPixels); // to the game
 
+    // desktop_recording.cpp: --record, --trace and --replay
+    int openSessionFiles();
+    // The services the game is given, wrapped for the trace and the recording as asked.
+    platform::Services sessionServices(std::uint32_t seed);
+    void trace(const common::JsonLine& line);
+    std::function<void(const common::JsonLine&)> tracer();
+    // One frame of the main loop, counted by the recording.
+    void runFrame();
+    void replayBeforeFrame();
+    void replayStep(const common::ReplayStep& step);
+    void directorOp(const std::string& op) override;
+    void fileWritten(const std::string& relativePath, std::uintmax_t bytes) override;
+    void fileFailed(const std::string& relativePath, const std::string& why) override;
+    void touchQueued(engine::TouchPhase phase, int id, engine::Vec2 windowPixels) override;
+    void keyQueued(engine::KeyCode key, bool pressed) override;
+    // Something the host does to the game at once, written to the recording as line.
+    template <class Act> void hostEvent(const std::string& line, Act act) {
+        if (recorder)
+            recorder->beginEvent(line);
+        act();
+        if (recorder)
+            recorder->endEvent();
+    }
+
     // desktop_host_methods.cpp
     void installHostMethods();
     void share(const std::string& argument);
@@ -88,7 +122,9 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     std::unique_ptr<JsonlAnalytics> analytics;
     DesktopHandoff handoff;
     common::HostMethodTable host;
-    DialogOverlay dialogs{[](const std::string& id, int code) { native::alertDidDismiss(id, code); }};
+    DialogOverlay dialogs{[this](const std::string& id, int code) {
+        hostEvent("alert " + std::to_string(code) + " " + id, [&] { native::alertDidDismiss(id, code); });
+    }};
     MouseTouch mouse{[this](engine::TouchPhase phase, int id, engine::Vec2 p) { touched(phase, id, p); }};
     FingerTouch fingers{[this](engine::TouchPhase phase, int id, engine::Vec2 p) { touched(phase, id, p); }};
     std::unique_ptr<AutoplayBot> bot;
@@ -97,6 +133,18 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     ProcessMeter sceneMeter; // since the running scene began
     ProcessMeter runMeter;   // since the first frame
     std::string currentScene;
+
+    std::FILE* traceOut = nullptr; // --trace
+    std::unique_ptr<common::SessionRecorder> recorder;
+    std::unique_ptr<common::RecordedAdKit> recordedAds;
+    std::unique_ptr<common::TracedAdKit> tracedAds;
+    std::unique_ptr<common::RecordingAnalytics> tracedAnalytics;
+    std::unique_ptr<common::RecordingAppServices> tracedApp;
+    std::optional<common::ReplayScript> replay;
+    std::size_t replayNext = 0;
+    bool replaying = false;                   // the script plays; the mouse waits
+    common::ScriptedAdKit replayAds;          // a replay's ads come from its script
+    std::optional<engine::Size> replayWindow; // while replaying, the game's window is the recorded one
 
     bool quit = false;
     bool backgrounded = false;

@@ -30,11 +30,15 @@ std::string DialogOverlay::open(Dialog dialog) {
 }
 
 bool DialogOverlay::dismissNewest(int code) {
-    if (dialogs_.empty())
+    return !dialogs_.empty() && dismiss(dialogs_.back().id, code);
+}
+
+bool DialogOverlay::dismiss(const std::string& id, int code) {
+    auto it = std::find_if(dialogs_.begin(), dialogs_.end(), [&](const Dialog& d) { return d.id == id; });
+    if (it == dialogs_.end())
         return false;
-    std::string id = dialogs_.back().id;
     // Gone before the game hears of it: its answer may open the next dialog.
-    dialogs_.pop_back();
+    dialogs_.erase(it);
     pressed_ = 0;
     if (dismiss_)
         dismiss_(id, code);

@@ -51,6 +51,8 @@ public:
     const std::vector<Dialog>& dialogs() const { return dialogs_; }
     // Closes the newest dialog with a button code; false when none is open.
     bool dismissNewest(int code);
+    // Closes the dialog with this id (a replayed answer); false when it is not open.
+    bool dismiss(const std::string& id, int code);
 
     // Input for the newest dialog, in window pixels (origin lower-left). A button fires when the
     // mouse is pressed and released on it.

@@ -20,22 +20,27 @@
 #include "engine/texture/png_file.h"
 #include "engine/ui/label.h"
 #include "game/bridge/native_callbacks.h"
-#include "hosts/headless/node_dump.h"
-#include "hosts/headless/recording_analytics.h"
-#include "hosts/headless/recording_app_services.h"
-#include "hosts/headless/recording_store.h"
+#include "hosts/common/node_dump.h"
+#include "hosts/common/recording_analytics.h"
+#include "hosts/common/recording_app_services.h"
+#include "hosts/common/recording_store.h"
+#include "hosts/common/trace_lines.h"
+#include "hosts/common/traced_ad_kit.h"
 
 namespace fs = std::filesystem;
 
 namespace headless {
-namespace {
 
-std::string argJson(const platform::HostArg& arg) {
-    // Numbers and flags read the same as text; only strings need quoting.
-    if (const auto* text = std::get_if<std::string>(&arg))
-        return common::jsonString(*text);
-    return common::hostArgText(arg);
-}
+// The services and trace lines every host that keeps a trace shares.
+using common::JsonLine;
+using common::RecordingAnalytics;
+using common::RecordingAppServices;
+using common::RecordingAudio;
+using common::RecordingStore;
+using common::ScriptedAdKit;
+using common::TracedAdKit;
+
+namespace {
 
 std::string argString(const std::vector<platform::HostArg>& args, std::size_t i) {
     return i < args.size() ? common::hostArgText(args[i]) : std::string();
@@ -52,12 +57,6 @@ std::string makeTempDir() {
     return {};
 }
 
-// Game time for the trace, rounded to the microsecond so 60 frames read as 1.
-double traceTime() {
-    double t = engine::Director::instance().time();
-    return std::round(t * 1e6) / 1e6;
-}
-
 } // namespace
 
 struct HeadlessGame::Impl : engine::DirectorObserver {
@@ -65,7 +64,8 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     std::string dataDir;
     bool ownsDataDir = false;
     std::vector<TraceEvent> trace;
-    ScriptedAdKit ads{tracer()};
+    ScriptedAdKit ads;
+    TracedAdKit tracedAds{ads, tracer()};
     RecordingAnalytics analytics{tracer()};
     RecordingAppServices app{tracer()};
     common::HostMethodTable host;
@@ -77,11 +77,11 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     std::vector<int> liveTouches;
 
     // What each recording service calls to add its line to the trace.
-    std::function<void(const common::JsonLine&)> tracer() {
-        return [this](const common::JsonLine& l) { record(l); };
+    std::function<void(const JsonLine&)> tracer() {
+        return [this](const JsonLine& l) { record(l); };
     }
-    void record(const common::JsonLine& line) {
-        std::string text = line.text(traceTime());
+    void record(const JsonLine& line) {
+        std::string text = line.text(common::traceTime());
         if (options.traceSink)
             options.traceSink(text);
         else
@@ -89,44 +89,13 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     }
 
     // --- director observer -----------------------------------------------------------------
-    void directorOp(const std::string& op) override {
-        auto& d = engine::Director::instance();
-        common::JsonLine line("director");
-        line.str("op", op);
-        if (op == "view")
-            line.str("name", d.viewName());
-        else if (op == "designSize")
-            line.raw("size", "[" + common::jsonNumber(d.winSize().width) + "," +
-                                 common::jsonNumber(d.winSize().height) + "]");
-        else if (op == "interval")
-            line.num("interval", d.animationInterval());
-        else if (op == "stats")
-            line.boolean("on", d.displayStats());
-        record(line);
-    }
-    void sceneChanged(engine::Scene* scene) override {
-        std::string name;
-        if (scene) {
-            for (engine::Node* child : scene->children()) {
-                if (dynamic_cast<engine::Layer*>(child)) {
-                    name = child->className();
-                    break;
-                }
-            }
-            if (name.empty() && !scene->children().empty())
-                name = scene->children().front()->className();
-        }
-        record(common::JsonLine("scene").str("name", name));
-    }
+    void directorOp(const std::string& op) override { record(common::directorLine(op)); }
+    void sceneChanged(engine::Scene* scene) override { record(common::sceneLine(scene)); }
     void fileWritten(const std::string& relativePath, std::uintmax_t bytes) override {
-        record(common::JsonLine("file")
-                   .str("path", relativePath)
-                   .integer("bytes", static_cast<long long>(bytes)));
+        record(common::fileLine(relativePath, bytes));
     }
     void fileFailed(const std::string& relativePath, const std::string& why) override {
-        record(common::JsonLine("error")
-                   .str("line", "")
-                   .str("why", "could not write " + relativePath + " (" + why + ")"));
+        record(common::fileFailedLine(relativePath, why));
     }
 
     // --- set-up ------------------------------------------------------------------------------
@@ -159,15 +128,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
         const std::string alert = native::alertClassPath();
         host.setCallObserver([this](const std::string& cls, const std::string& method, const std::string& sig,
                                     const std::vector<platform::HostArg>& args) {
-            std::string list = "[";
-            for (std::size_t i = 0; i < args.size(); ++i)
-                list += (i ? "," : "") + argJson(args[i]);
-            list += ']';
-            record(common::JsonLine("host")
-                       .str("class", cls)
-                       .str("method", method)
-                       .str("signature", sig)
-                       .raw("args", list));
+            record(common::hostCallLine(cls, method, sig, args));
         });
         host.add(activity, "GameClose", "()V", [this](const auto&) {
             closed = true;
@@ -192,13 +153,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
                     argString(args, 3),
                     argString(args, 4)};
         alerts.push_back(a);
-        record(common::JsonLine("alert")
-                   .str("id", a.id)
-                   .str("title", a.title)
-                   .str("message", a.message)
-                   .str("cancel", a.cancel)
-                   .str("return", a.returnButton)
-                   .str("other", a.other));
+        record(common::alertLine(a.id, args));
         return a.id;
     }
 
@@ -213,17 +168,14 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
         d.filePaths().setWritableDirectory(dataDir);
         engine::seedRandom(options.seed);
         engine::setLogSink([this](engine::LogChannel channel, std::string_view tag, std::string_view text) {
-            record(common::JsonLine("log")
-                       .str("channel", channel == engine::LogChannel::Engine ? "engine" : "android")
-                       .str("tag", tag)
-                       .str("text", text));
+            record(common::logLine(channel, tag, text));
         });
         auto recorder = std::make_unique<RecordingAudio>(tracer());
         audio = recorder.get();
         d.setAudio(std::move(recorder));
         installStore();
         installHostMethods();
-        platform::install({&ads, &analytics, &host, &app});
+        platform::install({&tracedAds, &analytics, &host, &app});
         d.setObserver(this);
     }
 
@@ -356,6 +308,14 @@ void HeadlessGame::foreground() {
     native::willEnterForeground();
 }
 
+void HeadlessGame::reseed(std::uint32_t seed) {
+    engine::seedRandom(seed);
+}
+
+void HeadlessGame::resizeWindow(engine::Size pixels) {
+    engine::Director::instance().setWindowSizeInPixels(pixels);
+}
+
 engine::Vec2 HeadlessGame::designToWindow(engine::Vec2 design) const {
     auto& d = engine::Director::instance();
     engine::Size px = d.windowSizeInPixels();
@@ -410,6 +370,9 @@ void HeadlessGame::backOnKeyBack() {
 ScriptedAdKit& HeadlessGame::ads() {
     return impl_->ads;
 }
+platform::AdKit& HeadlessGame::tracedAds() {
+    return impl_->tracedAds;
+}
 RecordingAudio& HeadlessGame::audio() {
     return *impl_->audio;
 }
@@ -461,7 +424,7 @@ std::vector<engine::Node*> HeadlessGame::findByClass(const std::string& classNam
 }
 
 std::string HeadlessGame::dumpJson(const engine::Node* node) const {
-    return dumpNode(node ? node : scene());
+    return common::dumpNode(node ? node : scene());
 }
 
 bool HeadlessGame::screenshot(const std::string& path) {
@@ -522,7 +485,7 @@ std::vector<TraceEvent> HeadlessGame::events(std::string_view ev) const {
 void HeadlessGame::clearTrace() {
     impl_->trace.clear();
 }
-void HeadlessGame::emit(const common::JsonLine& line) {
+void HeadlessGame::emit(const JsonLine& line) {
     impl_->record(line);
 }
 

@@ -16,8 +16,8 @@
 #include "engine/settings/settings_store.h"
 #include "hosts/common/host_method_table.h"
 #include "hosts/common/json_line.h"
-#include "hosts/headless/recording_audio.h"
-#include "hosts/headless/scripted_ad_kit.h"
+#include "hosts/common/recording_audio.h"
+#include "hosts/common/scripted_ad_kit.h"
 #include "hosts/headless/trace_event.h"
 
 namespace engine {
@@ -83,6 +83,10 @@ public:
     void backKey(); // press and release, dispatched at the next frame
     void background();
     void foreground();
+    // What a recorded session says of itself: the random seed (the shared twister and rand()
+    // together) and the window's size in pixels, at start or when the window was resized.
+    void reseed(std::uint32_t seed);
+    void resizeWindow(engine::Size pixels);
     // Design points to window pixels (for touching nodes found in the scene).
     engine::Vec2 designToWindow(engine::Vec2 design) const;
 
@@ -103,8 +107,10 @@ public:
     void backOnKeyBack();
 
     // --- services -----------------------------------------------------------------------------
-    ScriptedAdKit& ads();
-    RecordingAudio& audio();
+    common::ScriptedAdKit& ads();
+    // The kit as the game is given it: the scripted one, every call traced.
+    platform::AdKit& tracedAds();
+    common::RecordingAudio& audio();
     // The installed settings store (writes traced).
     engine::SettingsStore& store();
     common::HostMethodTable& host();

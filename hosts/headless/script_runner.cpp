@@ -11,71 +11,17 @@
 
 #include "engine/director/director.h"
 #include "engine/texture/png_file.h"
+#include "hosts/common/script_words.h"
 
 namespace headless {
-namespace {
 
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    for (std::string word; in >> word;)
-        out.push_back(word);
-    return out;
-}
-
-// The text after the first `words` words, as typed (for messages and values with spaces).
-std::string restAfter(const std::string& line, std::size_t words) {
-    std::size_t i = 0;
-    for (std::size_t w = 0; w < words; ++w) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
-    }
-    if (i < line.size())
-        ++i; // the one separating blank
-    return line.substr(std::min(i, line.size()));
-}
-
-// The whole word as a T; a leading '+' is allowed.
-template <class T> std::optional<T> parseWhole(const std::string& s) {
-    T v{};
-    const char* first = s.data();
-    if (!s.empty() && s[0] == '+')
-        ++first;
-    auto [p, ec] = std::from_chars(first, s.data() + s.size(), v);
-    if (ec != std::errc{} || p != s.data() + s.size())
-        return std::nullopt;
-    return v;
-}
-
-std::optional<double> parseNumber(const std::string& s) {
-    std::optional<double> v = parseWhole<double>(s);
-    if (v && !std::isfinite(*v))
-        return std::nullopt;
-    return v;
-}
-
-std::optional<long long> parseInteger(const std::string& s) {
-    return parseWhole<long long>(s);
-}
-
-std::optional<int> parseInt32(const std::string& s) {
-    std::optional<long long> v = parseInteger(s);
-    if (!v || *v < INT32_MIN || *v > INT32_MAX)
-        return std::nullopt;
-    return static_cast<int>(*v);
-}
-
-std::optional<bool> parseBool(const std::string& s) {
-    if (s == "true")
-        return true;
-    if (s == "false")
-        return false;
-    return std::nullopt;
-}
-
-} // namespace
+// The words of a line are read as every script player reads them.
+using common::parseBool;
+using common::parseInt32;
+using common::parseInteger;
+using common::parseNumber;
+using common::parseWindowSize;
+using common::restAfter;
 
 void ScriptRunner::setScreenshotEvery(double seconds, std::string dir) {
     shotEvery_ = seconds > 0 && std::isfinite(seconds) ? seconds : 0;
@@ -130,7 +76,7 @@ void ScriptRunner::runLine(const std::string& raw) {
     std::string line = raw;
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.pop_back();
-    Args args = split(line);
+    Args args = common::splitWords(line);
     if (!args.empty() && args[0][0] != '#')
         dispatch(line, args);
     if (afterLine_)
@@ -209,6 +155,20 @@ void ScriptRunner::dispatch(const std::string& line, const Args& args) {
         ad(line, args);
     } else if (cmd == "store") {
         store(line, args);
+    } else if (cmd == "seed") {
+        if (!wantArgs(1))
+            return;
+        auto n = parseInteger(args[1]);
+        if (!n || *n < 0 || *n > UINT32_MAX)
+            return error(line, "not a seed (0 to 4294967295): " + args[1]);
+        game_.reseed(static_cast<std::uint32_t>(*n));
+    } else if (cmd == "window") {
+        if (!wantArgs(1))
+            return;
+        auto size = parseWindowSize(args[1]);
+        if (!size)
+            return error(line, "not a window size (WxH, 1 to 16384 pixels each): " + args[1]);
+        game_.resizeWindow(*size);
     } else if (cmd == "dump") {
         if (wantArgs(0))
             game_.emit(common::JsonLine("dump").raw("tree", game_.dumpJson()));
@@ -335,51 +295,8 @@ void ScriptRunner::host(const std::string& line, const Args& args) {
 }
 
 void ScriptRunner::ad(const std::string& line, const Args& args) {
-    if (args.size() < 3)
-        return error(line, "wrong number of arguments: ad takes an event and a name");
-    const std::string& op = args[1];
-    const std::string& name = args[2];
-    auto exactly = [&](std::size_t n, const char* usage) {
-        if (args.size() == n)
-            return true;
-        error(line, std::string("wrong number of arguments: ad ") + usage);
-        return false;
-    };
-    ScriptedAdKit& kit = game_.ads();
-    if (op == "load") {
-        if (exactly(3, "load NAME"))
-            kit.load(name);
-    } else if (op == "fail") {
-        kit.fail(name, restAfter(line, 3)); // the message may hold blanks
-    } else if (op == "present") {
-        if (exactly(3, "present NAME"))
-            kit.present(name);
-    } else if (op == "willdismiss") {
-        if (exactly(3, "willdismiss NAME"))
-            kit.willDismiss(name);
-    } else if (op == "dismiss") {
-        if (exactly(3, "dismiss NAME"))
-            kit.dismiss(name);
-    } else if (op == "leave") {
-        if (exactly(3, "leave NAME"))
-            kit.leave(name);
-    } else if (op == "reward") {
-        if (!exactly(5, "reward NAME CURRENCY AMOUNT"))
-            return;
-        auto amount = parseNumber(args[4]);
-        if (!amount)
-            return error(line, "not a number: " + args[4]);
-        kit.reward(name, args[3], *amount);
-    } else if (op == "height") {
-        if (!exactly(3, "height PIXELS"))
-            return;
-        auto px = parseInteger(args[2]);
-        if (!px || *px < 0 || *px > 100000)
-            return error(line, "not a pixel height: " + args[2]);
-        kit.setBannerHeight(static_cast<int>(*px));
-    } else {
-        error(line, "unknown ad event: " + op);
-    }
+    if (std::string why = common::runAdLine(game_.ads(), line, args); !why.empty())
+        error(line, why);
 }
 
 void ScriptRunner::store(const std::string& line, const Args& args) {

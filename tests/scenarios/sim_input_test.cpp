@@ -58,7 +58,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"", "store set Key float 1e60", "not a number"},
         BadLine{"", "store get Key double", "unknown type"},
         BadLine{"", "store put Key int", "unknown store operation"},
-        BadLine{"", "dump now", "wrong number of arguments"}));
+        BadLine{"", "dump now", "wrong number of arguments"}, BadLine{"", "seed -1", "not a seed"},
+        BadLine{"", "seed 4294967296", "not a seed"}, BadLine{"", "seed", "wrong number of arguments"},
+        BadLine{"", "window 0x768", "not a window size"}, BadLine{"", "window big", "not a window size"},
+        BadLine{"", "ad available home maybe", "not true or false"},
+        BadLine{"", "ad available home", "wrong number of arguments"}));
+
+// A recorded session says in lines what the command line says for a script: a seed or a window
+// given either way plays the same game.
+TEST(SimSessionLines, SayWhatTheOptionsSay) {
+    const std::string play = "launch\nadvance 4\ndown 0 400 300\nframes 1\nup 0 400 300\nadvance 1\ndump";
+    struct Case {
+        std::vector<std::string> options;
+        std::string lines;
+    };
+    for (const auto& [options, lines] :
+         {Case{{"--seed", "77"}, "seed 77"}, Case{{"--window", "800x600"}, "window 800x600"}}) {
+        auto byOption = runScript(play, options);
+        auto byLine = runScript(lines + "\n" + play);
+        ASSERT_EQ(byOption.exitCode, 0) << byOption.err;
+        EXPECT_TRUE(byLine.of("error").empty()) << ::testing::PrintToString(byLine.lines);
+        EXPECT_EQ(byLine.lines, byOption.lines) << lines;
+    }
+    // Another seed or window is another game (the title's wobble, the scale of the touch).
+    EXPECT_NE(runScript("seed 78\n" + play).lines, runScript("seed 77\n" + play).lines);
+}
+
+TEST(SimSessionLines, AdAvailableSetsTheAnswerWithoutACallback) {
+    auto r = runScript("ad available home true\nlaunch\nad available home false\nadvance 1");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto asked = r.of("ad");
+    std::vector<bool> answers;
+    for (const auto& e : asked)
+        if (e.str("op") == "available" && e.str("name") == "home")
+            answers.push_back(e.boolean("value").value_or(false));
+    ASSERT_FALSE(answers.empty());
+    EXPECT_TRUE(answers.front()) << "the first answer is the one the line set";
+    // The banner is shown at once; no receive callback made the game ask again.
+    EXPECT_EQ(answers.size(), 1u);
+}
 
 TEST(SimInput, BlankLinesAndCommentsAreSkipped) {
     auto r = runScript("\n   \n# a comment\n  # indented comment\necho done");

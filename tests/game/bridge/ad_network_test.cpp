@@ -203,13 +203,14 @@ private:
 
 TEST_F(AdNetworkTest, StartUpInitialisesTheAdKitThenAnalytics) {
     StartUpAnalytics analytics(game);
-    platform::install({&game.ads(), &analytics, &game.host(), nullptr});
+    platform::install({&game.tracedAds(), &analytics, &game.host(), nullptr});
     ads->initAdkit();
     const int adInit = shelltest::find(game.trace(), {"ad", "op", "init"});
     ASSERT_GE(adInit, 0) << shelltest::lines(game.trace());
     EXPECT_GT(shelltest::find(game.trace(), {"analyticsInit", "", ""}), adInit)
         << shelltest::lines(game.trace());
-    platform::install({&game.ads(), nullptr, &game.host(), nullptr}); // nothing may reach the stand-in now
+    platform::install(
+        {&game.tracedAds(), nullptr, &game.host(), nullptr}); // nothing may reach the stand-in now
 }
 
 TEST_F(AdNetworkTest, ExitGameCallsGameClose) {

@@ -348,14 +348,14 @@ TEST_F(MainScreenTest, MoreAppsOpensOnlyWebAddresses) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.configured);
         ConfiguredApp app(c.configured);
-        platform::install({&game.ads(), nullptr, &game.host(), &app});
+        platform::install({&game.tracedAds(), nullptr, &game.host(), &app});
         game.advance(0.6); // past the previous tap's hold
         game.tap(picture("more apps.png"));
         if (*c.opens)
             EXPECT_EQ(app.opened, std::vector<std::string>{c.opens});
         else
             EXPECT_TRUE(app.opened.empty());
-        platform::install({&game.ads(), nullptr, &game.host(), nullptr});
+        platform::install({&game.tracedAds(), nullptr, &game.host(), nullptr});
     }
     EXPECT_EQ(effects("TapItem.mp3"), static_cast<int>(std::size(cases)));
 }

@@ -12,8 +12,8 @@
 #include "engine/node/scene.h"
 #include "engine/node/sprite.h"
 #include "engine/platform/platform.h"
+#include "hosts/common/node_dump.h"
 #include "hosts/headless/headless_game.h"
-#include "hosts/headless/node_dump.h"
 
 namespace {
 
@@ -258,7 +258,7 @@ TEST(HeadlessGame, FindsNodesAndDumpsThem) {
     EXPECT_EQ(node["box"], "[250,175,100,50]");
     EXPECT_EQ(node["flip"], "[false,false]");
     EXPECT_EQ(node["children"], "[]");
-    EXPECT_EQ(game.dumpJson(), headless::dumpNode(game.scene()));
+    EXPECT_EQ(game.dumpJson(), common::dumpNode(game.scene()));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "hosts/headless/recording_store.h"
+#include "hosts/common/recording_store.h"
 #include "hosts/headless/trace_event.h"
 
 namespace {
@@ -33,8 +33,8 @@ TEST(RecordingStore, TraceSaysWhetherTheWriteReachedTheDisk) {
             inner = std::make_unique<RefusingStore>();
         else
             inner = std::make_unique<engine::MemorySettingsStore>();
-        headless::RecordingStore store(
-            std::move(inner), [&](const common::JsonLine& line) { lines.emplace_back(line.text(0)); });
+        common::RecordingStore store(std::move(inner),
+                                     [&](const common::JsonLine& line) { lines.emplace_back(line.text(0)); });
         EXPECT_EQ(store.setBool("isAdLoaded", true), c.written);
         EXPECT_EQ(store.setString("name", "x"), c.written);
         EXPECT_TRUE(store.getBool("isAdLoaded", false)) << "kept either way";

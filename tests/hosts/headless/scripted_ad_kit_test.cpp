@@ -1,8 +1,9 @@
 // The scripted ad kit: nothing is there until the script loads it, and a shown placement stays
-// shown until the script dismisses it; every call the game makes is traced.
+// shown until the script dismisses it; the traced kit over it writes every call the game makes.
 #include <gtest/gtest.h>
 
-#include "hosts/headless/scripted_ad_kit.h"
+#include "hosts/common/scripted_ad_kit.h"
+#include "hosts/common/traced_ad_kit.h"
 #include "hosts/headless/trace_event.h"
 
 namespace {
@@ -25,13 +26,14 @@ struct Listener : platform::AdKitListener {
 class ScriptedAdKitTest : public ::testing::Test {
 protected:
     std::vector<headless::TraceEvent> trace;
-    headless::ScriptedAdKit kit{[this](const common::JsonLine& l) { trace.emplace_back(l.text(0)); }};
+    common::ScriptedAdKit kit;
+    common::TracedAdKit traced{kit, [this](const common::JsonLine& l) { trace.emplace_back(l.text(0)); }};
     Listener listener;
 };
 
 TEST_F(ScriptedAdKitTest, StartsWithNothingAvailableAndNoBanner) {
-    EXPECT_FALSE(kit.isAvailable("home"));
-    EXPECT_EQ(kit.bannerHeightInPixels(""), 0);
+    EXPECT_FALSE(traced.isAvailable("home"));
+    EXPECT_EQ(traced.bannerHeightInPixels(""), 0);
     ASSERT_EQ(trace.size(), 2u);
     EXPECT_EQ(trace[0].str("op"), "available");
     EXPECT_EQ(trace[0].str("name"), "home");
@@ -48,6 +50,12 @@ TEST_F(ScriptedAdKitTest, LoadMakesAPlacementAvailableAndTellsTheListener) {
     kit.fail("home", "no fill today");
     EXPECT_FALSE(kit.isAvailable("home"));
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"receive home", "fail home no fill today"}));
+    // A recording says what the recorded kit answered without telling the game anything.
+    kit.setAvailable("gameover", true);
+    EXPECT_TRUE(kit.isAvailable("gameover"));
+    kit.setAvailable("gameover", false);
+    EXPECT_FALSE(kit.isAvailable("gameover"));
+    EXPECT_EQ(listener.calls.size(), 2u);
 }
 
 TEST_F(ScriptedAdKitTest, ShownInterstitialStaysShownUntilDismissed) {
@@ -68,14 +76,15 @@ TEST_F(ScriptedAdKitTest, ShownInterstitialStaysShownUntilDismissed) {
 }
 
 TEST_F(ScriptedAdKitTest, TracesEveryCallTheGameMakes) {
-    kit.init();
-    kit.setListener(&listener);
-    kit.setAnalyticsCollectionEnabled(true);
-    kit.cache("gameover");
+    traced.init();
+    traced.setListener(&listener);
+    traced.setAnalyticsCollectionEnabled(true);
+    traced.cache("gameover");
     kit.setBannerHeight(90);
-    EXPECT_EQ(kit.bannerHeightInPixels(""), 90);
-    kit.show("home");
-    kit.hide("home");
+    EXPECT_EQ(traced.bannerHeightInPixels(""), 90);
+    traced.show("home");
+    EXPECT_TRUE(kit.shown("home"));
+    traced.hide("home");
     std::vector<std::string> ops;
     for (const auto& e : trace)
         ops.push_back(e.str("op").value_or("?"));
@@ -84,6 +93,7 @@ TEST_F(ScriptedAdKitTest, TracesEveryCallTheGameMakes) {
     EXPECT_EQ(trace[3].str("name"), "gameover");
     EXPECT_EQ(trace[4].num("value"), 90);
     EXPECT_FALSE(kit.shown("home"));
+    EXPECT_TRUE(kit.hasListener());
 }
 
 } // namespace

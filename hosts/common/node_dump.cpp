@@ -1,4 +1,4 @@
-#include "hosts/headless/node_dump.h"
+#include "hosts/common/node_dump.h"
 
 #include "engine/node/node.h"
 #include "engine/node/sprite.h"
@@ -7,11 +7,11 @@
 #include "engine/ui/progress_timer.h"
 #include "hosts/common/json_line.h"
 
-namespace headless {
+namespace common {
 namespace {
 
 std::string pair(float a, float b) {
-    return "[" + common::jsonNumber(a) + "," + common::jsonNumber(b) + "]";
+    return "[" + jsonNumber(a) + "," + jsonNumber(b) + "]";
 }
 std::string boolText(bool b) {
     return b ? "true" : "false";
@@ -35,25 +35,25 @@ struct ObjectWriter {
 void dumpInto(const engine::Node& node, std::string& out) {
     out += '{';
     ObjectWriter field{out};
-    field("kind", common::jsonString(node.kind()));
-    field("class", common::jsonString(node.className()));
+    field("kind", jsonString(node.kind()));
+    field("class", jsonString(node.className()));
     auto* label = dynamic_cast<const engine::Label*>(&node);
     auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
     if (label)
-        field("picture", common::jsonString(label->fontFile()));
+        field("picture", jsonString(label->fontFile()));
     else if (sprite)
-        field("picture", common::jsonString(sprite->pictureFile()));
+        field("picture", jsonString(sprite->pictureFile()));
     else if (auto* particles = dynamic_cast<const engine::ParticleSystem*>(&node))
-        field("picture", common::jsonString(particles->plistFile()));
-    field("name", common::jsonString(node.name()));
+        field("picture", jsonString(particles->plistFile()));
+    field("name", jsonString(node.name()));
     field("tag", std::to_string(node.tag()));
     field("z", std::to_string(node.localZOrder()));
-    field("globalZ", common::jsonNumber(node.globalZOrder()));
+    field("globalZ", jsonNumber(node.globalZOrder()));
     field("pos", pair(node.position().x, node.position().y));
     field("anchor", pair(node.anchorPoint().x, node.anchorPoint().y));
     field("size", pair(node.contentSize().width, node.contentSize().height));
     field("scale", pair(node.scaleX(), node.scaleY()));
-    field("rotation", common::jsonNumber(node.rotation()));
+    field("rotation", jsonNumber(node.rotation()));
     field("opacity", std::to_string(node.opacity()));
     engine::Color3 c = node.color();
     field("color", "[" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "]");
@@ -63,12 +63,12 @@ void dumpInto(const engine::Node& node, std::string& out) {
     field("flip", "[" + boolText(fx) + "," + boolText(fy) + "]");
     field("actions", std::to_string(node.numberOfRunningActions()));
     engine::Rect box = node.worldBoundingBox();
-    field("box", "[" + common::jsonNumber(box.origin.x) + "," + common::jsonNumber(box.origin.y) + "," +
-                     common::jsonNumber(box.size.width) + "," + common::jsonNumber(box.size.height) + "]");
+    field("box", "[" + jsonNumber(box.origin.x) + "," + jsonNumber(box.origin.y) + "," +
+                     jsonNumber(box.size.width) + "," + jsonNumber(box.size.height) + "]");
     if (auto* timer = dynamic_cast<const engine::ProgressTimer*>(&node))
-        field("percent", common::jsonNumber(timer->percentage()));
+        field("percent", jsonNumber(timer->percentage()));
     if (label)
-        field("text", common::jsonString(label->string()));
+        field("text", jsonString(label->string()));
     out += ",\"children\":[";
     bool first = true;
     for (const engine::Node* child : node.children()) {
@@ -92,4 +92,4 @@ std::string dumpNode(const engine::Node* node) {
     return out;
 }
 
-} // namespace headless
+} // namespace common

@@ -7,9 +7,9 @@ namespace engine {
 class Node;
 }
 
-namespace headless {
+namespace common {
 
 // "null" for a null node.
 std::string dumpNode(const engine::Node* node);
 
-} // namespace headless
+} // namespace common

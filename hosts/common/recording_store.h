@@ -6,11 +6,11 @@
 #include "engine/settings/settings_store.h"
 #include "hosts/common/json_line.h"
 
-namespace headless {
+namespace common {
 
 class RecordingStore : public engine::SettingsStore {
 public:
-    using Tracer = std::function<void(const common::JsonLine&)>;
+    using Tracer = std::function<void(const JsonLine&)>;
     RecordingStore(std::unique_ptr<engine::SettingsStore> inner, Tracer tracer)
         : inner_(std::move(inner)), trace_(std::move(tracer)) {}
 
@@ -31,10 +31,10 @@ public:
 
 private:
     void traceWrite(const std::string& key, const char* type, bool written,
-                    const std::function<void(common::JsonLine&)>& value) const;
+                    const std::function<void(JsonLine&)>& value) const;
 
     std::unique_ptr<engine::SettingsStore> inner_;
     Tracer trace_;
 };
 
-} // namespace headless
+} // namespace common
