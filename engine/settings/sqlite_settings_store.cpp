@@ -1,5 +1,6 @@
 #include "engine/settings/sqlite_settings_store.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <new>
 #include <sqlite3.h>
 #include <string_view>
+#include <unistd.h>
 
 #include "engine/base/log.h"
 #include "engine/settings/store_recovery.h"
@@ -183,6 +185,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string
     }
     std::unique_ptr<SqliteSettingsStore> store(new (std::nothrow) SqliteSettingsStore(path));
     if (store) {
+        store->finishInterruptedRecovery();
         store->connect(kStartupWaitMs);
     }
     return store;
@@ -256,25 +259,34 @@ void SqliteSettingsStore::disconnect() {
     readOnly_ = false;
 }
 
+// The rows are carried into a new file beside the damaged one, which stays where it is until that
+// file is whole: a recovery cut short is simply done again at the next start.
 void SqliteSettingsStore::startAfresh(const std::string& why) {
     disconnect();
+    std::string recoverWhy, writeWhy;
+    std::map<std::string, SettingValue> rows = settings::recoverRows(path_, recoverWhy);
+    const std::string recovered = path_ + kRecoveredSuffix;
+    const bool written = writeStoreFile(recovered, rows, writeWhy);
     std::string aside, moveWhy;
     if (!settings::moveAside(path_, aside, moveWhy)) {
+        std::remove(recovered.c_str());
+        keepRecovered(rows);
         reportOnce("damaged (" + why + ") but cannot be moved aside (" + moveWhy + ")");
         return;
     }
-    std::string recoverWhy;
-    std::map<std::string, SettingValue> rows = settings::recoverRows(aside, recoverWhy);
+    std::string placeWhy;
+    const bool placed = written && settings::renameNoReplace(recovered, path_, placeWhy);
     if (rows.empty()) {
         log("settings store %s is damaged (%s); moved to %s, no rows recovered (%s), starting a fresh one",
             path_.c_str(), why.c_str(), aside.c_str(), recoverWhy.c_str());
     } else {
-        log("settings store %s is damaged (%s); moved to %s, %zu rows recovered into a fresh one",
-            path_.c_str(), why.c_str(), aside.c_str(), rows.size());
+        log("settings store %s is damaged (%s); moved to %s, %zu rows recovered into a fresh one%s%s",
+            path_.c_str(), why.c_str(), aside.c_str(), rows.size(), placed ? "" : " (kept in memory: ",
+            placed ? "" : (writeWhy.empty() ? placeWhy : writeWhy).append(")").c_str());
     }
-    // Values set since start-up are newer than anything recovered.
-    for (auto& [key, value] : rows) {
-        pending_.try_emplace(key, std::move(value));
+    if (!placed) {
+        std::remove(recovered.c_str());
+        keepRecovered(rows);
     }
     std::string freshWhy;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -285,6 +297,68 @@ void SqliteSettingsStore::startAfresh(const std::string& why) {
     }
     sqlite3_busy_timeout(db_, kWaitMs);
     writeThrough();
+}
+
+// Values set since start-up are newer than anything recovered.
+void SqliteSettingsStore::keepRecovered(std::map<std::string, SettingValue>& rows) {
+    for (auto& [key, value] : rows) {
+        pending_.try_emplace(key, std::move(value));
+    }
+}
+
+// A whole store file holding rows, made under a name of its own and renamed to path once its
+// transaction is on disk; nothing is left at path when that fails.
+bool SqliteSettingsStore::writeStoreFile(const std::string& path,
+                                         const std::map<std::string, SettingValue>& rows, std::string& why) {
+    const std::string temp = path + ".part-" + std::to_string(::getpid());
+    std::remove(temp.c_str());
+    std::remove((temp + "-journal").c_str());
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                  SQLITE_OK &&
+              exec(db, "PRAGMA synchronous=FULL") && exec(db, kSchema) && exec(db, "BEGIN IMMEDIATE");
+    for (auto it = rows.begin(); ok && it != rows.end(); ++it) {
+        ok = upsert(db, it->first, it->second) == SQLITE_DONE;
+    }
+    ok = ok && exec(db, "COMMIT");
+    why = ok ? "" : db ? sqlite3_errmsg(db) : "out of memory";
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        std::remove(temp.c_str());
+        std::remove((temp + "-journal").c_str());
+    }
+    return ok;
+}
+
+// What a recovery cut short left: a recovered file whose store has already moved aside goes into
+// its place; one beside a store still in place is stale (that store is checked, and recovered
+// again if damaged). With neither, a damaged copy is all there is: its rows are recovered.
+void SqliteSettingsStore::finishInterruptedRecovery() {
+    const std::string recovered = path_ + kRecoveredSuffix;
+    std::string why;
+    settings::removeUnfinished(path_);
+    if (settings::exists(path_)) {
+        std::remove(recovered.c_str());
+        return;
+    }
+    if (settings::exists(recovered) && settings::renameNoReplace(recovered, path_, why)) {
+        log("settings store %s: a recovery cut short is finished", path_.c_str());
+        return;
+    }
+    const std::string copy = settings::newestDamagedCopy(path_);
+    if (copy.empty()) {
+        return;
+    }
+    std::map<std::string, SettingValue> rows = settings::recoverRows(copy, why);
+    if (!rows.empty() && writeStoreFile(recovered, rows, why) &&
+        settings::renameNoReplace(recovered, path_, why)) {
+        log("settings store %s was never recovered from %s; %zu rows recovered now", path_.c_str(),
+            copy.c_str(), rows.size());
+    }
 }
 
 void SqliteSettingsStore::reportOnce(const std::string& cause) {

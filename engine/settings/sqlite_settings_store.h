@@ -44,6 +44,8 @@ public:
     // How long a call waits for another process's lock: at start-up, and later.
     static constexpr int kStartupWaitMs = 2000;
     static constexpr int kWaitMs = 250;
+    // A recovered store waits under this name beside the damaged one until it is whole.
+    static constexpr const char* kRecoveredSuffix = ".recovered";
 
 private:
     enum class Lookup { Missing, Number, Text };
@@ -56,6 +58,10 @@ private:
     static std::size_t maxRowBytes();
     bool refuse(const std::string& key, const char* why);
     void startAfresh(const std::string& why);
+    void keepRecovered(std::map<std::string, SettingValue>& rows);
+    void finishInterruptedRecovery();
+    static bool writeStoreFile(const std::string& path, const std::map<std::string, SettingValue>& rows,
+                               std::string& why);
     bool put(const std::string& key, SettingValue value);
     bool writeThrough();
     Lookup lookup(const std::string& key, double& number, std::string& text);

@@ -9,18 +9,22 @@
 #include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <vector>
+
+#include "engine/settings/leaf_pages.h"
 
 namespace engine::settings {
 namespace {
 
 namespace fs = std::filesystem;
 
+} // namespace
+
 bool exists(const std::string& p) {
     std::error_code ec;
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
 }
 
-// Moves from to to, never replacing a file already at to.
 bool renameNoReplace(const std::string& from, const std::string& to, std::string& why) {
     if (::link(from.c_str(), to.c_str()) == 0) {
         ::unlink(from.c_str());
@@ -37,6 +41,8 @@ bool renameNoReplace(const std::string& from, const std::string& to, std::string
     why = std::strerror(errno);
     return false;
 }
+
+namespace {
 
 std::optional<SettingValue> toValue(sqlite3_stmt* st, int typeColumn) {
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, typeColumn));
@@ -187,6 +193,34 @@ bool moveAside(const std::string& path, std::string& aside, std::string& why) {
     return false;
 }
 
+void removeUnfinished(const std::string& path) {
+    std::error_code ec;
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".recovered.part-";
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::vector<fs::path> doomed;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().rfind(prefix, 0) == 0) {
+            doomed.push_back(it->path());
+        }
+    }
+    for (const fs::path& p : doomed) {
+        fs::remove(p, ec);
+    }
+}
+
+std::string newestDamagedCopy(const std::string& path) {
+    std::string newest;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = path + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
+        if (!exists(name)) {
+            break;
+        }
+        newest = name;
+    }
+    return newest;
+}
+
 std::map<std::string, SettingValue> recoverRows(const std::string& damagedPath, std::string& why) {
     std::map<std::string, SettingValue> rows;
     sqlite3* db = nullptr;
@@ -198,6 +232,8 @@ std::map<std::string, SettingValue> recoverRows(const std::string& damagedPath, 
     Salvage(db).run(rows);
     sqlite3_close(db);
     std::remove((damagedPath + "-shm").c_str());
+    // Leaves the b-tree no longer leads to (a damaged root or interior page) are read directly.
+    readLeafPages(damagedPath, rows);
     if (rows.empty()) {
         why = "no readable rows";
     }

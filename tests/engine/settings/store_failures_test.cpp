@@ -2,6 +2,7 @@
 // damage it can partly read: no row that was on disk is thrown away, no failed write is reported
 // as done.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -289,6 +290,112 @@ TEST_F(ReadOnlyStoreTest, AnswersWhatItHoldsAndKeepsNewValuesInMemory) {
     EXPECT_FALSE(store->flush());
     EXPECT_EQ(logLines.size(), 1u) << ::testing::PrintToString(logLines);
     EXPECT_TRUE(filesNamed("damaged").empty());
+}
+
+// A store of count rows written in one transaction, as the store lays them out: fast enough
+// for the large stores the recovery tests need.
+void writeManyRows(const std::string& path, int count) {
+    SqliteSettingsStore::open(path).reset(); // the store's own table
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO settings (key, type, value) VALUES (?1, 'string', ?2)", -1, &st,
+                       nullptr);
+    for (int i = 0; i < count; ++i) {
+        const std::string key = "key" + std::to_string(i), value = valueOf(i);
+        sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, value.data(), int(value.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// Zeroes the 4096-byte page that holds row i's value (or page n itself when n > 0).
+void zeroPage(const std::string& path, int row, std::size_t n = 0) {
+    std::string bytes = engine::fixtures::readFile(path);
+    const std::size_t page = n > 0 ? (n - 1) * 4096 : bytes.find(valueOf(row)) / 4096 * 4096;
+    ASSERT_LT(page, bytes.size());
+    std::fill(bytes.begin() + std::ptrdiff_t(page), bytes.begin() + std::ptrdiff_t(page + 4096), '\0');
+    engine::fixtures::writeFile(path, bytes);
+}
+
+int rowsKept(SqliteSettingsStore& store, int count) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string value = store.getString("key" + std::to_string(i), "");
+        kept += value == valueOf(i);
+        EXPECT_TRUE(value.empty() || value == valueOf(i)) << i;
+    }
+    return kept;
+}
+
+// The table's root page is interior: with it zeroed SQLite reaches no leaf, yet every leaf is
+// whole and every row is carried over.
+TEST_F(StoreFailureTest, AZeroedRootPageLosesNoRowOnIntactLeaves) {
+    writeManyRows(path, 3001);
+    zeroPage(path, 0, 2);
+    auto store = SqliteSettingsStore::open(path);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(logged("3001 rows recovered")) << ::testing::PrintToString(logLines);
+    EXPECT_EQ(rowsKept(*store, 3001), 3001);
+}
+
+// A recovery killed before it is done leaves the damaged store in its place, and the next start
+// recovers it again: wherever the kill lands, no row on an intact leaf is lost.
+TEST_F(StoreFailureTest, ARecoveryCutShortIsDoneAgainAtTheNextStart) {
+    constexpr int kRows = 100'000;
+    struct Cut {
+        const char* when;
+        std::string awaits; // the kill comes once a file whose name holds this shows, or at 0.4 s
+    };
+    for (const Cut& cut :
+         {Cut{"while the rows are written", ".part-"}, Cut{"once moved aside", ".damaged"}}) {
+        SCOPED_TRACE(cut.when);
+        for (const std::string& name : filesNamed("settings.db"))
+            fs::remove(dir / name);
+        writeManyRows(path, kRows);
+        zeroPage(path, kRows / 2);
+        const pid_t child = fork();
+        if (child == 0) {
+            SqliteSettingsStore::open(path).reset();
+            _exit(0);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        while (filesNamed(cut.awaits).empty() && std::chrono::steady_clock::now() < deadline)
+            usleep(500);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        auto store = SqliteSettingsStore::open(path);
+        ASSERT_TRUE(store);
+        EXPECT_GE(rowsKept(*store, kRows), kRows - 4096 / 80);
+        EXPECT_TRUE(filesNamed(".part-").empty()) << "a half-written recovery was left behind";
+        EXPECT_TRUE(filesNamed(".recovered").empty());
+    }
+}
+
+// A damaged copy with no store beside it was never recovered (a recovery cut short by an earlier
+// version): its rows are recovered at the next start. A finished recovery still waiting beside a
+// moved-aside store goes into place.
+TEST_F(StoreFailureTest, WhatAnEarlierCutLeftIsTakenUp) {
+    writeManyRows(path, 500);
+    zeroPage(path, 250);
+    fs::rename(path, path + ".damaged");
+    {
+        auto store = SqliteSettingsStore::open(path);
+        EXPECT_GE(rowsKept(*store, 500), 500 - 4096 / 80);
+        EXPECT_TRUE(logged("never recovered")) << ::testing::PrintToString(logLines);
+    }
+    fs::rename(path, path + ".recovered");
+    fs::remove(path + "-wal");
+    auto store = SqliteSettingsStore::open(path);
+    EXPECT_GE(rowsKept(*store, 500), 500 - 4096 / 80);
+    EXPECT_FALSE(fs::exists(path + ".recovered"));
 }
 
 TEST_F(StoreFailureTest, EveryDamagedCopyKeepsItsOwnName) {
