@@ -1,7 +1,8 @@
 // The web page in headless Chromium. As a phone (tablet-test.mjs): the first visit's bytes,
 // installability, the pixel ratio, one and two fingers, no scrolling, the second visit's bytes and
 // an offline reload. As a desktop window: the title screen draws, PLAY leads to level select, a
-// setting written before a reload reads back after it, and the back key opens the exit dialog.
+// setting written before a reload reads back after it, the back key opens the exit dialog, and
+// no ad shows unless ?pretend-ads asks for pretend ones.
 // node smoke-test.mjs PAGE_DIR PACK_DIR OUT_DIR (smoke-test.sh passes the
 // usual ones). Ends with "web: N passed, N failed"; bounded in time.
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
@@ -16,13 +17,13 @@ const results = [];
 const cleanups = []; // run on every way out, the time limit's too
 mkdirSync(outDir, { recursive: true });
 
-// The title's play button, as the desktop window test finds it (banner shown).
+// The title's play button, as the desktop window test finds it (no banner takes room from the
+// scene unless the page asks for pretend ads).
 function playButton() {
   const png = readFileSync(join(packDir, 'MS_play-button.png'));
   const height = png.readUInt32BE(20);
   const x = 512 + (563 - 512) * 0.8, y = 318 - height * 0.4;
-  const yScene = 768 - (768 - y) * (1 - 50 / 768);
-  return { x: (x * W) / 1024, y: ((768 - yScene) * H) / 768 };
+  return { x: (x * W) / 1024, y: ((768 - y) * H) / 768 };
 }
 
 function check(name, ok, detail = '') {
@@ -109,6 +110,14 @@ async function run(page, url) {
         !!alert && r > 220 && g > 220 && b > 190 && !!dismissed && !quit,
         `${alert ? 'dialog' : 'no dialog'}, middle rgb(${r}, ${g}, ${b}), ${dismissed || 'not dismissed'}` +
           `${quit ? ', the game quit' : ''}`);
+
+  // No ad shows unless the address asks for pretend ones; with ?pretend-ads the banner comes up.
+  const adless = !lines.some((l) => /"ev":"ad"/.test(l));
+  const pretendFrom = lines.length;
+  await send('Page.navigate', { url: `${url}&pretend-ads` });
+  const banner = await waitFor(/"ev":"ad","shown":"home"/, 60000, pretendFrom);
+  check('no ad shows unless ?pretend-ads asks for pretend ones', adless && !!banner,
+        `${adless ? 'none' : 'an ad'} without it, ${banner ? 'the pretend banner' : 'no banner'} with it`);
 }
 
 const limit = setTimeout(() => {
