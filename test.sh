@@ -26,6 +26,7 @@ fi
 echo "=== first run: the game built alone starts"
 first=build/first-run
 rm -rf "$first/assets/pack" "$first/run"
+mkdir -p "$first"
 if BUILD_DIR=$first JOBS=$jobs ./scripts/build-game.sh >"$first.log" 2>&1 &&
    "$first/bin/glimmoto" --headless --frames 120 --data "$first/run/data" --screenshots "$first/run/shots" \
      >>"$first.log" 2>&1 &&
@@ -33,7 +34,7 @@ if BUILD_DIR=$first JOBS=$jobs ./scripts/build-game.sh >"$first.log" 2>&1 &&
   summary+=("first run: 1 passed, 0 failed")
   passed_all=$((passed_all + 1))
 else
-  tail -n 20 "$first.log"
+  tail -n 20 "$first.log" || true
   summary+=("first run: 0 passed, 1 failed (the game built alone did not start; log: $first.log)")
   failed_all=$((failed_all + 1))
   status=1
