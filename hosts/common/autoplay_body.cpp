@@ -22,8 +22,7 @@ namespace {
 // --- what the player sees of the level ------------------------------------------------------------
 
 std::optional<CarRepairLevel3::Face> face() {
-    const CarRepairLevel3* l = runningLevel<CarRepairLevel3>();
-    return l ? std::optional(l->face()) : std::nullopt;
+    return runningFace<CarRepairLevel3>();
 }
 
 Vec2 inWorld(Vec2 levelPoint) {
@@ -37,8 +36,7 @@ bool polished() {
 }
 
 bool levelComplete() {
-    const auto f = face();
-    return polished() && levelFinished(runningLayer(), f->frame.setting);
+    return polished() && runningLevelFinished<CarRepairLevel3>();
 }
 
 // The lit icon in the panel, with its tool's index.

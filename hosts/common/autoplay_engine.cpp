@@ -25,8 +25,7 @@ namespace {
 // --- what the player sees of the level ------------------------------------------------------------
 
 std::optional<EngineView::Face> face() {
-    const EngineView* l = runningLevel<EngineView>();
-    return l ? std::optional(l->face()) : std::nullopt;
+    return runningFace<EngineView>();
 }
 
 // The current step: 1 to 5 the tools, 6 to 8 the popups, 9 the end.
@@ -58,8 +57,7 @@ bool arrowsShown() {
 }
 
 bool levelComplete() {
-    const auto f = face();
-    return f && levelFinished(runningLayer(), f->frame.setting);
+    return runningLevelFinished<EngineView>();
 }
 
 // The first target of the step that still needs its tool, with where the finger goes so that the

@@ -21,8 +21,7 @@ namespace {
 constexpr std::array<int, 8> kChoices{6, 3, 7, 2, 8, 7, 4, 9};
 
 std::optional<Car_Makeover::Face> face() {
-    const Car_Makeover* l = runningLevel<Car_Makeover>();
-    return l ? std::optional(l->face()) : std::nullopt;
+    return runningFace<Car_Makeover>();
 }
 
 const Node* categoryButton(int c) {
@@ -50,8 +49,7 @@ bool onCar(int c, int item) {
 }
 
 bool levelComplete() {
-    const auto f = face();
-    return f && levelFinished(runningLayer(), f->frame.setting);
+    return runningLevelFinished<Car_Makeover>();
 }
 
 class MakeoverStrategy : public LevelStrategy {

@@ -22,8 +22,7 @@ namespace {
 // --- what the player sees of the level ------------------------------------------------------------
 
 std::optional<TyreRepair::Face> face() {
-    const TyreRepair* l = runningLevel<TyreRepair>();
-    return l ? std::optional(l->face()) : std::nullopt;
+    return runningFace<TyreRepair>();
 }
 
 constexpr int kFinisher = 10; // the last tool; 4 to 9 are the plugs
@@ -47,8 +46,7 @@ const Node* damagedWheel() {
 }
 
 bool levelComplete() {
-    const auto f = face();
-    return f && levelFinished(runningLayer(), f->frame.setting);
+    return runningLevelFinished<TyreRepair>();
 }
 
 bool closeUpOpen() {

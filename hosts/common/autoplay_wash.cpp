@@ -21,8 +21,7 @@ namespace {
 // --- what the player sees of the level ------------------------------------------------------------
 
 std::optional<CarWashLevel2::Face> face() {
-    const CarWashLevel2* l = runningLevel<CarWashLevel2>();
-    return l ? std::optional(l->face()) : std::nullopt;
+    return runningFace<CarWashLevel2>();
 }
 
 // Tools in the panel's order.
@@ -50,8 +49,7 @@ const Node* usableIcon(int* tool = nullptr) {
 }
 
 bool levelComplete() {
-    const auto f = face();
-    return f && levelFinished(runningLayer(), f->frame.setting);
+    return runningLevelFinished<CarWashLevel2>();
 }
 
 // What a spot still needing the tool looks like: dry (invisible) for the shower, water drops for
