@@ -175,24 +175,6 @@ void lamp(Canvas& cv, const Entry& e, Color c, Color rim, bool lit) {
             Color{1, 1, 1, 0.6f}, 3);
 }
 
-// A flame from the first point (the torch's nozzle) past the second (where it works), blue at
-// the nozzle, white-yellow round the working point, orange to its tip.
-void flame(Canvas& cv, const Entry& e) {
-    const auto& s = e.path.front();
-    if (s.size() < 2)
-        return;
-    const P a = toP(s[0]), work = toP(s[1]);
-    const P tip{a.x + (work.x - a.x) * 2.4f, a.y + (work.y - a.y) * 2.4f};
-    const float len = std::hypot(work.x - a.x, work.y - a.y);
-    const P mid{(a.x + tip.x) / 2, (a.y + tip.y) / 2};
-    cv.fill(sdf::unite(sdf::capsule(a, mid, len * 0.36f), sdf::capsule(mid, tip, len * 0.16f)),
-            Color{1.0f, 0.45f, 0.1f, 0.9f}, 3);
-    cv.fill(sdf::unite(sdf::capsule(a, work, len * 0.2f), sdf::capsule(work, mid, len * 0.14f)),
-            Color{1.0f, 0.85f, 0.25f, 1}, 2);
-    cv.fill(sdf::circle(work, len * 0.13f), Color{1, 1, 0.85f, 1}, 2);
-    cv.fill(sdf::capsule(a, along(a, work, len * 0.4f), len * 0.1f), Color{0.45f, 0.7f, 1.0f, 1}, 2);
-}
-
 // Dust left on a car at each point: a soft grey-brown smudge with a few specks, small enough
 // for the water drop put over it to cover it.
 void dust(Canvas& cv, const Entry& e, Color c, Color c2) {
@@ -243,8 +225,6 @@ bool drawPathShape(Canvas& cv, const Entry& e) {
         piece(cv, e, c, c2, markKind(e.shape));
     else if (e.shape == "lamp" || e.shape == "lamp-lit")
         lamp(cv, e, c, c2, e.shape == "lamp-lit");
-    else if (e.shape == "flame")
-        flame(cv, e);
     else if (e.shape == "dust")
         dust(cv, e, c, c2);
     else if (e.shape == "bonnet")

@@ -86,6 +86,22 @@ void torch(Canvas& cv, Frac f, Color main) {
     inked(cv, sdf::circle(f(0.42f, 0.5f), f.m() * 0.075f), Color{0.2f, 0.55f, 0.25f, 1}, ink * 0.5f);
 }
 
+// The torch's flame, its own picture hung from the nozzle at (0.93, 0.37): blue at the nozzle,
+// white-yellow round the point where it welds (0.75, 0.24), orange out to its tip.
+void flame(Canvas& cv, Frac f, Color main) {
+    const P a = f(0.927f, 0.371f), work = f(0.7464f, 0.2361f);
+    const P tip{a.x + (work.x - a.x) * 2.4f, a.y + (work.y - a.y) * 2.4f};
+    const float len = std::hypot(work.x - a.x, work.y - a.y);
+    const P mid{(a.x + tip.x) / 2, (a.y + tip.y) / 2};
+    cv.fill(sdf::unite(sdf::capsule(a, mid, len * 0.36f), sdf::capsule(mid, tip, len * 0.16f)),
+            withAlpha(main, 0.9f), 3);
+    cv.fill(sdf::unite(sdf::capsule(a, work, len * 0.2f), sdf::capsule(work, mid, len * 0.14f)),
+            Color{1.0f, 0.85f, 0.25f, 1}, 2);
+    cv.fill(sdf::circle(work, len * 0.13f), Color{1, 1, 0.85f, 1}, 2);
+    cv.fill(sdf::capsule(a, {a.x + (work.x - a.x) * 0.4f, a.y + (work.y - a.y) * 0.4f}, len * 0.1f),
+            Color{0.45f, 0.7f, 1.0f, 1}, 2);
+}
+
 // Scrubbing brush: the bristles' tips on (0.2, 0.17), its back above them, the handle down to the
 // finger (0.5, 0.71).
 void brush(Canvas& cv, Frac f, Color main) {
@@ -103,8 +119,7 @@ void brush(Canvas& cv, Frac f, Color main) {
 // and to the right, its bottom in the finger's place (0.65, 0.77).
 void wateringCan(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
-    inked(cv, sdf::polygon({f(0.46f, 0.46f), f(0.08f, 0.1f), f(0.13f, 0.06f), f(0.56f, 0.56f)}),
-          shade(main, 0.85f), ink);
+    inked(cv, sdf::capsule(f(0.5f, 0.52f), f(0.1f, 0.08f), f.m() * 0.05f), shade(main, 0.85f), ink);
     inked(cv, sdf::polygon({f(0.0f, 0.02f), f(0.1f, -0.02f), f(0.16f, 0.1f), f(0.05f, 0.14f)}),
           shade(main, 0.7f), ink * 0.7f);
     cv.fill(sdf::outline(sdf::circle(f(0.72f, 0.44f), f.m() * 0.22f), f.m() * 0.06f), shade(main, 0.6f));
@@ -202,6 +217,7 @@ const SubjectTable& heldSubjects() {
         {"held-screwdriver", screwdriver},
         {"held-hammer", hammer},
         {"held-torch", torch},
+        {"held-flame", flame},
         {"held-brush", brush},
         {"held-wateringcan", wateringCan},
         {"held-shower", [](Canvas& cv, Frac f, Color c) { handShower(cv, f, c, 0); }},

@@ -407,15 +407,29 @@ const SubjectTable& toolSubjects() {
 // The working ends, as fractions of the subject's box: where the manifest's work= point puts them.
 const std::map<std::string, P>& toolWorkingEnds() {
     static const std::map<std::string, P> ends{
-        {"screwpuller", {0.5f, 0.05f}},                                // the jaws' tips
-        {"spraybottle", {0.13f, 0.22f}},                               // the nozzle
-        {"towel", {0.5f, 0.5f}},         {"creamtube", {0.03f, 0.5f}}, // the nozzle
-        {"plug", {0.5f, 0.5f}},          {"buffer", {0.5f, 0.16f}},    // the pad
-        {"buffer2", {0.5f, 0.16f}},      {"hammer", {0.3f, 0.47f}},    // the head's face
-        {"oilcan", {0.05f, 0.04f}},                                    // the spout's mouth
-        {"paintgun", {0.12f, 0.46f}},                                  // the nozzle
-        {"torch", {0.04f, 0.3f}},                                      // the nozzle's mouth
-        {"hose", {0.95f, 0.07f}},                                      // the chuck
+        {"screwpuller", {0.5f, 0.05f}},  // the jaws' tips
+        {"spraybottle", {0.13f, 0.22f}}, // the nozzle
+        {"towel", {0.5f, 0.5f}},
+        {"creamtube", {0.03f, 0.5f}}, // the nozzle
+        {"plug", {0.5f, 0.5f}},
+        {"buffer", {0.5f, 0.16f}}, // the pad
+        {"buffer2", {0.5f, 0.16f}},
+        {"hammer", {0.3f, 0.47f}},    // the head's face
+        {"oilcan", {0.05f, 0.04f}},   // the spout's mouth
+        {"paintgun", {0.12f, 0.46f}}, // the nozzle
+        {"torch", {0.04f, 0.3f}},     // the nozzle's mouth
+        {"hose", {0.95f, 0.07f}},     // the chuck
+        // The engine's and the car wash's tools (subjects_held.cpp), drawn round these points.
+        {"held-screwdriver", {0.43f, 0.09f}}, // the tip
+        {"held-hammer", {0.0357f, 0.5f}},     // the face
+        {"held-flame", {0.7464f, 0.2361f}},   // the flame, between nozzle and tip
+        {"held-brush", {0.2f, 0.1667f}},      // the bristles' tips
+        {"held-wateringcan", {0.06f, 0.05f}}, // the spout's rose
+        {"held-shower", {0.3077f, 0.962f}},   // the water under the rose
+        {"held-shower2", {0.3077f, 0.962f}},
+        {"held-soapbrush", {0.7083f, 0.3333f}}, // the soapy head
+        {"held-towel", {0.7083f, 0.2917f}},     // the cloth
+        {"held-blower", {0.5f, 0.5f}},          // the whole blower
     };
     return ends;
 }

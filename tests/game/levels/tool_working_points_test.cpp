@@ -14,7 +14,9 @@
 
 #include "game/levels/common/level_test.h"
 #include "levels/body/car_repair_level3.h"
+#include "levels/car_engine/engine_view.h"
 #include "levels/tyre/tyre_repair.h"
+#include "levels/wash/car_wash_level2.h"
 
 namespace {
 
@@ -62,9 +64,6 @@ void PrintTo(const Row& r, std::ostream* os) {
     *os << r.level << " tool " << r.tool << " " << r.picture;
 }
 
-constexpr const char* kEngineNotYet = "engine tools: working ends not placed yet";
-constexpr const char* kWashNotYet = "car wash tools: working ends not placed yet";
-
 const Row kRows[] = {
     {"tyre", 0, "TR_UseTool1.png", nullptr},         // screw puller: the jaws
     {"tyre", 1, "TR_UseTool2_1.png", nullptr},       // water bottle: the nozzle
@@ -79,12 +78,17 @@ const Row kRows[] = {
     {"body", 3, "Level3_UseTool4.png", nullptr},     // paint gun: the nozzle
     {"body", 4, "Level3_UseTool5.png", nullptr},     // torch: the nozzle
     {"body", 5, "Level3_UseTool6.png", nullptr},     // towel
-    {"engine", 0, "EV_UseTool_1.png", kEngineNotYet}, {"engine", 1, "EV_UseTool_2.png", kEngineNotYet},
-    {"engine", 2, "EV_UseTool_3.png", kEngineNotYet}, {"engine", 3, "EV_UseTool_4.png", kEngineNotYet},
-    {"engine", 4, "EV_UseTool_5.png", kEngineNotYet}, {"wash", 0, "CW_UseTool1.png", kWashNotYet},
-    {"wash", 1, "CW_UseTool2.png", kWashNotYet},      {"wash", 2, "CW_UseTool3.png", kWashNotYet},
-    {"wash", 3, "CW_UseTool4.png", kWashNotYet},      {"wash", 4, "CW_UseTool5.png", kWashNotYet},
-    {"wash", 5, "CW_UseTool6.png", kWashNotYet},
+    {"engine", 0, "EV_UseTool_1.png", nullptr},      // screwdriver: the tip
+    {"engine", 1, "EV_UseTool_2.png", nullptr},      // hammer: the face
+    {"engine", 2, "EV_UseTool_3_Fire.png", nullptr}, // welding torch: its flame
+    {"engine", 3, "EV_UseTool_4.png", nullptr},      // brush: the bristles
+    {"engine", 4, "EV_UseTool_5.png", nullptr},      // water can: the spout's rose
+    // The wash curtain (tool 3) is tapped, not held: it runs over the car by itself.
+    {"wash", 0, "CW_UseTool1.png", nullptr}, // shower: the rose and the water under it
+    {"wash", 1, "CW_UseTool2.png", nullptr}, // soap brush: the soapy head
+    {"wash", 2, "CW_UseTool3.png", nullptr}, // towel: the cloth
+    {"wash", 4, "CW_UseTool5.png", nullptr}, // second towel
+    {"wash", 5, "CW_UseTool6.png", nullptr}, // dryer: its whole box
 };
 
 // What holding a tool shows: its hand picture, where the finger is, and the hit test's centre.
@@ -185,12 +189,79 @@ protected:
         return {hand, finger, finger + Vec2{0, hangs ? 0.0f : 100.0f}, centreInLevel(probed ? probe : hand)};
     }
 
+    // --- the engine: the tool's step made current, the finger over the bay where no target is ----
+    Held holdEngineTool(int tool) {
+        enter<EngineView>("EngineView");
+        game.advance(2.2);
+        static_cast<EngineView*>(level)->setPanel(tool + 1);
+        Node* icon = nullptr;
+        Node* hand = nullptr;
+        const std::string n = std::to_string(tool + 1);
+        for (Node* c : level->children()) {
+            if (pictureOf(c) == "EV_UseTool_" + n + ".png")
+                hand = c;
+            for (Node* g : c->children())
+                if (pictureOf(g) == "EV_PanelTool_" + n + ".png")
+                    icon = g;
+        }
+        down(centreInLevel(icon));
+        // One jump there: on the way a tool could meet one of its targets and leave the finger.
+        const Vec2 finger{600, 250};
+        move(finger);
+        // The screwdriver and the water can are held further from the finger; the hammer, the
+        // torch and the brush test a point beside them.
+        const Vec2 offsets[] = {{0, 200}, {0, 50}, {0, 50}, {0, 50}, {-100, 130}};
+        const Vec2 probes[] = {{0, 0}, {-65, 0}, {-90, 46}, {-60, 80}, {0, 0}};
+        const Vec2 at = finger + offsets[tool];
+        return {hand, finger, at, at + probes[tool]};
+    }
+
+    // --- the car wash: the tool's icon the bright one, the finger above the car ---------------
+    Held holdWashTool(int tool) {
+        enter<CarWashLevel2>("CarWashLevel2");
+        game.advance(2.1);
+        std::vector<Node*> icons;
+        Node* hand = nullptr;
+        const std::string n = std::to_string(tool + 1);
+        for (Node* c : level->children()) {
+            if (pictureOf(c) == "CW_UseTool" + n + ".png")
+                hand = c;
+            for (Node* g : c->children())
+                if (leveltest::startsWith(pictureOf(g), "CW_PanelTool"))
+                    icons.push_back(g);
+        }
+        for (Node* icon : icons)
+            icon->setOpacity(150);
+        Node* icon = icons.at(static_cast<std::size_t>(tool));
+        icon->setOpacity(255);
+        const Vec2 from = centreInLevel(icon);
+        down(from);
+        const Vec2 finger{600, 640};
+        slide(from, finger);
+        // The running shower flips between its two pictures; both draw the rose in one place.
+        for (int i = 0; i < 4 && pictureOf(hand) != "CW_UseTool" + n + ".png"; ++i)
+            game.advance(0.1);
+        // The shower is held 200 above the finger and waters 150 x 50 from 400 below it; the soap
+        // brush lathers 50 x 50 and a towel wipes 100 x 100 up and right of its centre; the
+        // dryer's own box must meet the car's.
+        const Vec2 at = finger + Vec2{0, tool == 0 ? 200.0f : 100.0f};
+        const Vec2 probe = tool == 0   ? at + Vec2{-50, -425}
+                           : tool == 1 ? at + Vec2{25, 25}
+                           : tool == 5 ? centreInLevel(hand)
+                                       : at + Vec2{50, 50};
+        return {hand, finger, at, probe};
+    }
+
     Held hold(const Row& row) {
         const std::string level = row.level;
         if (level == "tyre")
             return holdTyreTool(row.tool);
         if (level == "body")
             return holdBodyTool(row.tool);
+        if (level == "engine")
+            return holdEngineTool(row.tool);
+        if (level == "wash")
+            return holdWashTool(row.tool);
         ADD_FAILURE() << "no way to hold a tool of " << level;
         return {};
     }

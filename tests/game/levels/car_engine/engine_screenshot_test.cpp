@@ -14,17 +14,23 @@ protected:
 };
 
 TEST_F(EngineScreenshots, HubEachPopupAndTheEnd) {
-    playToolStep(Screwdriver);
-    // The hammer at work on its first spot, the arrows gone, the bonnet away.
-    carry(Hammer, inLevel(hammerDirts[0]));
-    game.advance(0.12);
-    shoot("engine_hub.png");
-    game.advance(1.5);
-    up(fingerFor(Hammer, inLevel(hammerDirts[0])));
-    for (const Node* spot : {hammerDirts[1], hammerDirts[2]})
-        useOn(Hammer, inLevel(spot));
-    for (int tool : {Torch, Brush, WaterCan})
-        playToolStep(tool);
+    // Each tool on its first target at the moment its hit lands, then on the others.
+    const auto work = [&](int tool, const std::vector<const Node*>& targets, const std::string& picture) {
+        carry(tool, inLevel(targets[0]));
+        // The screwdriver upright on the screw before it turns; the others a stroke in.
+        game.advance(tool == Screwdriver ? 0.02 : 0.12);
+        shoot(picture);
+        game.advance(1.5);
+        up(fingerFor(tool, inLevel(targets[0])));
+        for (std::size_t i = 1; i < targets.size(); ++i)
+            useOn(tool, inLevel(targets[i]));
+        game.advance(1.0);
+    };
+    work(Screwdriver, screws, "engine_screwdriver.png");
+    work(Hammer, hammerDirts, "engine_hub.png"); // the bonnet away, the arrows gone
+    work(Torch, weldingDirts, "engine_torch.png");
+    work(Brush, brushDirts, "engine_brush.png");
+    work(WaterCan, {cap}, "engine_water.png");
     game.advance(0.6);
 
     openPopup(wires);
