@@ -159,6 +159,9 @@ void car(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     }
 }
 
+// How much of a lit button the button inside its ring takes.
+constexpr float kLitButtonInner = 0.66f;
+
 void button(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     const P o = b.c();
     const P r = roundRadii(b);
@@ -166,6 +169,37 @@ void button(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     cv.fill(sdf::ellipse(o, {r.x * 0.88f, r.y * 0.88f}), vertical(shade(c, 1.2f), shade(c, 0.85f), b.h));
     cv.fill(sdf::ellipse({o.x - r.x * 0.2f, o.y - r.y * 0.45f}, {r.x * 0.5f, r.y * 0.25f}),
             Color{1, 1, 1, 0.35f}, 4);
+}
+
+// A button inside a gold ring with a soft glow round it: the panel icon of a tool that can be
+// used now stands out at full opacity and fades with its icon while the tool is locked.
+void litButton(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
+    const P o = b.c();
+    const P r = roundRadii(b);
+    // A bright sun disc round the button, white sparkles on it: on the pale panel they all but
+    // vanish once the icon fades.
+    cv.fill(sdf::ellipse(o, {r.x * 0.98f, r.y * 0.98f}), Color{0.8f, 0.4f, 0.0f, 1});
+    cv.fill(sdf::ellipse(o, {r.x * 0.92f, r.y * 0.92f}),
+            vertical(Color{1.0f, 0.92f, 0.1f, 1}, Color{1.0f, 0.6f, 0.0f, 1}, b.h));
+    for (int i = 0; i < 4; ++i) {
+        const float a = 0.785f + 1.571f * float(i);
+        const P at{o.x + r.x * 0.81f * std::cos(a), o.y + r.y * 0.81f * std::sin(a)};
+        const float s = b.m() * 0.09f;
+        cv.fill(sdf::polygon({{at.x, at.y - s},
+                              {at.x + s * 0.3f, at.y - s * 0.3f},
+                              {at.x + s, at.y},
+                              {at.x + s * 0.3f, at.y + s * 0.3f},
+                              {at.x, at.y + s},
+                              {at.x - s * 0.3f, at.y + s * 0.3f},
+                              {at.x - s, at.y},
+                              {at.x - s * 0.3f, at.y - s * 0.3f}}),
+                Color{1, 1, 1, 1});
+    }
+    const float k = kLitButtonInner;
+    const P saved = cv.origin();
+    cv.into({saved.x + o.x * (1 - k), saved.y + o.y * (1 - k)}, k);
+    button(cv, b, c, c2);
+    cv.into(saved, 1);
 }
 
 // The border is drawn as a band, so a transparent fill leaves a see-through frame.
@@ -346,11 +380,13 @@ bool drawPlainShape(Canvas& cv, const std::string& shape, float w, float h, Colo
     const Box b{w, h};
     using Draw = void (*)(Canvas&, Box, Color, std::optional<Color>);
     static const std::map<std::string, Draw> simple{
-        {"rect", rect},     {"roundrect", roundrect}, {"ellipse", ellipse}, {"ring", ring},
-        {"circle", circle}, {"arrow", arrow},         {"star", star},       {"tyre", tyre},
-        {"car", car},       {"button", button},       {"panel", panel},     {"bar", bar},
-        {"drop", drop},     {"tool", tool},           {"bg", background},   {"sparkle", sparkle},
-        {"glow", glow},     {"frame", frame},         {"engine", engineBay}};
+        {"rect", rect},           {"roundrect", roundrect}, {"ellipse", ellipse},
+        {"ring", ring},           {"circle", circle},       {"arrow", arrow},
+        {"star", star},           {"tyre", tyre},           {"car", car},
+        {"button", button},       {"panel", panel},         {"bar", bar},
+        {"litbutton", litButton}, {"drop", drop},           {"tool", tool},
+        {"bg", background},       {"sparkle", sparkle},     {"glow", glow},
+        {"frame", frame},         {"engine", engineBay}};
     // Shapes with random details, seeded from the file name.
     using DrawNamed = void (*)(Canvas&, Box, Color, std::optional<Color>, const std::string&);
     static const std::map<std::string, DrawNamed> named{
@@ -387,8 +423,9 @@ void drawShape(Canvas& cv, const Entry& e) {
         }
         // Inside a round badge the largest square that reads well is about 0.62 of it; on a
         // board the subject keeps a margin of an eighth all round.
-        const bool round = parts[0] == "button" || parts[0] == "ellipse";
-        const float sw = round ? std::min(w, h) * 0.62f : w * 0.76f;
+        const bool round = parts[0] == "button" || parts[0] == "ellipse" || parts[0] == "litbutton";
+        const float badge = parts[0] == "litbutton" ? kLitButtonInner : 1.0f;
+        const float sw = round ? std::min(w, h) * 0.62f * badge : w * 0.76f;
         // A car keeps its side-view shape (900 x 380) in any box.
         const float sh = round ? sw : (parts[i] == "car" ? std::min(h * 0.76f, sw * 0.42f) : h * 0.76f);
         cv.into({(w - sw) / 2, (h - sh) / 2}, 1);

@@ -13,7 +13,7 @@ namespace {
 // Every file's table of subjects.
 std::span<const SubjectTable* const> allTables() {
     static const SubjectTable* const tables[] = {&toolSubjects(), &sceneSubjects(), &iconSubjects(),
-                                                 &heldSubjects(), &badgeSubjects()};
+                                                 &heldSubjects(), &badgeSubjects(), &bodySubjects()};
     return tables;
 }
 

@@ -115,10 +115,10 @@ void buffer(Canvas& cv, Frac f, Color main, bool turned) {
 // left strikes with its flat face, at the bottom.
 void hammer(Canvas& cv, Frac f, Color main) {
     const float ink = inkOf(f);
-    inked(cv, sdf::capsule(f(0.3f, 0.28f), f(0.93f, 0.9f), f.m() * 0.09f), kWood, ink);
-    inked(cv, sdf::polygon({f(0.19f, 0.04f), f(0.41f, 0.04f), f(0.37f, 0.38f), f(0.23f, 0.38f)}), main, ink);
-    inked(cv, sdf::box(f(0.3f, 0.42f), {f.w * 0.13f, f.h * 0.07f}, f.m() * 0.03f), main, ink);
-    cv.fill(sdf::capsule(f(0.25f, 0.08f), f(0.25f, 0.32f), f.m() * 0.02f), Color{1, 1, 1, 0.5f});
+    inked(cv, sdf::capsule(f(0.42f, 0.28f), f(0.94f, 0.9f), f.m() * 0.09f), kWood, ink);
+    inked(cv, sdf::polygon({f(0.28f, 0.03f), f(0.56f, 0.03f), f(0.52f, 0.38f), f(0.32f, 0.38f)}), main, ink);
+    inked(cv, sdf::box(f(0.42f, 0.42f), {f.w * 0.15f, f.h * 0.06f}, f.m() * 0.03f), main, ink);
+    cv.fill(sdf::capsule(f(0.34f, 0.08f), f(0.35f, 0.32f), f.m() * 0.025f), Color{1, 1, 1, 0.5f});
 }
 
 // Floor pump: barrel, T handle, foot, hose with a gauge.
@@ -174,15 +174,18 @@ void torch(Canvas& cv, Frac f, Color main) {
 // A torch's flame blowing to the left out of a nozzle at the box's upper right: an outer flame of
 // the given colour round a bright blue core.
 void torchFlame(Canvas& cv, Frac f, Color main) {
-    const P base = f(0.97f, 0.16f);
-    cv.fill(sdf::unite(sdf::circle(base, f.m() * 0.1f), sdf::polygon({{base.x, base.y - f.m() * 0.1f},
-                                                                      f(0.2f, 0.3f),
-                                                                      {base.x, base.y + f.m() * 0.12f}})),
+    const P base = f(0.97f, 0.16f), tip = f(0.6f, 0.44f);
+    const P mid{(base.x + tip.x) / 2, (base.y + tip.y) / 2};
+    cv.fill(sdf::unite(sdf::circle(base, f.m() * 0.1f),
+                       sdf::polygon({{base.x, base.y - f.m() * 0.14f},
+                                     tip,
+                                     {base.x - f.m() * 0.05f, base.y + f.m() * 0.16f}})),
             main, 4);
-    cv.fill(sdf::ellipse(f(0.72f, 0.2f), {f.w * 0.24f, f.m() * 0.07f}), shade(main, 1.6f), 3);
-    cv.fill(
-        sdf::polygon({{base.x, base.y - f.m() * 0.05f}, f(0.7f, 0.19f), {base.x, base.y + f.m() * 0.06f}}),
-        Color{0.45f, 0.7f, 1.0f, 1}, 2);
+    cv.fill(sdf::capsule(base, mid, f.m() * 0.06f), shade(main, 1.6f), 3);
+    cv.fill(sdf::polygon({{base.x, base.y - f.m() * 0.05f},
+                          {mid.x + (base.x - mid.x) * 0.3f, mid.y + (base.y - mid.y) * 0.3f},
+                          {base.x, base.y + f.m() * 0.06f}}),
+            Color{0.45f, 0.7f, 1.0f, 1}, 2);
 }
 
 // Air hose of the floor pump: it leaves the barrel on the left, sags and rises to a brass chuck
@@ -275,26 +278,6 @@ void dent(Canvas& cv, Frac f, Color main) {
         const P to{f.w * (0.5f + 0.4f * std::cos(a)), f.h * (0.5f + 0.4f * std::sin(a))};
         cv.fill(sdf::capsule(from, to, std::max(0.8f, f.m() * 0.02f)), shade(main, 0.35f));
     }
-}
-
-// A round pressure gauge: white face, green to red arc, ticks (the needle is its own picture).
-void gauge(Canvas& cv, Frac f, Color main) {
-    const float ink = inkOf(f);
-    const P o = f(0.5f, 0.5f);
-    const float r = f.m() * 0.48f;
-    inked(cv, sdf::circle(o, r), main, ink);
-    cv.fill(sdf::circle(o, r * 0.86f), Color{0.98f, 0.98f, 0.98f, 1});
-    const Color arc[] = {{0.3f, 0.75f, 0.3f, 1}, {1.0f, 0.8f, 0.2f, 1}, {0.9f, 0.25f, 0.2f, 1}};
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < 6; ++i) {
-            // Three quarters of a turn, from lower left over the top to lower right.
-            const float a = kPi * (0.75f + 1.5f * float(k * 6 + i) / 17.0f);
-            const P dir{std::cos(a), std::sin(a)};
-            cv.fill(sdf::capsule({o.x + dir.x * r * 0.62f, o.y + dir.y * r * 0.62f},
-                                 {o.x + dir.x * r * 0.8f, o.y + dir.y * r * 0.8f}, std::max(1.0f, r * 0.04f)),
-                    arc[k]);
-        }
-    cv.fill(sdf::circle(o, r * 0.1f), shade(main, 0.6f));
 }
 
 void spanner(Canvas& cv, Frac f, Color main) {
@@ -397,7 +380,6 @@ const SubjectTable& toolSubjects() {
         {"screw", screw},
         {"wateringcan", wateringCan},
         {"dent", dent},
-        {"gauge", gauge},
         {"torchflame", torchFlame},
         {"hose", hose},
     };
@@ -409,16 +391,16 @@ const std::map<std::string, P>& toolWorkingEnds() {
     static const std::map<std::string, P> ends{
         {"screwpuller", {0.5f, 0.05f}},  // the jaws' tips
         {"spraybottle", {0.13f, 0.22f}}, // the nozzle
-        {"towel", {0.5f, 0.5f}},
-        {"creamtube", {0.03f, 0.5f}}, // the nozzle
-        {"plug", {0.5f, 0.5f}},
-        {"buffer", {0.5f, 0.16f}}, // the pad
-        {"buffer2", {0.5f, 0.16f}},
-        {"hammer", {0.3f, 0.47f}},    // the head's face
-        {"oilcan", {0.05f, 0.04f}},   // the spout's mouth
-        {"paintgun", {0.12f, 0.46f}}, // the nozzle
-        {"torch", {0.04f, 0.3f}},     // the nozzle's mouth
-        {"hose", {0.95f, 0.07f}},     // the chuck
+        {"towel", {0.5f, 0.5f}},         // the cloth's middle
+        {"creamtube", {0.03f, 0.5f}},    // the nozzle
+        {"plug", {0.5f, 0.5f}},          // the plug itself
+        {"buffer", {0.5f, 0.16f}},       // the pad
+        {"buffer2", {0.5f, 0.16f}},      // the pad
+        {"hammer", {0.42f, 0.47f}},      // the head's face
+        {"oilcan", {0.05f, 0.04f}},      // the spout's mouth
+        {"paintgun", {0.12f, 0.46f}},    // the nozzle
+        {"torch", {0.04f, 0.3f}},        // the nozzle's mouth
+        {"hose", {0.95f, 0.07f}},        // the chuck
         // The engine's and the car wash's tools (subjects_held.cpp), drawn round these points.
         {"held-screwdriver", {0.43f, 0.09f}}, // the tip
         {"held-hammer", {0.0357f, 0.5f}},     // the face
