@@ -318,6 +318,28 @@ void spots(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::strin
     }
 }
 
+// Mud on a car's side (the box is the car's, as the "car" shape draws it): fewer, paler splotches
+// than spots, none on the wheels, so the wheels a job mends stay in sight.
+void carMud(Canvas& cv, Box b, Color c, std::optional<Color> c2, const std::string& name) {
+    std::mt19937 rng(nameSeed(name));
+    const P wheels[] = {{b.w * 0.223f, b.h * 0.8f}, {b.w * 0.81f, b.h * 0.8f}};
+    const float wheelRadius = b.h * 0.21f;
+    const int count = std::clamp(int(b.w * b.h / 16000), 4, 24);
+    for (int i = 0, drawn = 0; drawn < count && i < count * 20; ++i) {
+        const P o{b.w * (0.08f + unit(rng) * 0.84f), b.h * (0.4f + unit(rng) * 0.38f)};
+        const float r = b.m() * (0.035f + unit(rng) * 0.045f);
+        bool onWheel = false;
+        for (const P& w : wheels)
+            onWheel = onWheel || std::hypot(o.x - w.x, o.y - w.y) < wheelRadius + r * 1.8f;
+        if (onWheel)
+            continue;
+        const Color col = (c2 && drawn % 3 == 0) ? *c2 : c;
+        cv.fill(sdf::unite(sdf::circle(o, r), sdf::circle({o.x + r * 0.8f, o.y + r * 0.3f}, r * 0.7f)), col,
+                std::max(1.5f, r * 0.3f));
+        ++drawn;
+    }
+}
+
 // A wash gantry: two posts and a top beam, open in the middle.
 void frame(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
     const float post = std::max(8.0f, b.w * 0.07f);
@@ -390,7 +412,7 @@ bool drawPlainShape(Canvas& cv, const std::string& shape, float w, float h, Colo
     // Shapes with random details, seeded from the file name.
     using DrawNamed = void (*)(Canvas&, Box, Color, std::optional<Color>, const std::string&);
     static const std::map<std::string, DrawNamed> named{
-        {"blob", blob}, {"crack", crack}, {"spots", spots}, {"strips", strips}};
+        {"blob", blob}, {"crack", crack}, {"spots", spots}, {"strips", strips}, {"carmud", carMud}};
     if (auto it = simple.find(shape); it != simple.end()) {
         it->second(cv, b, c, c2);
         return true;

@@ -13,7 +13,8 @@ namespace {
 // Every file's table of subjects.
 std::span<const SubjectTable* const> allTables() {
     static const SubjectTable* const tables[] = {&toolSubjects(), &sceneSubjects(), &iconSubjects(),
-                                                 &heldSubjects(), &badgeSubjects(), &bodySubjects()};
+                                                 &heldSubjects(), &badgeSubjects(), &bodySubjects(),
+                                                 &tyreSubjects()};
     return tables;
 }
 

@@ -43,6 +43,7 @@ const SubjectTable& iconSubjects();                // subjects_icons.cpp
 const SubjectTable& heldSubjects();                // subjects_held.cpp
 const SubjectTable& badgeSubjects();               // subjects_badges.cpp
 const SubjectTable& bodySubjects();                // subjects_body.cpp
+const SubjectTable& tyreSubjects();                // subjects_tyre.cpp
 const std::map<std::string, P>& toolWorkingEnds(); // subjects_tools.cpp
 
 // The popups' matching marks, by kind (0 circle, 1 triangle, 2 square, 3 star), r from the centre.

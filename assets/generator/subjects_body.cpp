@@ -36,7 +36,9 @@ void openBonnet(Canvas& cv, Frac f, Color main) {
     // The lid: its painted top, the darker underside towards us, a rubber edge at the front.
     const P hinge = f(0.86f, line), front = f(0.12f, 0.06f);
     const P across{(front.y - hinge.y) * 0.12f, (hinge.x - front.x) * 0.12f};
-    const Sdf lid = sdf::polygon({hinge, front, {front.x + across.x, front.y + across.y},
+    const Sdf lid = sdf::polygon({hinge,
+                                  front,
+                                  {front.x + across.x, front.y + across.y},
                                   {hinge.x + across.x * 0.5f, hinge.y + across.y * 0.5f}});
     inked(cv, lid, shade(main, 0.7f), ink);
     cv.fill(sdf::capsule(hinge, front, f.m() * 0.025f), shade(main, 1.15f));

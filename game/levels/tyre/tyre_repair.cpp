@@ -87,6 +87,11 @@ void TyreRepair::createCar() {
     wheelSprites[0]->setPosition(333, 237);
     wheelSprites[1] = createSprite(this, "CW_TyreWithPuncture.png", carPos, 0, 1.0f, 1.0f);
     wheelSprites[1]->setPosition(861, 233);
+    for (std::size_t n = 0; n < wheelSprites.size(); ++n) {
+        const engine::Size size = wheelSprites[n]->contentSize();
+        flatOverlays[n] = createSprite(wheelSprites[n], "TR_FlatWheel.png", {size.width / 2, size.height / 2},
+                                       1, 1.0f, 1.0f);
+    }
     createSprite(this, "CW_Dirt.png", carPos, 0, 1.0f, 1.0f);
     for (auto& arrow : wheelArrows) {
         arrow = createSprite(this, "ArrowIndication.png", kParkingPoint, 0, 1.0f, 1.0f);

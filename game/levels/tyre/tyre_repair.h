@@ -91,6 +91,8 @@ private:
     std::array<engine::Sprite*, 2> creamSprites{};
     std::array<engine::Sprite*, 2> plugSprites{};
     std::array<engine::Sprite*, 2> wheelSprites{};
+    // The puncture drawn over each damaged wheel (the wheels' picture is whole) until it is mended.
+    std::array<engine::Sprite*, 2> flatOverlays{};
     // Icons wait 1000 points left of their slots until their step slides them in.
     ToolPanel tools{{.flyBack = 0.2f, .iconDelay = 0.29f}};
     // The water bowl and the tray: panel pictures that are not tools.

@@ -92,6 +92,7 @@ void TyreRepair::finishWheel() {
     if (creamSprites[0]->scaleX() != 0 || creamSprites[1]->scaleX() != 0)
         return;
     wheelSprites[static_cast<std::size_t>(activeWheel - 1)]->setTexture("CW_Tyre.png");
+    flatOverlays[static_cast<std::size_t>(activeWheel - 1)]->setVisible(false);
     slide(tools.panelTool(10), -1000, 0.2f);
     tyreLayer->runAction(scaleTo(0.2f, 0));
     ResetTyreLayer();

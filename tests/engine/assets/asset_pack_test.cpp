@@ -156,6 +156,7 @@ TEST_F(AssetPack, PicturesAreRgbaPngsOfTheListedSize) {
 // Each change a child must notice: the picture before and the one after.
 TEST_F(AssetPack, DamagedAndRepairedPicturesAreEasyToTellApart) {
     const std::pair<const char*, const char*> pairs[] = {
+        {"TR_FlatWheel.png", "CW_Tyre.png"},     // the tyre level's damaged wheel, and mended
         {"TR_HoleDark.png", "TR_HoleLight.png"}, // hole with the screw in, and cleaned
         {"TR_Cream1.png", "TR_Cream2.png"},      // cream put on, and set
         {"EV_Wire_1_0.png", "EV_Wire_1_1.png"},  // torn and joined cable
