@@ -10,7 +10,8 @@ namespace {
 const Color kWater{0.45f, 0.75f, 1.0f, 1};
 
 // A screw driven at a slant into a hole at the box's upper right (0.8, 0.35), its head out at the
-// lower left (its middle near the box's, where the puller is tested); `out` draws it that far drawn out along its shaft (the puller's frames).
+// lower left (its middle near the box's, where the puller is tested); `out` draws it that far drawn out along
+// its shaft (the puller's frames).
 void stuckScrew(Canvas& cv, Frac f, Color main, float out) {
     const P hole = f(0.8f, 0.35f), headAt = f(0.3f, 0.84f);
     const P along{(hole.x - headAt.x), (hole.y - headAt.y)};
@@ -26,8 +27,8 @@ void stuckScrew(Canvas& cv, Frac f, Color main, float out) {
     for (int i = 1; i < 6; ++i) {
         const float t = 0.22f + 0.13f * float(i);
         const P c{head.x + (tip.x - head.x) * t, head.y + (tip.y - head.y) * t};
-        cv.fill(sdf::capsule({c.x - across.x, c.y - across.y}, {c.x + across.x + dir.x * r * 0.4f,
-                                                                 c.y + across.y + dir.y * r * 0.4f},
+        cv.fill(sdf::capsule({c.x - across.x, c.y - across.y},
+                             {c.x + across.x + dir.x * r * 0.4f, c.y + across.y + dir.y * r * 0.4f},
                              std::max(0.7f, r * 0.12f)),
                 shade(main, 0.5f));
     }
