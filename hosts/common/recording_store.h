@@ -28,6 +28,8 @@ public:
     bool setFloat(const std::string& key, float value) override;
     bool setString(const std::string& key, const std::string& value) override;
     bool flush() override { return inner_->flush(); }
+    // The store underneath, whose writes are not traced.
+    engine::SettingsStore& inner() { return *inner_; }
 
 private:
     void traceWrite(const std::string& key, const char* type, bool written,

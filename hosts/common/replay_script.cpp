@@ -41,6 +41,8 @@ std::optional<ReplayScript> ReplayScript::read(std::istream& in, std::string& wh
                 script.window = parseWindowSize(words[1]);
                 if (!script.window)
                     return bad("not a window size: " + words[1]);
+            } else if (cmd == "store" && words.size() >= 4 && words[1] == "has") {
+                script.setup.push_back({0, number, line, std::move(words)});
             } else {
                 return bad("a recorded session starts with seed, window and launch, not '" + line + "'");
             }

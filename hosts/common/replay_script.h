@@ -22,6 +22,7 @@ struct ReplayStep {
 struct ReplayScript {
     std::optional<std::uint32_t> seed;
     std::optional<engine::Size> window;
+    std::vector<ReplayStep> setup; // `store has` lines: what the store held before launch
     std::vector<ReplayStep> steps;
     std::uint64_t frames = 0; // the whole session's length in frames
 

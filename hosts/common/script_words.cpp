@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "engine/settings/settings_store.h"
 #include "hosts/common/scripted_ad_kit.h"
 
 namespace common {
@@ -82,6 +83,40 @@ std::optional<bool> parseBool(const std::string& s) {
     if (s == "false")
         return false;
     return std::nullopt;
+}
+
+std::string runStoreSet(engine::SettingsStore& store, const std::string& line,
+                        const std::vector<std::string>& args) {
+    if (args.size() < 4)
+        return "wrong number of arguments: store " + (args.size() > 1 ? args[1] : "set") + " KEY TYPE VALUE";
+    const std::string& key = args[2];
+    const std::string& type = args[3];
+    if (type == "string") {
+        store.setString(key, restAfter(line, 4));
+        return {};
+    }
+    if (args.size() != 5)
+        return "wrong number of arguments: store " + args[1] + " KEY TYPE VALUE";
+    const std::string& v = args[4];
+    if (type == "bool") {
+        auto b = parseBool(v);
+        if (!b)
+            return "not true or false: " + v;
+        store.setBool(key, *b);
+    } else if (type == "int") {
+        auto n = parseInt32(v);
+        if (!n)
+            return "not a 32-bit whole number: " + v;
+        store.setInt(key, *n);
+    } else if (type == "float") {
+        auto f = parseNumber(v);
+        if (!f || !std::isfinite(static_cast<float>(*f)))
+            return "not a number: " + v;
+        store.setFloat(key, static_cast<float>(*f));
+    } else {
+        return "unknown type: " + type;
+    }
+    return {};
 }
 
 std::string runAdLine(ScriptedAdKit& kit, const std::string& line, const std::vector<std::string>& args) {

@@ -8,6 +8,10 @@
 
 #include "engine/math/vec2.h"
 
+namespace engine {
+class SettingsStore;
+}
+
 namespace common {
 
 class ScriptedAdKit;
@@ -23,6 +27,11 @@ std::optional<int> parseInt32(const std::string& s);
 std::optional<bool> parseBool(const std::string& s);
 // "WxH" in whole pixels, 1 to 16384 each.
 std::optional<engine::Size> parseWindowSize(const std::string& s);
+
+// Sets the value of a `store set|has KEY TYPE VALUE` line (a string is the rest of the line);
+// the reason when it cannot, else empty.
+std::string runStoreSet(engine::SettingsStore& store, const std::string& line,
+                        const std::vector<std::string>& args);
 
 // Runs an `ad ...` line (args[0] == "ad") on the kit; the reason when it cannot, else empty.
 std::string runAdLine(ScriptedAdKit& kit, const std::string& line, const std::vector<std::string>& args);

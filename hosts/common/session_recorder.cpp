@@ -84,7 +84,6 @@ void SessionRecorder::begin(std::uint32_t seed, engine::Size windowPixels) {
     add("seed " + std::to_string(seed));
     add("window " + sizeText(windowPixels));
     window_ = windowPixels;
-    add("launch");
     written_ = frameNow();
     writeOut();
 }
@@ -158,6 +157,10 @@ void SessionRecorder::adBannerHeight(int pixels) {
         return;
     bannerHeight_ = pixels;
     addAnswer("ad height " + std::to_string(pixels));
+}
+
+void SessionRecorder::storeHas(const std::string& key, const std::string& type, const std::string& value) {
+    addAnswer("store has " + key + " " + type + " " + value);
 }
 
 void SessionRecorder::frameBegins() {

@@ -39,8 +39,8 @@ public:
     // null with the reason in why when it cannot be written.
     static std::unique_ptr<SessionRecorder> toFile(const std::string& path, std::string& why);
 
-    // The opening lines: a comment, the seed, the window size in pixels and `launch`. Call before
-    // the game's start-up hook.
+    // The opening lines: a comment, the seed and the window size in pixels. The host then writes
+    // its start-up hook as the event `launch`, so what launching reads goes before it.
     void begin(std::uint32_t seed, engine::Size windowPixels);
 
     // --- what the player and the host do ------------------------------------------------------
@@ -54,10 +54,13 @@ public:
     void beginEvent(const std::string& line);
     void endEvent();
 
-    // --- what the ad kit answered ----------------------------------------------------------------
+    // --- what the ad kit and the store answered --------------------------------------------------
     // Written only when the scripted kit would answer otherwise.
     void adAvailable(const std::string& name, bool yes);
     void adBannerHeight(int pixels);
+    // What the settings store answered where the replay's fresh store would not (a value an
+    // earlier session left): `store has KEY TYPE VALUE`.
+    void storeHas(const std::string& key, const std::string& type, const std::string& value);
     // A callback line changes what the scripted kit answers: `ad load` makes a name available,
     // `ad fail` takes it away.
     void adLoaded(const std::string& name) { available_[name] = true; }

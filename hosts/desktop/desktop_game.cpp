@@ -296,17 +296,18 @@ void DesktopGame::Impl::installServices() {
     if (traceOut)
         audio = std::make_unique<common::RecordingAudio>(tracer(), std::move(audio));
     d.setAudio(std::move(audio));
-    std::unique_ptr<engine::SettingsStore> settings =
-        engine::SqliteSettingsStore::open(dataDir + "/settings.sqlite");
-    if (!settings) {
-        engine::log("settings: cannot open %s/settings.sqlite; settings last only this run", dataDir.c_str());
-        settings = std::make_unique<engine::MemorySettingsStore>();
+    std::unique_ptr<engine::SettingsStore> settings;
+    if (!replaying) {
+        settings = engine::SqliteSettingsStore::open(dataDir + "/settings.sqlite");
+        if (!settings)
+            engine::log("settings: cannot open %s/settings.sqlite; settings last only this run",
+                        dataDir.c_str());
     }
-    if (options.wrapSettings)
+    if (!settings)
+        settings = std::make_unique<engine::MemorySettingsStore>();
+    if (options.wrapSettings && !replaying)
         settings = options.wrapSettings(std::move(settings));
-    if (traceOut)
-        settings = std::make_unique<common::RecordingStore>(std::move(settings), tracer());
-    d.setSettings(std::move(settings));
+    d.setSettings(sessionStore(std::move(settings)));
     analytics = std::make_unique<JsonlAnalytics>(dataDir + "/analytics.jsonl");
     ads->setWindowPixels(pixels);
     ads->setAutoClose(options.autoplay);
@@ -327,8 +328,10 @@ void DesktopGame::Impl::installServices() {
 }
 
 void DesktopGame::Impl::launch() {
-    native::startup();
-    native::didFinishLaunching();
+    hostEvent("launch", [] {
+        native::startup();
+        native::didFinishLaunching();
+    });
     auto& d = engine::Director::instance();
     pacer.setInterval(d.animationInterval());
 }

@@ -8,6 +8,8 @@
 #include "engine/platform/platform.h"
 #include "game/bridge/native_callbacks.h"
 #include "hosts/common/json_line.h"
+#include "hosts/common/recorded_store.h"
+#include "hosts/common/recording_store.h"
 #include "hosts/common/script_words.h"
 #include "hosts/common/trace_lines.h"
 #include "hosts/desktop/desktop_session.h"
@@ -94,6 +96,20 @@ platform::Services DesktopGame::Impl::sessionServices(std::uint32_t seed) {
         trace(common::hostCallLine(cls, method, sig, args));
     });
     return services;
+}
+
+std::unique_ptr<engine::SettingsStore>
+DesktopGame::Impl::sessionStore(std::unique_ptr<engine::SettingsStore> settings) {
+    if (replaying) {
+        replayStore = settings.get();
+        for (const common::ReplayStep& step : replay->setup)
+            replayStep(step);
+    }
+    if (traceOut)
+        settings = std::make_unique<common::RecordingStore>(std::move(settings), tracer());
+    if (recorder)
+        settings = std::make_unique<common::RecordedStore>(std::move(settings), *recorder);
+    return settings;
 }
 
 void DesktopGame::Impl::runFrame() {
@@ -183,6 +199,8 @@ void DesktopGame::Impl::replayStep(const common::ReplayStep& step) {
             why = "not a window size";
     } else if (cmd == "ad") {
         why = common::runAdLine(replayAds, step.line, w);
+    } else if (cmd == "store" && w.size() >= 2 && w[1] == "has" && replayStore) {
+        why = common::runStoreSet(*replayStore, step.line, w);
     } else {
         why = "the window does not replay this line";
     }

@@ -79,6 +79,9 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     int openSessionFiles();
     // The services the game is given, wrapped for the trace and the recording as asked.
     platform::Services sessionServices(std::uint32_t seed);
+    // The settings store wrapped for the trace and the recording; a replay's own store, in
+    // memory, holds what its recording found in the store and leaves the player's settings be.
+    std::unique_ptr<engine::SettingsStore> sessionStore(std::unique_ptr<engine::SettingsStore> settings);
     void trace(const common::JsonLine& line);
     std::function<void(const common::JsonLine&)> tracer();
     // One frame of the main loop, counted by the recording.
@@ -142,9 +145,10 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     std::unique_ptr<common::RecordingAppServices> tracedApp;
     std::optional<common::ReplayScript> replay;
     std::size_t replayNext = 0;
-    bool replaying = false;                   // the script plays; the mouse waits
-    common::ScriptedAdKit replayAds;          // a replay's ads come from its script
-    std::optional<engine::Size> replayWindow; // while replaying, the game's window is the recorded one
+    bool replaying = false;                       // the script plays; the mouse waits
+    common::ScriptedAdKit replayAds;              // a replay's ads come from its script
+    engine::SettingsStore* replayStore = nullptr; // its store, which `store has` lines fill untraced
+    std::optional<engine::Size> replayWindow;     // while replaying, the game's window is the recorded one
 
     bool quit = false;
     bool backgrounded = false;

@@ -69,8 +69,8 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     RecordingAnalytics analytics{tracer()};
     RecordingAppServices app{tracer()};
     common::HostMethodTable host;
-    RecordingAudio* audio = nullptr;        // owned by the director
-    engine::SettingsStore* store = nullptr; // owned by the director
+    RecordingAudio* audio = nullptr; // owned by the director
+    RecordingStore* store = nullptr; // owned by the director
     std::vector<OpenAlert> alerts;
     int nextAlertId = 1;
     bool closed = false;
@@ -378,6 +378,9 @@ RecordingAudio& HeadlessGame::audio() {
 }
 engine::SettingsStore& HeadlessGame::store() {
     return *impl_->store;
+}
+engine::SettingsStore& HeadlessGame::untracedStore() {
+    return impl_->store->inner();
 }
 common::HostMethodTable& HeadlessGame::host() {
     return impl_->host;

@@ -113,6 +113,8 @@ public:
     common::RecordingAudio& audio();
     // The installed settings store (writes traced).
     engine::SettingsStore& store();
+    // The same store, written without a trace line (what a recorded session found there).
+    engine::SettingsStore& untracedStore();
     common::HostMethodTable& host();
     const std::string& dataDir() const;
 

@@ -323,31 +323,12 @@ void ScriptRunner::store(const std::string& line, const Args& args) {
             out.str("value", s.getString(key, ""));
         return game_.emit(out);
     }
-    if (op != "set")
+    if (op != "set" && op != "has")
         return error(line, "unknown store operation: " + op);
-    if (type == "string") {
-        s.setString(key, restAfter(line, 4));
-        return;
-    }
-    if (args.size() != 5)
-        return error(line, "wrong number of arguments: store set KEY TYPE VALUE");
-    const std::string& v = args[4];
-    if (type == "bool") {
-        auto b = parseBool(v);
-        if (!b)
-            return error(line, "not true or false: " + v);
-        s.setBool(key, *b);
-    } else if (type == "int") {
-        auto n = parseInt32(v);
-        if (!n)
-            return error(line, "not a 32-bit whole number: " + v);
-        s.setInt(key, *n);
-    } else {
-        auto f = parseNumber(v);
-        if (!f || !std::isfinite(static_cast<float>(*f)))
-            return error(line, "not a number: " + v);
-        s.setFloat(key, static_cast<float>(*f));
-    }
+    // What a recorded session found in the store is put there untraced: the session wrote nothing.
+    if (std::string why = common::runStoreSet(op == "has" ? game_.untracedStore() : s, line, args);
+        !why.empty())
+        error(line, why);
 }
 
 } // namespace headless

@@ -62,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"", "seed 4294967296", "not a seed"}, BadLine{"", "seed", "wrong number of arguments"},
         BadLine{"", "window 0x768", "not a window size"}, BadLine{"", "window big", "not a window size"},
         BadLine{"", "ad available home maybe", "not true or false"},
-        BadLine{"", "ad available home", "wrong number of arguments"}));
+        BadLine{"", "ad available home", "wrong number of arguments"},
+        BadLine{"", "store has Key int many", "not a 32-bit whole number"},
+        BadLine{"", "store has Key int", "wrong number of arguments"}));
 
 // A recorded session says in lines what the command line says for a script: a seed or a window
 // given either way plays the same game.
@@ -82,6 +84,18 @@ TEST(SimSessionLines, SayWhatTheOptionsSay) {
     }
     // Another seed or window is another game (the title's wobble, the scale of the touch).
     EXPECT_NE(runScript("seed 78\n" + play).lines, runScript("seed 77\n" + play).lines);
+}
+
+TEST(SimSessionLines, StoreHasPutsAValueThereWithoutATraceLine) {
+    auto r = runScript(
+        "store has FinishedJobs int 5\nstore has Name string two words\nstore get FinishedJobs int\n"
+        "store get Name string");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto store = r.of("store");
+    ASSERT_EQ(store.size(), 2u) << ::testing::PrintToString(r.lines);
+    EXPECT_EQ(store[0].str("op"), "get");
+    EXPECT_EQ(store[0].num("value"), 5);
+    EXPECT_EQ(store[1].str("value"), "two words");
 }
 
 TEST(SimSessionLines, AdAvailableSetsTheAnswerWithoutACallback) {

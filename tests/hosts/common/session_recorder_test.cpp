@@ -8,6 +8,7 @@
 
 #include "engine/engine_fixture.h"
 #include "hosts/common/recorded_ad_kit.h"
+#include "hosts/common/recorded_store.h"
 #include "hosts/common/scripted_ad_kit.h"
 #include "hosts/common/session_recorder.h"
 
@@ -30,17 +31,27 @@ protected:
             during();
         recorder.frameEnded();
     }
+    // The opening and the start-up hook, as a host writes them.
+    void launch(std::uint32_t seed = 1, engine::Size window = {1024, 768},
+                const std::function<void()>& during = {}) {
+        recorder.begin(seed, window);
+        recorder.beginEvent("launch");
+        if (during)
+            during();
+        recorder.endEvent();
+    }
     std::string linesAfterLaunch() const { return text.substr(text.find("launch\n") + 7); }
 };
 
 TEST_F(SessionRecorderTest, OpensWithSeedWindowAndLaunch) {
-    recorder.begin(42, {800, 600});
+    launch(42, {800, 600});
+    recorder.finish();
     EXPECT_NE(text.find("seed 42\nwindow 800x600\nlaunch\n"), std::string::npos) << text;
     EXPECT_EQ(text[0], '#');
 }
 
 TEST_F(SessionRecorderTest, InputComesAfterTheFramesRunBeforeItWasQueued) {
-    recorder.begin(1, {1024, 768});
+    launch();
     frame();
     frame();
     recorder.touch(TouchPhase::Began, 0, {512, 384.5f});
@@ -64,7 +75,7 @@ TEST_F(SessionRecorderTest, InputComesAfterTheFramesRunBeforeItWasQueued) {
 TEST_F(SessionRecorderTest, AdAnswersGoBeforeWhatReadThem) {
     common::ScriptedAdKit kit; // stands for the host's kit
     common::RecordedAdKit recorded(kit, recorder);
-    recorder.begin(1, {1024, 768});
+    launch();
     frame();
     // Read during a frame: the replay must know it before it runs that frame.
     kit.setAvailable("gameover", true);
@@ -97,10 +108,33 @@ TEST_F(SessionRecorderTest, AdAnswersGoBeforeWhatReadThem) {
                                   "ad fail home no fill at all\n");
 }
 
+// What the store held before the session (an earlier session's finished jobs) is said where the
+// replay's fresh store would answer otherwise; what the session wrote itself needs no word.
+TEST_F(SessionRecorderTest, StoreValuesFromEarlierSessionsGoBeforeWhatReadThem) {
+    auto held = std::make_unique<engine::MemorySettingsStore>();
+    held->setInt("FinishedJobs", 5);
+    held->setString("Name", "two words");
+    common::RecordedStore store(std::move(held), recorder);
+    launch(1, {1024, 768}, [&] {
+        EXPECT_EQ(store.getInt("FinishedJobs", 0), 5);
+        EXPECT_FALSE(store.getBool("Missing", false)); // the fallback: the replay answers so too
+    });
+    store.setFloat("AdScale", 0.5f);
+    frame([&] {
+        EXPECT_EQ(store.getFloat("AdScale", 1.0f), 0.5f); // written this session
+        EXPECT_EQ(store.getString("Name", ""), "two words");
+        EXPECT_EQ(store.getInt("FinishedJobs", 0), 5); // said once
+    });
+    recorder.finish();
+    EXPECT_NE(text.find("store has FinishedJobs int 5\nlaunch\n"), std::string::npos) << text;
+    EXPECT_EQ(linesAfterLaunch(), "store has Name string two words\nframes 1\n");
+}
+
 TEST_F(SessionRecorderTest, TheFileGrowsAsThePlayGoesOn) {
-    recorder.begin(1, {1024, 768});
+    launch();
+    frame(); // writes out the launch line
     const std::size_t opened = text.size();
-    for (int i = 0; i < 59; ++i)
+    for (int i = 0; i < 58; ++i)
         frame();
     EXPECT_EQ(text.size(), opened) << "idle frames are written once a second";
     frame();
@@ -131,7 +165,8 @@ TEST(SessionFile, IsWrittenOnlyIntoAPlainFileOfItsOwn) {
         rec->begin(3, {1024, 768});
         std::stringstream seen;
         seen << std::ifstream(dir / "new.sim").rdbuf();
-        EXPECT_NE(seen.str().find("launch\n"), std::string::npos) << "the opening is on disk at once";
+        EXPECT_NE(seen.str().find("window 1024x768\n"), std::string::npos)
+            << "the opening is on disk at once";
     }
     std::stringstream kept;
     kept << std::ifstream(dir / "other.txt").rdbuf();
