@@ -193,16 +193,11 @@ void drawSticker(const Pen& pen, int k, Color c, Color c2) {
 }
 
 void drawRear(const Pen& pen, int k, Color c, Color c2) {
-    // The bumper, the exhaust pipe (two for the flame) and what comes out of it.
-    pen.fill(sdf::capsule({798, 350}, {884, 350}, 12), shade(c, 0.6f));
-    pen.fill(sdf::capsule({798, 350}, {884, 350}, 9), vertical(shade(c, 1.35f), c, 340, 360));
-    const int pipes = k == 7 ? 2 : 1;
-    for (int i = 0; i < pipes; ++i) {
-        const float py = 370 + 14 * float(i);
-        pen.fill(sdf::capsule({850, py}, {904, py}, 7), shade(kChrome, 0.7f));
-        pen.fill(sdf::capsule({850, py - 1}, {904, py - 1}, 5), kChrome);
-        pen.fill(sdf::ellipse({904, py}, {3, 6}), kInk);
-    }
+    // One exhaust pipe out from under the car's own rear bumper, and what comes out of it.
+    pen.fill(sdf::capsule({850, 370}, {904, 370}, 7), shade(kChrome, 0.7f));
+    pen.fill(sdf::capsule({850, 369}, {904, 369}, 5), kChrome);
+    pen.fill(sdf::capsule({890, 370}, {896, 370}, 8), c); // a trim in the item's colour
+    pen.fill(sdf::ellipse({904, 370}, {3, 6}), kInk);
     switch (k) {
     case 1: // a soft cloud
         for (P at : {P{918, 362}, P{938, 344}, P{956, 326}, P{948, 356}})
@@ -237,12 +232,9 @@ void drawRear(const Pen& pen, int k, Color c, Color c2) {
             pen.fill(sdf::circle(at, 4), Color{1, 0.85f, 0.25f, 1});
         }
         break;
-    case 7: // flames from both pipes
-        for (int i = 0; i < 2; ++i) {
-            const float py = 370 + 14 * float(i);
-            pen.fill(sdf::polygon({{904, py - 9}, {966, py}, {904, py + 9}}), c2);
-            pen.fill(sdf::polygon({{904, py - 4}, {940, py}, {904, py + 4}}), Color{1, 0.92f, 0.4f, 1});
-        }
+    case 7: // a flame
+        pen.fill(sdf::polygon({{904, 358}, {972, 368}, {904, 382}}), c2);
+        pen.fill(sdf::polygon({{904, 364}, {946, 369}, {904, 376}}), Color{1, 0.92f, 0.4f, 1});
         break;
     case 8:
         for (P at : {P{922, 360}, P{946, 334}, P{960, 360}, P{930, 310}})
@@ -357,8 +349,9 @@ void drawThumb(Canvas& cv, int c, int k, Color col, Color col2) {
         break;
     }
     default: {
-        const Pen pen = fit(cv, 760, 280, 976, 410);
-        plainCar(pen);
+        // The end of the car's rear bumper, the pipe and all that comes out of it, whole in the tile.
+        const Pen pen = fit(cv, 840, 290, 986, 426);
+        pen.fill(sdf::capsule({846, 352}, {880, 352}, 10), Color{0.3f, 0.3f, 0.34f, 1});
         drawRear(pen, k, col, col2);
         break;
     }
