@@ -196,6 +196,14 @@ void blower(Canvas& cv, Frac f, Color main) {
     }
 }
 
+// The dryer's warning lamp: a glowing bulb in the middle on a stalk that runs down to the right
+// corner, where the blower (drawn over it) holds it.
+void lamp(Canvas& cv, Frac f, Color main) {
+    cv.fill(sdf::circle(f(0.5f, 0.5f), f.m() * 0.48f), withAlpha(main, 0.35f), f.m() * 0.2f);
+    tube(cv, {f(0.5f, 0.5f), f(1.0f, 1.0f)}, f.m() * 0.06f, kDarkSteel);
+    inked(cv, sdf::circle(f(0.5f, 0.5f), f.m() * 0.18f), main, std::max(1.0f, f.m() * 0.03f));
+}
+
 // A bonnet screw seen from above: a steel head with a cross in it; `out` is the screw turned out,
 // standing up on its thread with its shadow beside it.
 void screwHead(Canvas& cv, Frac f, bool out) {
@@ -225,6 +233,7 @@ const SubjectTable& heldSubjects() {
         {"held-soapbrush", soapBrush},
         {"held-towel", heldTowel},
         {"held-blower", blower},
+        {"held-lamp", lamp},
         {"screwhead", [](Canvas& cv, Frac f, Color) { screwHead(cv, f, false); }},
         {"screwhead-out", [](Canvas& cv, Frac f, Color) { screwHead(cv, f, true); }},
     };

@@ -196,7 +196,8 @@ std::optional<std::pair<std::string, SettingValue>> rowOf(const Bytes& payload) 
     std::size_t body = std::size_t(headerSize);
     while (at < std::size_t(headerSize)) {
         Column c;
-        if (!record.varint(at, c.serialType) || c.serialType == 10 || c.serialType == 11 || columns.size() == 3) {
+        if (!record.varint(at, c.serialType) || c.serialType == 10 || c.serialType == 11 ||
+            columns.size() == 3) {
             return std::nullopt;
         }
         c.at = body;
@@ -312,7 +313,8 @@ std::size_t readLeafPages(const std::string& path, std::map<std::string, Setting
                 if (!payload) {
                     continue;
                 }
-                if (auto row = rowOf(*payload); row && rows.try_emplace(row->first, std::move(row->second)).second) {
+                if (auto row = rowOf(*payload);
+                    row && rows.try_emplace(row->first, std::move(row->second)).second) {
                     ++added;
                 }
             } catch (const std::bad_alloc&) {

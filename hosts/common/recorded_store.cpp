@@ -12,8 +12,8 @@ bool oneWord(const std::string& s) {
 
 } // namespace
 
-void RecordedStore::read(const std::string& key, const char* type, const engine::SettingValue& value, bool same,
-                         const std::string& text) {
+void RecordedStore::read(const std::string& key, const char* type, const engine::SettingValue& value,
+                         bool same, const std::string& text) {
     if (same || !oneWord(key) || text.find_first_of("\r\n") != std::string::npos)
         return;
     replayed_[key] = value;

@@ -55,9 +55,11 @@ protected:
     void start() {
         // No seed: the recording says which one the run drew.
         game = std::make_unique<Running>(
-            std::vector<std::string>{GLIMMOTO_DESKTOP_BIN, "--data", dir + "/data", "--record", dir + "/session.sim",
-                                     "--trace", dir + "/session.trace", "--print-scene-events"},
-            std::vector<std::string>{"DISPLAY=" + display->name(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+            std::vector<std::string>{GLIMMOTO_DESKTOP_BIN, "--data", dir + "/data", "--record",
+                                     dir + "/session.sim", "--trace", dir + "/session.trace",
+                                     "--print-scene-events"},
+            std::vector<std::string>{"DISPLAY=" + display->name(),
+                                     "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
         ASSERT_TRUE(game->started());
         ASSERT_TRUE(game->waitForLine(R"("ev":"ready")", 30s)) << "no window came up:\n" << game->seen();
         auto id = xtool(*display, {"xdotool", "search", "--name", "Glimmoto"});
@@ -90,7 +92,8 @@ protected:
         x({"mouseup", "1"});
     }
     // Acts until the game reports the line: a screen may not listen yet on a loaded machine.
-    std::optional<std::string> until(const std::function<void()>& act, const std::string& needle, int tries = 12) {
+    std::optional<std::string> until(const std::function<void()>& act, const std::string& needle,
+                                     int tries = 12) {
         for (int i = 0; i < tries; ++i) {
             act();
             if (auto line = game->waitForLine(needle, 2500ms))
@@ -146,7 +149,8 @@ TEST_F(RecordedWindow, ASessionPlayedByHandReplaysHeadlessToTheSameEnd) {
     ASSERT_TRUE(until([&] { click({512, 384}); }, R"("name":"LoadingScreen")", 4)) << game->seen();
     auto second = game->waitForLine(R"("ev":"scene")", 20s);
     ASSERT_TRUE(second) << game->seen();
-    EXPECT_EQ(second->find(R"("name":"TyreRepair")"), std::string::npos) << "the strip did not move: " << *second;
+    EXPECT_EQ(second->find(R"("name":"TyreRepair")"), std::string::npos)
+        << "the strip did not move: " << *second;
     std::this_thread::sleep_for(2500ms);
     drag({120, 600}, {500, 380}); // from the tool panel onto the car
     std::this_thread::sleep_for(700ms);
@@ -155,8 +159,8 @@ TEST_F(RecordedWindow, ASessionPlayedByHandReplaysHeadlessToTheSameEnd) {
     ASSERT_TRUE(done && done->exited && done->code == 0) << (done ? done->err : "did not quit");
 
     const std::string recording = fileText(dir + "/session.sim");
-    for (const char* kind : {"\nseed ", "\nwindow 1024x768\n", "\ndown 0 ", "\nmove 0 ", "\nup 0 ", "\nkey back\n",
-                             "\nalert -2 ", "\nalert -1 "})
+    for (const char* kind : {"\nseed ", "\nwindow 1024x768\n", "\ndown 0 ", "\nmove 0 ", "\nup 0 ",
+                             "\nkey back\n", "\nalert -2 ", "\nalert -1 "})
         EXPECT_NE(recording.find(kind), std::string::npos) << "no" << kind << "line in\n" << recording;
 
     // The recording, then where it ended, as the window's trace closes with a dump.
@@ -175,12 +179,13 @@ TEST_F(RecordedWindow, ASessionPlayedByHandReplaysHeadlessToTheSameEnd) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind("frames ", 0) == 0)
             frames += std::stoll(line.substr(7));
-    auto shown = testsupport::runToEnd({GLIMMOTO_DESKTOP_BIN, "--data", dir + "/shown", "--replay", dir + "/session.sim",
-                                        "--trace", dir + "/shown.trace", "--unpaced", "--frames",
-                                        std::to_string(frames)},
-                                       120s, {"DISPLAY=" + display->name(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+    auto shown = testsupport::runToEnd(
+        {GLIMMOTO_DESKTOP_BIN, "--data", dir + "/shown", "--replay", dir + "/session.sim", "--trace",
+         dir + "/shown.trace", "--unpaced", "--frames", std::to_string(frames)},
+        120s, {"DISPLAY=" + display->name(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(shown.exited && shown.code == 0) << shown.err;
-    if (auto parting = tracetest::firstParting(recorded, tracetest::withoutLogs(linesOf(fileText(dir + "/shown.trace")))))
+    if (auto parting = tracetest::firstParting(
+            recorded, tracetest::withoutLogs(linesOf(fileText(dir + "/shown.trace")))))
         FAIL() << "replayed in the window: " << *parting;
 }
 
