@@ -26,7 +26,10 @@ public:
     virtual bool setString(const std::string& key, const std::string& value) = 0;
 
     // Writes through what an earlier failed write kept in memory; true when nothing is left over.
+    // With nothing kept, it does nothing.
     virtual bool flush() { return true; }
+    // Whether values are waiting in memory for flush() to write them.
+    virtual bool hasPending() const { return false; }
 };
 
 // Reads a typed value out of a map of values: numbers read across numeric types, as a key-value

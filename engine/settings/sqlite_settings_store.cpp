@@ -176,6 +176,13 @@ bool readable(sqlite3* db) {
 
 } // namespace
 
+std::string settingsPath(const std::string& dir) {
+    if (dir.empty()) {
+        return kSettingsFileName;
+    }
+    return dir.back() == '/' ? dir + kSettingsFileName : dir + "/" + kSettingsFileName;
+}
+
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();

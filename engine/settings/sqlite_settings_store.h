@@ -20,6 +20,11 @@ struct sqlite3;
 
 namespace engine {
 
+// The store's file in a data folder, the one name every host uses.
+inline constexpr const char* kSettingsFileName = "settings.sqlite";
+// dir joined with kSettingsFileName, whether or not dir ends in '/'.
+std::string settingsPath(const std::string& dir);
+
 class SqliteSettingsStore : public SettingsStore {
 public:
     // Null only when the folder for path does not exist.
@@ -37,6 +42,7 @@ public:
     bool setFloat(const std::string& key, float value) override;
     bool setString(const std::string& key, const std::string& value) override;
     bool flush() override;
+    bool hasPending() const override { return !pending_.empty(); }
 
     // Values that are waiting in memory for the disk to take them.
     std::size_t pendingCount() const { return pending_.size(); }

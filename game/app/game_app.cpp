@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "bridge/ad_network.h"
 #include "bridge/native_bridge.h"
+#include "bridge/settings_keys.h"
 #include "engine/director/director.h"
 #include "menus/main_screen.h"
 
@@ -44,7 +45,7 @@ bool GameApp::applicationDidFinishLaunching() {
     const bool landscape = CurscreenSize.width > CurscreenSize.height;
     director.setDesignResolution(landscape ? engine::Size{1024, 768} : engine::Size{768, 1024});
     isIphone5 = true;
-    NativeBridge::SetUserDefaultFloat("AdScale", 1.0f);
+    NativeBridge::SetUserDefaultFloat(settings_keys::kAdScale.name, 1.0f);
 
     director.audio().setBackgroundMusicVolume(0.1f);
     director.audio().playBackgroundMusic("Cargamesound.mp3", true);

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "bridge/bridge_class.h"
 #include "bridge/native_bridge.h"
+#include "bridge/settings_keys.h"
 #include "engine/base/log.h"
 #include "engine/platform/platform.h"
 
@@ -58,7 +59,7 @@ void AdNetwork::hideAdMobBannerAd() {
     if (!kit.isAvailable("home"))
         return;
     bannerHidden = true;
-    NativeBridge::SetUserDefaultFloat("AdScale", 1.0f);
+    NativeBridge::SetUserDefaultFloat(settings_keys::kAdScale.name, 1.0f);
     kit.hide("home");
     NativeBridge::getInstance()->resetGameAdsScale();
 }
@@ -114,7 +115,7 @@ void AdNetwork::adViewDidDismissScreen(const std::string& name) {
         return;
     const bool rewarded = Reward_Success;
     Reward_Success = false;
-    NativeBridge::SetUserDefaultBool("IsVideoComplated", rewarded);
+    NativeBridge::SetUserDefaultBool(settings_keys::kIsVideoComplated.name, rewarded);
     // A reward already asked for the next video.
     if (!rewarded)
         platform::ads().cache("rewarded");

@@ -1,5 +1,6 @@
 #include "bridge/bridge_class.h"
 
+#include "bridge/settings_keys.h"
 #include "engine/actions/actions.h"
 #include "engine/director/director.h"
 #include "engine/platform/platform.h"
@@ -8,7 +9,7 @@ void BridgeClass::scaleMyView() {
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene)
         return;
-    const float ratio = engine::Director::instance().settings().getFloat("AdScaleRatio", 1.0f);
+    const float ratio = settings_keys::kAdScaleRatio.read();
     // A newer request from the host wins over one still animating.
     scene->stopAllActions();
     scene->runAction(engine::actions::scaleTo(0.5f, 1.0f, ratio));

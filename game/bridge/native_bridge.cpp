@@ -1,6 +1,7 @@
 #include "bridge/native_bridge.h"
 
 #include "app/globals.h"
+#include "bridge/settings_keys.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -20,21 +21,21 @@ NativeBridge* NativeBridge::getInstance() {
 
 void NativeBridge::SetUserDefaultBool(const std::string& key, bool value) {
     store().setBool(key, value);
-    store().flush();
+    flushAfterWriting(key);
 }
 
 void NativeBridge::SetUserDefaultFloat(const std::string& key, float value) {
     store().setFloat(key, value);
-    store().flush();
+    flushAfterWriting(key);
 }
 
 void NativeBridge::GameAdsScaleSet(float scale, int code) {
-    const float current = store().getFloat("AdScale", 0.0f);
+    const float current = settings_keys::kAdScale.read(0.0f);
     engine::log("Cur View Scale %f", static_cast<double>(current));
     if (current == scale)
         return;
 
-    SetUserDefaultFloat("AdScale", scale);
+    SetUserDefaultFloat(settings_keys::kAdScale.name, scale);
     engine::log("set View Scale %f = %d", static_cast<double>(scale), code);
     resetGameAdsScale();
 }
@@ -44,7 +45,7 @@ void NativeBridge::resetGameAdsScale() {
     if (!scene)
         return; // the stored value takes effect with the next scale change
     // Full height when the key was never written, never a squashed scene.
-    const float scaleY = store().getFloat("AdScale", 1.0f);
+    const float scaleY = settings_keys::kAdScale.read();
     scene->runAction(engine::actions::scaleTo(1.0f, 1.0f, scaleY));
 }
 

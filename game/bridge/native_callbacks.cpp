@@ -9,6 +9,7 @@
 #include "bridge/bridge_class.h"
 #include "bridge/native_alert.h"
 #include "bridge/native_bridge.h"
+#include "bridge/settings_keys.h"
 #include "engine/base/log.h"
 
 namespace native {
@@ -45,23 +46,23 @@ void callScaleMyView(float ratio) {
         engine::log("callScaleMyView ignored: ratio %g is not between 0.1 and 1", static_cast<double>(ratio));
         return;
     }
-    NativeBridge::SetUserDefaultBool("isAdLoaded", true);
-    NativeBridge::SetUserDefaultFloat("AdScaleRatio", ratio);
+    NativeBridge::SetUserDefaultBool(settings_keys::kIsAdLoaded.name, true);
+    NativeBridge::SetUserDefaultFloat(settings_keys::kAdScaleRatio.name, ratio);
     BridgeClass::scaleMyView();
 }
 
 void callCheckFullScreenAdStatus() {
-    NativeBridge::SetUserDefaultBool("FullScreenAdStatus", true);
+    NativeBridge::SetUserDefaultBool(settings_keys::kFullScreenAdStatus.name, true);
 }
 
 void callSetRewardedVideoClosed(bool closed) {
     if (closed)
-        NativeBridge::SetUserDefaultBool("isVideoClosed", true);
+        NativeBridge::SetUserDefaultBool(settings_keys::kIsVideoClosed.name, true);
 }
 
 void callSetRewardedVideoCompleted(bool completed) {
     if (completed)
-        NativeBridge::SetUserDefaultBool("isVideoCompleted", true);
+        NativeBridge::SetUserDefaultBool(settings_keys::kIsVideoCompleted.name, true);
 }
 
 // The back key reaches the game through the engine's key events instead.

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "bridge/ad_network.h"
 #include "bridge/bridge_class.h"
+#include "bridge/settings_keys.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
@@ -271,7 +272,7 @@ bool MainScreen::capture_photo() {
         target->render(scene);
 
     // Back to the banner's scale; a missing or broken value must not fold the scene away.
-    const float adScale = director.settings().getFloat("AdScale", 1.0f);
+    const float adScale = settings_keys::kAdScale.read();
     if (scene && adScale > 0.0f && adScale < 1.0f)
         scene->setScaleY(adScale);
 

@@ -1,5 +1,6 @@
 #include "toolkit/finished_jobs.h"
 
+#include "bridge/settings_keys.h"
 #include "engine/base/log.h"
 #include "engine/director/director.h"
 
@@ -13,10 +14,10 @@ bool validIndex(int levelIndex) {
 
 // The stored set; a negative number is no set a game wrote, and counts as none.
 int finishedSet() {
-    const int stored = engine::Director::instance().settings().getInt(kFinishedJobsKey, 0);
+    const int stored = settings_keys::kFinishedJobs.read();
     if (stored < 0) {
         engine::log("finished jobs: %d under \"%s\" is no set of jobs; counting none", stored,
-                    kFinishedJobsKey);
+                    settings_keys::kFinishedJobs.name);
         return 0;
     }
     return stored;
@@ -37,6 +38,6 @@ void markJobFinished(int levelIndex) {
         return;
     // A store that cannot write now keeps the value and writes it through later.
     auto& store = engine::Director::instance().settings();
-    store.setInt(kFinishedJobsKey, set | bit);
-    store.flush();
+    store.setInt(settings_keys::kFinishedJobs.name, set | bit);
+    flushAfterWriting(settings_keys::kFinishedJobs.name);
 }

@@ -3,8 +3,6 @@
 // on their tiles, today and the next time the game starts. One int under "FinishedJobs": bit i
 // set for the level of index i. Nothing else is stored with it, and no other key is touched.
 
-inline constexpr const char* kFinishedJobsKey = "FinishedJobs";
-
 // Whether the level of that index has been finished at least once.
 bool isJobFinished(int levelIndex);
 // Notes the level as finished; writes the store only the first time.

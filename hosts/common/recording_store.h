@@ -28,6 +28,7 @@ public:
     bool setFloat(const std::string& key, float value) override;
     bool setString(const std::string& key, const std::string& value) override;
     bool flush() override { return inner_->flush(); }
+    bool hasPending() const override { return inner_->hasPending(); }
     // The store underneath, whose writes are not traced.
     engine::SettingsStore& inner() { return *inner_; }
 

@@ -298,10 +298,10 @@ void DesktopGame::Impl::installServices() {
     d.setAudio(std::move(audio));
     std::unique_ptr<engine::SettingsStore> settings;
     if (!replaying) {
-        settings = engine::SqliteSettingsStore::open(dataDir + "/settings.sqlite");
+        settings = engine::SqliteSettingsStore::open(engine::settingsPath(dataDir));
         if (!settings)
-            engine::log("settings: cannot open %s/settings.sqlite; settings last only this run",
-                        dataDir.c_str());
+            engine::log("settings: cannot open %s; settings last only this run",
+                        engine::settingsPath(dataDir).c_str());
     }
     if (!settings)
         settings = std::make_unique<engine::MemorySettingsStore>();

@@ -113,7 +113,7 @@ struct HeadlessGame::Impl : engine::DirectorObserver {
     void installStore() {
         std::unique_ptr<engine::SettingsStore> inner;
         if (!dataDir.empty())
-            inner = engine::SqliteSettingsStore::open((fs::path(dataDir) / kStoreFileName).string());
+            inner = engine::SqliteSettingsStore::open(engine::settingsPath(dataDir));
         if (!inner) {
             engine::log("settings: no store in '%s'; keeping settings in memory", dataDir.c_str());
             inner = std::make_unique<engine::MemorySettingsStore>();

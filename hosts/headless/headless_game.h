@@ -27,9 +27,6 @@ class Scene;
 
 namespace headless {
 
-// The settings store's file in the data folder; its side files share the name as a prefix.
-inline constexpr const char* kStoreFileName = "settings.sqlite";
-
 // A native dialog the game opened and nobody has answered yet.
 struct OpenAlert {
     std::string id;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/director/director.h"
+#include "engine/settings/sqlite_settings_store.h"
 #include "engine/texture/png_file.h"
 #include "hosts/common/script_words.h"
 
@@ -201,7 +202,7 @@ void ScriptRunner::screenshot(const std::string& line, const std::string& file) 
     };
     if (ec || !(inside(game_.dataDir()) || inside(shotDir_)))
         return error(line, "screenshots go inside the data folder or the screenshot folder");
-    if (target.parent_path() == data && target.filename().string().rfind(kStoreFileName, 0) == 0)
+    if (target.parent_path() == data && target.filename().string().rfind(engine::kSettingsFileName, 0) == 0)
         return error(line, "that name belongs to the settings store");
     if (!game_.screenshot(target.string()))
         error(line, "could not save screenshot " + file);

@@ -271,7 +271,7 @@ void installServices() {
         return; // the director's own store stays
     director.filePaths().setWritableDirectory(writableDirectory);
     auto store =
-        engine::SqliteSettingsStore::open(director.filePaths().writableDirectory() + "settings.sqlite");
+        engine::SqliteSettingsStore::open(engine::settingsPath(director.filePaths().writableDirectory()));
     if (store) {
         director.setSettings(std::move(store));
     } else {

@@ -39,6 +39,8 @@ bool SyncedSettingsStore::setString(const std::string& key, const std::string& v
 }
 
 bool SyncedSettingsStore::flush() {
+    if (!inner_->hasPending())
+        return true; // each write was copied as it was made: nothing new to copy
     return synced(inner_->flush());
 }
 

@@ -24,7 +24,9 @@ public:
     bool setInt(const std::string& key, int value) override;
     bool setFloat(const std::string& key, float value) override;
     bool setString(const std::string& key, const std::string& value) override;
+    // Copies the folder only when values were waiting and are now written.
     bool flush() override;
+    bool hasPending() const override { return inner_->hasPending(); }
 
 private:
     bool synced(bool written);

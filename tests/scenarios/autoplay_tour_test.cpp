@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/settings_keys.h"
 #include "engine/director/director.h"
 #include "engine/node/scene.h"
 #include "hosts/common/autoplay.h"
@@ -119,7 +120,7 @@ TEST(AutoplayTour, PlaysEveryJobToItsEndAndLeavesEachThroughTheExitDialog) {
         asked = asked || e.str("message") == "Are You Sure Do you Want To Exit ?";
     EXPECT_TRUE(asked);
     // Back on level select at the end, every job's tile has its star.
-    EXPECT_EQ(game.store().getInt(kFinishedJobsKey, 0), 0b11111);
+    EXPECT_EQ(game.store().getInt(settings_keys::kFinishedJobs.name, 0), 0b11111);
     EXPECT_EQ(game.findByPicture("LS_Star.png").size(), 5u);
 }
 

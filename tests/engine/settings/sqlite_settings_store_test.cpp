@@ -240,6 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"ForeignTable", foreignDatabaseBytes}),
     [](const ::testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
 
+TEST(SettingsPath, JoinsTheFolderAndTheStoresNameOnce) {
+    EXPECT_EQ(engine::settingsPath("/data/app"), "/data/app/settings.sqlite");
+    EXPECT_EQ(engine::settingsPath("/data/app/"), "/data/app/settings.sqlite");
+    EXPECT_EQ(engine::settingsPath(""), "settings.sqlite");
+}
+
 TEST_F(SqliteStoreTest, UnwritablePlaceGivesNull) {
     EXPECT_FALSE(SqliteSettingsStore::open((dir / "no" / "such" / "dir" / "s.db").string()));
     EXPECT_EQ(logLines.size(), 1u);

@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "bridge/native_bridge.h"
@@ -89,6 +91,31 @@ TEST_F(NativeBridgeTest, SoundOnRestoresOnlyWhenThePlayerLeftSoundOn) {
         EXPECT_FLOAT_EQ(game.audio().backgroundMusicVolume(), c.music) << c.name;
         EXPECT_FLOAT_EQ(game.audio().effectsVolume(), c.effects) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The bridge's writes return nothing, so one that does not reach the disk is logged, once a key.
+TEST(NativeBridgeStore, AWriteThatDoesNotReachTheDiskIsLoggedOnceAKey) {
+    std::string data = (std::filesystem::temp_directory_path() / "glimmoto-unwritten-XXXXXX").string();
+    ASSERT_NE(mkdtemp(data.data()), nullptr);
+    std::filesystem::create_directories(data + "/settings.sqlite-wal"); // the journal cannot be opened
+    HeadlessGame::Options options;
+    options.dataDir = data;
+    HeadlessGame game(options);
+    game.launch();
+    for (int i = 0; i < 3; ++i)
+        NativeBridge::SetUserDefaultBool("isAdLoaded", true);
+    NativeBridge::SetUserDefaultFloat("AdScaleRatio", 0.5f);
+    auto unwritten = [](const std::string& key) {
+        return "settings: \"" + key + "\" is not on disk yet; kept in memory until the store takes it";
+    };
+    EXPECT_EQ(shelltest::logCount(game, unwritten("isAdLoaded")), 1);
+    EXPECT_EQ(shelltest::logCount(game, unwritten("AdScaleRatio")), 1);
+    EXPECT_TRUE(game.store().getBool("isAdLoaded", false)) << "kept in memory";
+    std::filesystem::remove_all(data);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bridge/settings_keys.h"
 #include "engine/director/director.h"
 #include "engine/node/scene.h"
 #include "engine/node/sprite.h"
@@ -80,7 +81,7 @@ TEST_F(FinishedStars, AJobPlayedToItsEndIsStarredOnItsTileAndStillAfterARestart)
             "isVideoClosed", "isVideoCompleted", "IsVideoComplated"};
         for (const auto& e : game.events("store")) {
             const std::string key = e.str("key").value_or("");
-            if (key == kFinishedJobsKey) {
+            if (key == settings_keys::kFinishedJobs.name) {
                 ++writes;
                 EXPECT_EQ(e.raw("value"), "2");
                 EXPECT_EQ(e.boolean("written"), true);
@@ -112,12 +113,18 @@ TEST_F(FinishedStars, LevelSelectStarsOnlyTheJobsTheStoredSetNames) {
     };
     const Case cases[] = {
         {"nothing stored", [](engine::SettingsStore&) {}, {}},
-        {"three jobs", [](engine::SettingsStore& s) { s.setInt(kFinishedJobsKey, 0b10101); }, {0, 2, 4}},
+        {"three jobs",
+         [](engine::SettingsStore& s) { s.setInt(settings_keys::kFinishedJobs.name, 0b10101); },
+         {0, 2, 4}},
         {"a job the game does not have",
-         [](engine::SettingsStore& s) { s.setInt(kFinishedJobsKey, 1 << 30 | 0b1000); },
+         [](engine::SettingsStore& s) { s.setInt(settings_keys::kFinishedJobs.name, 1 << 30 | 0b1000); },
          {3}},
-        {"a negative number", [](engine::SettingsStore& s) { s.setInt(kFinishedJobsKey, -1); }, {}},
-        {"words", [](engine::SettingsStore& s) { s.setString(kFinishedJobsKey, "tyre,body"); }, {}},
+        {"a negative number",
+         [](engine::SettingsStore& s) { s.setInt(settings_keys::kFinishedJobs.name, -1); },
+         {}},
+        {"words",
+         [](engine::SettingsStore& s) { s.setString(settings_keys::kFinishedJobs.name, "tyre,body"); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
