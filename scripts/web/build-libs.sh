@@ -51,12 +51,26 @@ direct_lib() {
   ninja -C "$out" -j "$jobs" >"$out.log" 2>&1
 }
 
-# zlib's own CMake build wants a file Debian's tarball leaves out; its sources are few.
+# The sources a package's own build lists, or a clear stop: a new version may lay its build out
+# differently, and a library short of files would fail much later, at the game's link.
+need_sources() { # what, then the files
+  local what=$1
+  shift
+  (($#)) || { echo "web libraries: found no $what; has its build file changed shape?" >&2; return 1; }
+  local f
+  for f in "$@"; do
+    [[ -e $f ]] || { echo "web libraries: $what names $f, which is not there" >&2; return 1; }
+  done
+}
+
+# zlib's own CMake build wants a file Debian's tarball leaves out, so its sources are compiled
+# here: the ones its CMakeLists.txt lists in ZLIB_SRCS.
 build_zlib() {
-  local z=$src/zlib
-  direct_lib zlib "$prefix/lib/libz.a" -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -- \
-    "$z"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c ||
-    return 1
+  local z=$src/zlib files=()
+  mapfile -t files < <(sed -n '/^set(ZLIB_SRCS/,/)/p' "$z/CMakeLists.txt" | grep -oE '^[[:space:]]+[a-z0-9_]+\.c' |
+                         sed -E "s|^[[:space:]]+|$z/|")
+  need_sources "zlib's ZLIB_SRCS" "${files[@]}" || return 1
+  direct_lib zlib "$prefix/lib/libz.a" -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -- "${files[@]}" || return 1
   cp "$z/zlib.h" "$z/zconf.h" "$prefix/include/"
   # What zlib's configure would write: the web's libc has unistd.h.
   sed -i 's|^#ifdef HAVE_UNISTD_H .*|#if 1|' "$prefix/include/zconf.h"
@@ -96,21 +110,38 @@ build_freetype() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DZLIB_ROOT="$prefix"
 }
 
-# SDL's own configuration for emscripten (include/SDL_config_emscripten.h, which SDL_config.h
-# picks) instead of its CMake checks, which take minutes of emcc runs. The sources: the core and
-# the emscripten, dummy and generic drivers that configuration names (no threads, no dlopen'd
-# libraries; each file compiles to nothing when its driver is off).
-build_libsdl2() {
-  local s=$src/libsdl2/src dirs=() d
-  for d in . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
-           filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten libm loadso/dlopen \
-           locale locale/emscripten misc misc/emscripten power power/emscripten render render/opengles2 \
-           render/software sensor sensor/dummy stdlib thread thread/generic timer timer/unix video \
-           video/emscripten video/yuv2rgb; do
-    dirs+=("$s/$d"/*.c)
+# SDL's folders of sources for the web, from SDL's own files: those its CMake build compiles on
+# every platform (the SOURCE_FILES glob) and for emscripten (its EMSCRIPTEN branch), and the
+# driver folders SDL_config_emscripten.h turns on (SDL_AUDIO_DRIVER_DUMMY: audio/dummy; a
+# subsystem it disables gets SDL's stand-in, as its CMake build does). Folders relative to src/.
+sdl_source_dirs() {
+  local top=$1 config=$1/include/SDL_config_emscripten.h subsystem name
+  {
+    sed -n '/^file(GLOB SOURCE_FILES/,/)/p' "$top/CMakeLists.txt"
+    sed -n '/^elseif(EMSCRIPTEN)/,/^elseif(/p' "$top/CMakeLists.txt" | grep 'file(GLOB'
+  } | grep -oE '[$][{]SDL2_SOURCE_DIR[}]/src/[^ )]*[.]c' | sed -E 's|^[^/]*/src/||; s|/?[*][.]c$||; s|^$|.|'
+  grep -q '^#define SDL_HAPTIC_DISABLED 1' "$config" && echo haptic/dummy
+  grep -q '^#define SDL_THREADS_DISABLED 1' "$config" && echo thread/generic
+  sed -nE 's/^#define SDL_([A-Z]+)_(DRIVER_)?([A-Z0-9]+) +1\b.*/\1 \3/p' "$config" | while read -r subsystem name; do
+    # Threads are off: the pthread lines describe a build with them.
+    [[ $subsystem == THREAD ]] && grep -q '^#define SDL_THREADS_DISABLED 1' "$config" && continue
+    [[ -d $top/src/${subsystem,,}/${name,,} ]] && echo "${subsystem,,}/${name,,}"
   done
+}
+
+# SDL's own configuration for emscripten (include/SDL_config_emscripten.h, which SDL_config.h
+# picks) instead of its CMake checks, which take minutes of emcc runs; each file compiles to
+# nothing when its driver is off.
+build_libsdl2() {
+  local s=$src/libsdl2/src dirs=() d files=()
+  mapfile -t dirs < <(sdl_source_dirs "$src/libsdl2" | sort -u)
+  for d in "${dirs[@]}"; do
+    files+=("$s"/$d/*.c)
+  done
+  need_sources "SDL's source folders" "${files[@]}" || return 1
+  ((${#dirs[@]} >= 20)) || { echo "web libraries: only ${#dirs[@]} SDL source folders found: ${dirs[*]}" >&2; return 1; }
   direct_lib libsdl2 "$prefix/lib/libSDL2.a" -O2 -DNDEBUG -fno-strict-aliasing -fvisibility=hidden \
-    -DSDL_STATIC_LIB -I"$src/libsdl2/include" -idirafter "$s/video/khronos" -- "${dirs[@]}" || return 1
+    -DSDL_STATIC_LIB -I"$src/libsdl2/include" -idirafter "$s/video/khronos" -- "${files[@]}" || return 1
   mkdir -p "$prefix/include/SDL2"
   cp "$src/libsdl2/include"/*.h "$prefix/include/SDL2/"
   rm -rf "$prefix/lib/cmake/SDL2" "$prefix/lib/libSDL2main.a"
@@ -181,7 +212,7 @@ mkdir -p "$root/build" "$root/stamps"
 for lib in zlib sqlite3 tinyxml2 nlohmann-json3 libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer; do
   fn=build_${lib//[-.]/_}
   recipe=("$fn")
-  for helper in cmake_lib direct_lib; do
+  for helper in cmake_lib direct_lib need_sources sdl_source_dirs; do
     declare -f "$fn" | grep -qw "$helper" && recipe+=("$helper")
   done
   want="$(head -1 "$src/$lib/debian/changelog") $(declare -f "${recipe[@]}" | sha1sum | cut -c1-12)"

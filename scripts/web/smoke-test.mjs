@@ -33,7 +33,10 @@ function check(name, ok, detail = '') {
 
 async function main() {
   const phone = await tabletChecks({ pageDir, packDir, outDir, check, cleanups });
-  if (phone) console.log(`web: first visit ${phone.firstBytes} bytes, second visit ${phone.secondBytes} bytes`);
+  if (phone)
+    console.log(`web: first visit ${phone.firstBytes} bytes, second visit ${phone.secondBytes} bytes; ` +
+                `first drawn frame ${phone.firstMs} / ${phone.secondMs} / ${phone.offlineMs} ms after asking ` +
+                '(first visit / second / offline)');
   const server = await serve(pageDir, 0);
   cleanups.push(() => {
     server.close();

@@ -71,8 +71,10 @@ async function phone(page, server, stopServer, { packDir, outDir, check }) {
   const touchLines = (from) => lines.slice(from).filter((l) => l.includes('"ev":"touch"')).map((l) => JSON.parse(l));
 
   // --- the first visit: the game starts and the service worker keeps a copy of everything.
+  let asked = Date.now();
   await send('Page.navigate', { url });
   const ready = await waitFor(/"ev":"ready"/, 60000);
+  const firstMs = Date.now() - asked;
   check('phone: the page starts the game', !!ready, ready || 'no ready line');
   if (!ready) return;
   const cachedFiles = await evaluate(`(async () => {
@@ -156,6 +158,7 @@ async function phone(page, server, stopServer, { packDir, outDir, check }) {
         await touch('touchMove', [{ x: slot.x + ((car.x - slot.x) * i) / 10, y: slot.y + ((car.y - slot.y) * i) / 10, id: 0 }]);
       await sleep(300);
       const held = await shot('phone-tool-drag.png');
+      await shot('phone-tool-drag-small.png', { x: 0, y: 0, width: W, height: H, scale: 1 / SCALE });
       await touch('touchEnd', []);
       changed = meanDifference(before, held, box);
     }
@@ -197,7 +200,7 @@ async function phone(page, server, stopServer, { packDir, outDir, check }) {
   await sleep(1500);
   const upright = await evaluate(`(() => { const t = document.getElementById('turn').getBoundingClientRect();
     return { shown: getComputedStyle(document.getElementById('turn')).display !== 'none', top: t.top, height: t.height }; })()`);
-  await shot('phone-portrait.png', { x: 0, y: 0, width: H, height: W, scale: 1 });
+  await shot('phone-portrait.png', { x: 0, y: 0, width: H, height: W, scale: 1 / SCALE });
   const gameBand = (H * 3) / 4;
   check('phone: upright, the game is letterboxed and a turning phone shows below it',
         upright.shown && upright.height > 0 && Math.abs(upright.top - ((W - gameBand) / 2 + gameBand)) <= 2,
@@ -213,8 +216,10 @@ async function phone(page, server, stopServer, { packDir, outDir, check }) {
   await evaluate('Module.glimmotoSaved().then(() => true)');
   const sentBefore = server.bytesSent();
   from = lines.length;
+  asked = Date.now();
   await send('Page.navigate', { url });
   const again = await waitFor(/"ev":"ready"/, 60000, from);
+  const secondMs = Date.now() - asked;
   await waitFor(/"name":"MainScreen"/, 10000, from);
   await sleep(1000);
   const secondBytes = server.bytesSent() - sentBefore;
@@ -222,14 +227,16 @@ async function phone(page, server, stopServer, { packDir, outDir, check }) {
 
   stopServer();
   from = lines.length;
+  asked = Date.now();
   await send('Page.reload', {});
   const offline = await waitFor(/"ev":"ready"/, 60000, from);
+  const offlineMs = Date.now() - asked;
   const title = offline ? await waitFor(/"name":"MainScreen"/, 20000, from) : null;
   await sleep(2500);
-  const offlineShot = await shot('phone-offline.png', { x: 0, y: 0, width: W, height: H, scale: 1 });
+  const offlineShot = await shot('phone-offline.png', { x: 0, y: 0, width: W, height: H, scale: 1 / SCALE });
   const readBack = offline ? await evaluate(`Module.glimmotoSetting('TabletSmokeTest')${settle}`) : null;
   check('phone: with the server stopped a reload plays, settings kept',
         !!title && offlineShot.colours > 64 && written === token && readBack === token,
         `${title ? 'title drawn' : 'no title'}, ${offlineShot.colours} colours, setting ${JSON.stringify(readBack)}`);
-  return { firstBytes, secondBytes };
+  return { firstBytes, secondBytes, firstMs, secondMs, offlineMs };
 }

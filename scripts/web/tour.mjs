@@ -33,7 +33,9 @@ try {
   cleanups.unshift(browser.close);
   const due = []; // [name, at] of pictures still to take
   let shots = 0, scenes = 0, dialogs = 0;
-  const page = await openPage(browser.connection, {
+  const mainThread = { at: Promise.resolve(null) };
+  let page = null;
+  page = await openPage(browser.connection, {
     width: W,
     height: H,
     onLine: (text, lines) => {
@@ -47,8 +49,17 @@ try {
       }
       if (ev.ev === 'scene') {
         scenes++;
-        const fps = ev.leftStats ? ` (left ${ev.left} at ${ev.leftStats.fps.toFixed(0)} frames/s)` : '';
-        console.log(`${ev.t.toFixed(1)} s: scene ${ev.name}${fps}`);
+        // The page's main-thread time a frame of the scene that ended (Chromium's TaskDuration;
+        // the software WebGL's own work runs in the GPU process and is not in it).
+        const ended = ev.leftStats, at = mainThread.at;
+        mainThread.at = page ? page.send('Performance.getMetrics').then((m) =>
+          m.metrics.find((x) => x.name === 'TaskDuration').value).catch(() => null) : Promise.resolve(null);
+        Promise.all([at, mainThread.at]).then(([from, to]) => {
+          const ms = ended && from !== null && to !== null ? ((to - from) * 1000) / ended.frames : null;
+          const fps = ended ? ` (left ${ev.left} at ${ended.fps.toFixed(0)} frames/s` +
+            `${ms !== null ? `, ${ms.toFixed(1)} ms of the page's main thread a frame` : ''})` : '';
+          console.log(`${ev.t.toFixed(1)} s: scene ${ev.name}${fps}`);
+        });
         due.push([`${String(++shots).padStart(3, '0')}-${ev.name}`, Date.now() + 1000]);
       } else if (ev.ev === 'alert') {
         dialogs++;
@@ -59,6 +70,8 @@ try {
       }
     },
   });
+  await page.send('Performance.enable');
+  mainThread.at = page.send('Performance.getMetrics').then((m) => m.metrics.find((x) => x.name === 'TaskDuration').value);
   await page.send('Page.navigate', { url: `http://127.0.0.1:${server.address().port}/index.html?events&autoplay&pretend-ads&seed=${seed}` });
   let finished = null;
   for (let lastShot = Date.now(); !finished; await sleep(100)) {
