@@ -2,6 +2,7 @@
 #include <array>
 
 #include "app/globals.h"
+#include "engine/texture/texture.h"
 #include "wash_fixture.h"
 
 namespace wash_test {
@@ -82,6 +83,30 @@ TEST_F(WashLayout, ThirtyFourInvisibleBubblesAtTheirHomes) {
     // Every spot lies on the car, so the tools find it there.
     for (const Node* s : spots)
         EXPECT_TRUE(car->boundingBox().contains(s->position()));
+}
+
+// Dirt spot 4 draws a dust mark under each wash spot, so the car shows where the shower's water
+// has not come yet: each mark must be where its spot's drop comes up.
+TEST_F(WashLayout, ADustMarkLiesUnderEveryWashSpot) {
+    const auto* marks = dynamic_cast<const engine::Sprite*>(dirt[3]);
+    ASSERT_NE(marks, nullptr);
+    engine::Image image;
+    ASSERT_TRUE(engine::loadImage(std::string(GLIMMOTO_TEST_ASSETS) + "/" + marks->pictureFile(), image));
+    const engine::Size size = marks->contentSize();
+    const Vec2 corner = marks->position() - marks->anchorPointInPoints();
+    for (std::size_t k = 0; k < spots.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        const Vec2 local = spots[k]->position() - corner;
+        const int x = static_cast<int>(local.x / size.width * static_cast<float>(image.width));
+        const int y = static_cast<int>((1 - local.y / size.height) * static_cast<float>(image.height));
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < image.width && y < image.height);
+        EXPECT_GT(image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                              static_cast<std::size_t>(x)) *
+                                 4 +
+                             3],
+                  150)
+            << "no dust mark under the spot";
+    }
 }
 
 TEST_F(WashLayout, SoapBubblesWaitStopped) {
