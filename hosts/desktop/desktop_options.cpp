@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <map>
 
 #include "hosts/common/autoplay.h"
 
@@ -52,97 +53,96 @@ std::string levelList() {
     return out + line + "\n";
 }
 
+// Options without a value, and what each turns on or off.
+using Switch = void (*)(DesktopOptions&);
+const std::map<std::string, Switch, std::less<>>& switches() {
+    static const std::map<std::string, Switch, std::less<>> table{
+        {"--fullscreen", [](DesktopOptions& o) { o.fullscreen = true; }},
+        {"--autoplay", [](DesktopOptions& o) { o.autoplay = true; }},
+        {"--headless",
+         [](DesktopOptions& o) {
+             o.headless = true;
+             o.autoplay = true;
+         }},
+        {"--print-scene-events", [](DesktopOptions& o) { o.printSceneEvents = true; }},
+        {"--unpaced", [](DesktopOptions& o) { o.unpaced = true; }},
+        {"--no-culling", [](DesktopOptions& o) { o.culling = false; }},
+        {"--full-redraw", [](DesktopOptions& o) { o.partialRedraw = false; }},
+        {"--pretend-ads", [](DesktopOptions& o) { o.pretendAds = true; }},
+    };
+    return table;
+}
+
+// Options with a value: each takes it into the options, or says what it wants instead.
+using Setter = std::string (*)(DesktopOptions&, const std::string& value);
+template <std::string DesktopOptions::*Text> std::string setText(DesktopOptions& o, const std::string& v) {
+    o.*Text = v;
+    return {};
+}
+std::string setLevel(DesktopOptions& o, const std::string& v) {
+    const std::vector<std::string> known = AutoplayBot::levelClasses();
+    if (std::find(known.begin(), known.end(), v) == known.end()) {
+        std::string error = "--level wants one of";
+        for (const std::string& name : known)
+            error += " " + name;
+        return error + ", not '" + v + "'";
+    }
+    o.level = v;
+    o.autoplay = true;
+    return {};
+}
+
+const std::map<std::string, Setter, std::less<>>& valued() {
+    static const std::map<std::string, Setter, std::less<>> table{
+        {"--window",
+         [](DesktopOptions& o, const std::string& v) -> std::string {
+             if (parseWindowSize(v, o.windowWidth, o.windowHeight))
+                 return {};
+             return "--window wants WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + v + "'";
+         }},
+        {"--seed",
+         [](DesktopOptions& o, const std::string& v) -> std::string {
+             std::uint32_t seed = 0;
+             if (!parseNumber(v, seed))
+                 return "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
+             o.seed = seed;
+             return {};
+         }},
+        {"--frames",
+         [](DesktopOptions& o, const std::string& v) -> std::string {
+             if (!parseNumber(v, o.frames) || o.frames < 0)
+                 return "--frames wants a whole number of frames, not '" + v + "'";
+             return {};
+         }},
+        {"--level", setLevel},
+        {"--data", setText<&DesktopOptions::dataDir>},
+        {"--assets", setText<&DesktopOptions::assetsDir>},
+        {"--screenshots", setText<&DesktopOptions::screenshotsDir>},
+        {"--record", setText<&DesktopOptions::recordFile>},
+        {"--trace", setText<&DesktopOptions::traceFile>},
+        {"--replay", setText<&DesktopOptions::replayFile>},
+    };
+    return table;
+}
+
 } // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     DesktopOptions& o = parsed.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                parsed.error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
         if (a == "--help" || a == "-h") {
             parsed.help = true;
-        } else if (a == "--window") {
-            if (!value(v))
-                break;
-            if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
-                parsed.error = "--window wants WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + v + "'";
-                break;
-            }
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--data") {
-            if (!value(o.dataDir))
-                break;
-        } else if (a == "--assets") {
-            if (!value(o.assetsDir))
-                break;
-        } else if (a == "--seed") {
-            if (!value(v))
-                break;
-            std::uint32_t seed = 0;
-            if (!parseNumber(v, seed)) {
-                parsed.error = "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
-                break;
-            }
-            o.seed = seed;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-            o.autoplay = true;
-        } else if (a == "--screenshots") {
-            if (!value(o.screenshotsDir))
-                break;
-        } else if (a == "--frames") {
-            if (!value(v))
-                break;
-            if (!parseNumber(v, o.frames) || o.frames < 0) {
-                parsed.error = "--frames wants a whole number of frames, not '" + v + "'";
-                break;
-            }
-        } else if (a == "--print-scene-events") {
-            o.printSceneEvents = true;
-        } else if (a == "--unpaced") {
-            o.unpaced = true;
-        } else if (a == "--level") {
-            if (!value(o.level))
-                break;
-            const std::vector<std::string> known = AutoplayBot::levelClasses();
-            if (std::find(known.begin(), known.end(), o.level) == known.end()) {
-                parsed.error = "--level wants one of";
-                for (const std::string& name : known)
-                    parsed.error += " " + name;
-                parsed.error += ", not '" + o.level + "'";
-                break;
-            }
-            o.autoplay = true;
-        } else if (a == "--record") {
-            if (!value(o.recordFile))
-                break;
-        } else if (a == "--trace") {
-            if (!value(o.traceFile))
-                break;
-        } else if (a == "--replay") {
-            if (!value(o.replayFile))
-                break;
-        } else if (a == "--no-culling") {
-            o.culling = false;
-        } else if (a == "--full-redraw") {
-            o.partialRedraw = false;
-        } else if (a == "--pretend-ads") {
-            o.pretendAds = true;
+        } else if (const auto flag = switches().find(a); flag != switches().end()) {
+            flag->second(o);
+        } else if (const auto setter = valued().find(a); setter != valued().end()) {
+            if (i + 1 >= args.size())
+                parsed.error = a + " needs a value";
+            else
+                parsed.error = setter->second(o, args[++i]);
         } else {
             parsed.error = "unknown option '" + a + "'";
-            break;
         }
     }
     if (parsed.error.empty() && !o.replayFile.empty() && o.autoplay)
