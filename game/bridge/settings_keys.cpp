@@ -31,5 +31,6 @@ void flushAfterWriting(const std::string& key) {
     if (store().flush())
         return;
     if (engine::Director::instance().firstReport("settings not on disk: " + key))
-        engine::log("settings: \"%s\" is not on disk yet; kept in memory until the store takes it", key.c_str());
+        engine::log("settings: \"%s\" is not on disk yet; kept in memory until the store takes it",
+                    key.c_str());
 }
