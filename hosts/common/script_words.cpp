@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "engine/base/number_text.h"
 #include "engine/settings/settings_store.h"
 #include "hosts/common/scripted_ad_kit.h"
 
@@ -49,7 +50,10 @@ std::string restAfter(const std::string& line, std::size_t words) {
 }
 
 std::optional<double> parseNumber(const std::string& s) {
-    std::optional<double> v = parseWhole<double>(s);
+    // Not parseWhole: the web build's standard library has no floating-point from_chars.
+    const std::string_view text =
+        !s.empty() && s[0] == '+' ? std::string_view(s).substr(1) : std::string_view(s);
+    std::optional<double> v = engine::parseDouble(text);
     if (v && !std::isfinite(*v))
         return std::nullopt;
     return v;
