@@ -14,7 +14,9 @@
 # third side between the two, interleaved with them: the new build again with those options
 # (MID_ARGS=--full-redraw: culling, every frame drawn whole).
 #
-# Prints a Markdown table (mean of the runs; the runs themselves in brackets) and writes
+# Prints a Markdown table (mean of the runs; the runs themselves in brackets; for the new side the
+# screens it fills a frame, the part of the output it draws again and the one over the other,
+# which is 1.0 where every pixel drawn is filled once) and writes
 # OUT (default /tmp/glimmoto-levels.dat): one line a scene, name, old ms, [mid ms,] new ms, for
 # benchmarks/desktop/levels.gp.
 set -euo pipefail
@@ -30,18 +32,10 @@ out=${OUT:-/tmp/glimmoto-levels.dat}
 for b in "$old" "$new"; do
   [[ -x $b/bin/glimmoto ]] || { echo "no $b/bin/glimmoto: build the glimmoto-desktop target" >&2; exit 2; }
 done
-command -v Xvfb >/dev/null || { echo "Xvfb is missing: run scripts/install-deps.sh" >&2; exit 2; }
 
-work=$(mktemp -d /tmp/glimmoto-levels-XXXXXX)
-xvfb_pid=
-cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=benchmarks/desktop/xvfb.sh
 source benchmarks/desktop/xvfb.sh
-start_xvfb "$work" || exit 1
+xvfb_session levels
 export DISPLAY=$xvfb_display SDL_AUDIODRIVER=dummy
 pacing=--unpaced
 [[ ${PACED:-0} == 1 ]] && pacing=
@@ -82,7 +76,7 @@ echo "## CPU a frame in the window ($(date -u +%Y-%m-%d), $(nproc) cores, load a
 echo
 echo "old: $old ${OLD_ARGS:-};${MID_ARGS:+ mid: $new $MID_ARGS;} new: $new ${NEW_ARGS:-}; $runs interleaved runs"
 echo
-echo "| scene | old (ms CPU a frame) |${MID_ARGS:+ mid | mid ÷ old |} new | new ÷ old | new: screens filled, part drawn again a frame |"
+echo "| scene | old (ms CPU a frame) |${MID_ARGS:+ mid | mid ÷ old |} new | new ÷ old | new: screens filled, part drawn again a frame, filled ÷ drawn again |"
 echo "| --- | ---: |${MID_ARGS:+ ---: | ---: |} ---: | ---: | ---: |"
 # Menus and the loading scene come in every level's run: their figure is frame-weighted over all
 # of them, the runs in brackets are per level run.
@@ -98,8 +92,8 @@ awk -v out="$out" -v mid="${MID_ARGS:+1}" '
       o = ms["old", k] / frames["old", k]; w = ms["new", k] / frames["new", k]
       printf "| %s | %s |", k, cell("old", k)
       if (mid) printf " %s | %.2f |", cell("mid", k), ms["mid", k] / frames["mid", k] / o
-      printf " %s | %.2f | %.2f, %.2f |\n", cell("new", k), w / o,
-        fill["new", k] / frames["new", k], again["new", k] / frames["new", k]
+      f = fill["new", k] / frames["new", k]; a = again["new", k] / frames["new", k]
+      printf " %s | %.2f | %.2f, %.2f, %.2f |\n", cell("new", k), w / o, f, a, a > 0 ? f / a : 0
       printf "%s %.2f", k, o > out
       if (mid) printf " %.2f", ms["mid", k] / frames["mid", k] > out
       printf " %.2f\n", w > out

@@ -15,19 +15,10 @@ frames=${2:-3000}
 startups=${3:-5}
 game=$build/bin/glimmoto
 [[ -x $game ]] || { echo "no $game: build the glimmoto-desktop target first" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "Xvfb is missing: run scripts/install-deps.sh" >&2; exit 2; }
-
-work=$(mktemp -d /tmp/glimmoto-measure-XXXXXX)
-xvfb_pid=
-cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # shellcheck source=benchmarks/desktop/xvfb.sh
 source benchmarks/desktop/xvfb.sh
-start_xvfb "$work" || exit 1
+xvfb_session measure
 display=$xvfb_display
 export SDL_AUDIODRIVER=dummy
 

@@ -21,6 +21,9 @@ public:
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float volume) = 0;
     virtual float effectsVolume() const = 0;
+    // A new scene has come in: effects loaded for earlier ones and not playing may be let go
+    // (loaded again when next played).
+    virtual void releaseIdleEffects() {}
 };
 
 // Plays nothing; hands out ids and remembers volumes. The director's default.

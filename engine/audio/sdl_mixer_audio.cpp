@@ -129,6 +129,24 @@ Mix_Chunk* SdlMixerAudioEngine::chunk(const std::string& file) {
     return loaded;
 }
 
+void SdlMixerAudioEngine::releaseIdleEffects() {
+    std::vector<const Mix_Chunk*> playing;
+    for (int c = 0; c < int(channels_.size()); ++c) {
+        if (Mix_Playing(c) != 0) {
+            playing.push_back(Mix_GetChunk(c));
+        }
+    }
+    // Missing files stay remembered (as null), so each is still reported once.
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (it->second && std::find(playing.begin(), playing.end(), it->second) == playing.end()) {
+            Mix_FreeChunk(it->second);
+            it = chunks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 std::uint32_t SdlMixerAudioEngine::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
                                               float gain) {
     if (++lastId_ == 0) {

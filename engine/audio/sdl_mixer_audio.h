@@ -40,6 +40,8 @@ public:
     // The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...).
     std::string driverName() const;
 
+    void releaseIdleEffects() override;
+
 private:
     SdlMixerAudioEngine() = default;
     Mix_Chunk* chunk(const std::string& file);

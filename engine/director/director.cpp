@@ -1,6 +1,9 @@
 #include "engine/director/director.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/base/log.h"
 #include "engine/render/draw_list.h"
@@ -110,6 +113,9 @@ void Director::mainLoop() {
     actions_.beginFrame();
     // One picture a frame of what the game said it will want soon; decoded only if drawn.
     textures_.loadAhead(renderer_ != nullptr);
+    if (const Texture* ahead = textures_.decodedAhead(); ahead && renderer_) {
+        renderer_->upload(*ahead);
+    }
     dispatchInput();
     scheduler_.update(interval_);
     actions_.update(interval_);
@@ -170,7 +176,15 @@ void Director::applyPendingScene() {
     if (observer_) {
         observer_->sceneChanged(entering.get());
     }
-    // old is released here, after the new scene has taken over.
+    // old is released after the new scene has taken over; then the pictures neither uses go.
+    old = nullptr;
+    textures_.sceneChanged();
+    audio_->releaseIdleEffects();
+#if defined(__GLIBC__)
+    // What the last scene's pictures and sounds took sits in holes of the heap, which glibc keeps
+    // for itself: handed back now, the next scene's peak starts from what is in use.
+    malloc_trim(0);
+#endif
 }
 
 // --- input ------------------------------------------------------------------------------------------------

@@ -43,12 +43,20 @@ void DrawList::addQuad(const Texture* texture, const Affine& world, const Rect& 
 }
 
 void DrawList::clear() {
-    for (DrawCommand& c : commands_) {
-        if (c.vertices.capacity() == 0) {
+    // Laid by in reverse, so the next frame's first command takes this frame's first one's
+    // storage: a frame like the last finds each vector the size it needs and allocates nothing.
+    // Kept otherwise, every vector would grow in turn to the largest command any frame held, and
+    // the pool to the most commands any frame had: storage this frame did not use goes, and so
+    // does a vector far larger than what its command needed (a burst of particles gone).
+    constexpr std::size_t kSlack = 64; // vertices kept beyond twice what a command used
+    spare_.clear();
+    for (auto it = commands_.rbegin(); it != commands_.rend(); ++it) {
+        std::vector<Vertex>& v = it->vertices;
+        if (v.capacity() == 0 || v.capacity() > 2 * v.size() + kSlack) {
             continue;
         }
-        c.vertices.clear();
-        spare_.push_back(std::move(c.vertices));
+        v.clear();
+        spare_.push_back(std::move(v));
     }
     commands_.clear();
 }

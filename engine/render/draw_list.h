@@ -41,7 +41,8 @@ public:
     void pushClip(const Rect& worldRect);
     void popClip();
     const std::vector<DrawCommand>& commands() const { return commands_; }
-    // Empties the list but keeps its vertex storage for the next frame.
+    // Empties the list but keeps its vertex storage for the next frame (less what a command
+    // used only a small part of).
     void clear();
 
 private:

@@ -6,11 +6,15 @@
 namespace engine {
 
 class DrawList;
+class Texture;
 
 class FrameRenderer {
 public:
     virtual ~FrameRenderer() = default;
     virtual void drawFrame(const DrawList& frame, Size designSize) = 0;
+    // A picture decoded ahead for a coming scene: a renderer that keeps pictures of its own takes
+    // its copy now, so the decoded pixels need not wait for the scene to draw it.
+    virtual void upload(const Texture& /*texture*/) {}
 };
 
 } // namespace engine

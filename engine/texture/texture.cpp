@@ -20,6 +20,7 @@ Texture::Texture(std::string file, Image image)
 
 Texture::Texture(std::string file, std::vector<std::uint8_t> png, const PngInfo& info)
     : file_(std::move(file)), width_(info.width), height_(info.height), png_(std::move(png)) {
+    file_bytes_ = png_;
     visibleRect_ = {0, 0, width_, height_}; // until decoded
     if (!info.hasAlpha) {
         opaqueRect_ = visibleRect_;
@@ -73,18 +74,34 @@ const Image& Texture::image() const {
 }
 
 bool Texture::isOpaque() const {
-    decode();
+    if (!released_) {
+        decode();
+    }
     return isWhole(opaqueRect_);
 }
 
 const TexelRect& Texture::opaqueRect() const {
-    decode();
+    if (!released_) {
+        decode();
+    }
     return opaqueRect_;
 }
 
 const TexelRect& Texture::visibleRect() const {
-    decode();
+    if (!released_) {
+        decode();
+    }
     return visibleRect_;
+}
+
+bool Texture::releasePixels() const {
+    if (file_bytes_.empty() || !png_.empty() || image_.rgba.empty()) {
+        return false;
+    }
+    png_ = file_bytes_;
+    image_ = {};
+    released_ = true;
+    return true;
 }
 
 void Texture::setRendererHandle(void* handle, std::function<void(void*)> deleter) const {

@@ -74,6 +74,12 @@ public:
     void setDecodeBudget(DecodeBudget* budget) { budget_ = budget; }
     bool wasRefused() const { return refused_; }
 
+    // Lets the decoded pixels go once a renderer holds its own copy: a picture read from a file
+    // keeps the file and decodes it again should its pixels be wanted once more. Its opaque and
+    // visible rectangles stay known. False (pixels kept) for a picture made in memory or not
+    // decoded.
+    bool releasePixels() const;
+
     // A renderer may attach its own handle (an SDL texture); the deleter runs when this texture dies.
     void* rendererHandle() const { return handle_; }
     void setRendererHandle(void* handle, std::function<void(void*)> deleter) const;
@@ -87,6 +93,8 @@ private:
     int height_ = 0;
     mutable Image image_;
     mutable std::vector<std::uint8_t> png_; // the file, until decoded
+    std::vector<std::uint8_t> file_bytes_;  // the file again, for decoding after releasePixels
+    mutable bool released_ = false;         // pixels let go after decoding: the rectangles hold
     mutable TexelRect opaqueRect_;          // all of the picture when it is opaque throughout
     mutable TexelRect visibleRect_;
     DecodeBudget* budget_ = nullptr;

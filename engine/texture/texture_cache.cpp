@@ -61,11 +61,25 @@ void TextureCache::add(const std::string& name, Ref<Texture> texture) {
 }
 
 void TextureCache::removeAll() {
+    decodedAhead_ = nullptr;
     std::unordered_map<std::string, Entry> doomed;
     doomed.swap(textures_);
     reportedMissing_.clear();
     reportedNoRoom_.clear();
     queue_.clear();
+}
+
+void TextureCache::sceneChanged() {
+    std::vector<Ref<Texture>> doomed; // released once the map is consistent
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.texture->referenceCount() == 1 && it->second.lastUse <= sceneClock_) {
+            doomed.push_back(std::move(it->second.texture));
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    sceneClock_ = clock_;
 }
 
 void TextureCache::setMemoryBudget(std::size_t bytes) {
@@ -167,13 +181,16 @@ void TextureCache::prefetchListed(const std::string& listFile) {
 }
 
 bool TextureCache::loadAhead(bool decode) {
+    decodedAhead_ = nullptr;
     if (queue_.empty()) {
         return false;
     }
     const std::string file = std::move(queue_.front());
     queue_.pop_front();
     if (const Ref<Texture> texture = get(file); texture && decode && !texture->isDecoded()) {
-        texture->decode();
+        if (texture->decode()) {
+            decodedAhead_ = texture;
+        }
         trim();
     }
     return !queue_.empty();

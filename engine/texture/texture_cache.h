@@ -30,6 +30,12 @@ public:
     void removeAll();
     std::size_t size() const { return textures_.size(); }
 
+    // A new scene has come in and the last one has gone: every picture no node holds that was
+    // last asked for before the scene that just left came in is let go, and with it the
+    // renderers' copies. What the new scene holds stays, and so does what was asked for since
+    // (pictures fetched ahead for it, which it may take later).
+    void sceneChanged();
+
     void setMemoryBudget(std::size_t bytes);
     std::size_t memoryBudget() const { return budget_; }
     // An eighth of what this process may take (the machine's memory or its address-space
@@ -46,6 +52,8 @@ public:
     // One frame's share of the queue: loads the next picture and, when decode is true (something
     // will draw it), decodes its pixels too. False once the queue is empty.
     bool loadAhead(bool decode);
+    // The picture the last loadAhead decoded, for a renderer to take; null when it decoded none.
+    const Texture* decodedAhead() const { return decodedAhead_.get(); }
     std::size_t queuedCount() const { return queue_.size(); }
 
 private:
@@ -66,6 +74,8 @@ private:
     std::deque<std::string> queue_;
     std::size_t budget_ = kDefaultBudget;
     std::uint64_t clock_ = 0;
+    std::uint64_t sceneClock_ = 0; // clock_ when the last scene came in
+    Ref<Texture> decodedAhead_;
 };
 
 } // namespace engine

@@ -56,6 +56,7 @@ struct DesktopGame::Impl : engine::DirectorObserver, engine::FrameRenderer {
     void afterHeadlessFrame();
     void collectOverlays(); // into overlay
     void drawFrame(const engine::DrawList& frame, engine::Size designSize) override;
+    void upload(const engine::Texture& texture) override { renderer->upload(texture); }
     bool saveShot(const std::string& name);
     void sceneChanged(engine::Scene* scene) override;
     void printReady();

@@ -116,6 +116,15 @@ SDL_Rect clipInPixels(const Rect& r, float sx, float sy, int oh, const SDL_Rect&
     return rectOverlap(px, outer);
 }
 
+// Every vertex at no opacity, blended or added: the command leaves every pixel as it was.
+bool fadedOut(const DrawCommand& cmd) {
+    if (cmd.blend != BlendMode::Alpha && cmd.blend != BlendMode::Additive) {
+        return false;
+    }
+    return std::all_of(cmd.vertices.begin(), cmd.vertices.end(),
+                       [](const Vertex& v) { return v.color.a == 0; });
+}
+
 // What is known of a command's picture before its quads are looked at.
 struct PictureFacts {
     PlannedTexture texture;
@@ -198,8 +207,10 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
             (clip >= 0 && (out.clips[std::size_t(clip)].w <= 0 || out.clips[std::size_t(clip)].h <= 0))) {
             continue;
         }
+        // Drawn at no opacity, a picture changes no pixel: it goes as the flat colour it then is,
+        // and is neither decoded nor uploaded while it stays so (hidden thumbnails, cleaned dirt).
         PlannedTexture texture;
-        if (cmd.texture) {
+        if (cmd.texture && !fadedOut(cmd)) {
             texture = lookup(cmd.texture);
             if (!texture.texture) {
                 continue;
@@ -214,7 +225,7 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
         const auto count = std::uint32_t(cmd.vertices.size());
         // Each quad a piece of its own, so each can be culled on its own.
         const std::uint32_t step = count % 6 == 0 ? 6 : count;
-        const PictureFacts facts = pictureFacts(cmd, texture);
+        const PictureFacts facts = texture.texture ? pictureFacts(cmd, texture) : PictureFacts{};
         for (std::uint32_t at = first; at < first + count; at += step) {
             out.pieces.push_back(pieceAt(out, at, step, clip, cmd.blend, facts));
         }
@@ -260,14 +271,40 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
                 ++stats.trimmed;
             }
         }
+        piece.drawn = area;
+        piece.covers = {};
         if (piece.opaque && piece.rect) {
-            occlusion.addOpaque(area);
+            piece.covers = area;
         } else if (piece.rect && !piece.opaqueUv.empty()) {
             // A picture with transparent edges hides what lies below its opaque middle.
             const PixelRect inner = pixelsShowing(corner(v[0]), corner(v[1]), corner(v[5]), piece.opaqueUv);
             if (!inner.empty()) {
-                occlusion.addOpaque(intersection(area, inner));
+                piece.covers = intersection(area, inner);
             }
+        }
+        if (!piece.covers.empty()) {
+            occlusion.addOpaque(piece.covers);
+        }
+    }
+}
+
+void cullInside(const FramePlan& plan, const PixelRect& region, Occlusion& occlusion,
+                std::vector<char>& skip) {
+    occlusion.clear();
+    skip.assign(plan.pieces.size(), 0);
+    for (std::size_t i = plan.pieces.size(); i-- > 0;) {
+        const PlannedPiece& piece = plan.pieces[i];
+        if (piece.hidden) {
+            continue;
+        }
+        const PixelRect inside = intersection(piece.drawn, region);
+        if (inside.empty() || occlusion.hides(inside)) {
+            skip[i] = 1;
+            continue;
+        }
+        const PixelRect covers = intersection(piece.covers, region);
+        if (!covers.empty()) {
+            occlusion.addOpaque(covers);
         }
     }
 }

@@ -28,7 +28,9 @@ struct PlannedPiece {
     bool faded = false;  // blended in at no opacity, so it changes no pixel
     bool hidden = false;
     bool trimmed = false;
-    double area = 0; // pixels it fills (before culling)
+    double area = 0;  // pixels it fills (before culling)
+    PixelRect drawn;  // once culled: the output pixels it may change, within its clip
+    PixelRect covers; // once culled: pixels it surely paints opaque, hiding what lies below
 };
 
 struct FramePlan {
@@ -62,5 +64,11 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
 // (SDL's software rasteriser maps a cut triangle's texels with different rounding, up to a texel
 // off, so it only gets whole quads skipped, which is exact.)
 void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion, FrameStats& stats);
+
+// Partial redraw, after cullHidden: marks in skip (one a piece) the pieces that change nothing
+// inside region, lying outside it or hidden there by later opaque ones. Drawn clipped to the
+// region, the rest paint exactly what the whole plan would there.
+void cullInside(const FramePlan& plan, const PixelRect& region, Occlusion& occlusion,
+                std::vector<char>& skip);
 
 } // namespace engine

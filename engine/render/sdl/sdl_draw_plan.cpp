@@ -55,13 +55,15 @@ struct SdlRenderer::PlanPass {
     }
 };
 
-void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region) {
+void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region,
+                           const std::vector<char>* skip) {
     std::vector<SDL_Vertex>& verts = uploads_->vertices;
     verts.clear();
     PlanPass pass{plan, ow, oh, region};
-    for (const PlannedPiece& piece : plan.pieces) {
+    for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
+        const PlannedPiece& piece = plan.pieces[i];
         SDL_Rect within{};
-        if (piece.hidden || !pass.clipOf(piece.clip, within)) {
+        if (piece.hidden || (skip && (*skip)[i]) || !pass.clipOf(piece.clip, within)) {
             continue;
         }
         const std::vector<SDL_Vertex>& from = piece.trimmed ? plan.trims : plan.vertices;

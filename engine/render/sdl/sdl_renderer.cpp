@@ -182,7 +182,13 @@ void SdlRenderer::drawLayers(std::initializer_list<Layer> layers) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, surface_ ? 0 : 255);
             SDL_RenderFillRect(renderer_, &rect);
-            drawPlan(plan, ow, oh, &rect);
+            // What later opaque pieces hide inside this rectangle alone is skipped too.
+            if (culling_) {
+                const PixelRect region{float(rect.x), float(rect.y), float(rect.x + rect.w),
+                                       float(rect.y + rect.h)};
+                cullInside(plan, region, uploads_->occlusion, uploads_->skip);
+            }
+            drawPlan(plan, ow, oh, &rect, culling_ ? &uploads_->skip : nullptr);
         }
         stats_.redrawn = ow > 0 && oh > 0 ? damage.area() / (double(ow) * double(oh)) : 0;
     }

@@ -37,6 +37,8 @@ public:
 
     // Clears, draws the list stretched from design size to the output, presents.
     void drawFrame(const DrawList& frame, Size designSize) override;
+    // Makes the picture's SDL texture now (and lets its decoded pixels go).
+    void upload(const Texture& texture) override;
     // One list of a frame in its own design size (the scene, a host's overlays in pixels).
     struct Layer {
         const DrawList* list;
@@ -83,8 +85,9 @@ private:
     void* textureFor(const Texture* texture);
     PlannedTexture lookup(const Texture* texture);
     // Drawing (sdl_draw_plan.cpp): the plan's visible pieces, runs of one picture, blend and clip
-    // in one call each; with a region, only what falls inside it.
-    void drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region = nullptr);
+    // in one call each; with a region, only what falls inside it, less the pieces skip marks.
+    void drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region = nullptr,
+                  const std::vector<char>* skip = nullptr);
     void prepare(PlanPass& pass, const PlannedPiece& piece);
     void flush(PlanPass& pass);
     // SDL's own rasteriser (sdl_software.cpp): the gathered vertices in pieces it renders right.

@@ -31,6 +31,7 @@ struct SdlRenderer::Uploads {
     Damage damage;
     bool texturesGone = false; // one of ours died since: its SDL_Texture address may come back
     Occlusion occlusion;
+    std::vector<char> skip; // partial redraw: pieces hidden inside the rectangle being drawn
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> pieces; // large pictures cut for the software rasteriser
     std::vector<int> order;         // 0, 1, 2, ...: see drawTriangles

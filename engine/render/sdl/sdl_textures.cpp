@@ -75,7 +75,14 @@ void* SdlRenderer::textureFor(const Texture* texture) {
     SDL_SetTextureScaleMode(t, surface_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     h->entries.push_back({uploads_.get(), t});
     uploads_->handles.insert(h);
+    // SDL holds the picture now (GL's copy, or the software renderer's surface): the decoded
+    // pixels go, and come back from the file should another renderer want them.
+    texture->releasePixels();
     return t;
+}
+
+void SdlRenderer::upload(const Texture& texture) {
+    textureFor(&texture);
 }
 
 PlannedTexture SdlRenderer::lookup(const Texture* texture) {

@@ -14,6 +14,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/node/sprite.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/sdl/sdl_renderer.h"
 
 namespace engine {
 namespace {
@@ -266,6 +267,64 @@ TEST_F(Pictures, FlippingMirrorsThePictureOnly) {
     // the bottom-left corner samples the bottom row of the picture
     EXPECT_EQ(plain.vertices[0].position, (Vec2{80, 90}));
     EXPECT_EQ(plain.vertices[0].uv, (Vec2{0, 1}));
+}
+
+TEST_F(Pictures, AScenesPicturesGoWhenTheNextDoesNotUseThem) {
+    auto sceneShowing = [](const char* file) {
+        Ref<Scene> s = Scene::create();
+        if (file) {
+            s->addChild(Sprite::create(file));
+        }
+        director().replaceScene(s);
+        frames(1);
+    };
+    sceneShowing("Car.png");
+    // Asked for while it runs: a picture fetched ahead for the next scene, one used and let go.
+    cache().prefetch({"Only.png"});
+    cache().loadAhead(true);
+    EXPECT_TRUE(cache().get("sub/Wheel.png"));
+    EXPECT_EQ(cache().size(), 3u);
+
+    // The next scene shows Car too; what was asked for since the last one came in stays a scene.
+    sceneShowing("Car.png");
+    EXPECT_EQ(cache().size(), 3u);
+
+    // One showing Wheel: Car, held by no scene now, goes, and so does Only, never taken.
+    sceneShowing("sub/Wheel.png");
+    EXPECT_EQ(cache().size(), 1u);
+    EXPECT_EQ(cache().decodedBytes(), 0u);
+    sceneShowing(nullptr);
+    sceneShowing(nullptr);
+    EXPECT_EQ(cache().size(), 0u);
+}
+
+TEST_F(Pictures, DecodedPixelsGoOnceARendererHoldsThePicture) {
+    Ref<Sprite> sprite = Sprite::create("Car.png");
+    sprite->setAnchorPoint({0, 0});
+    Ref<Texture> car = sprite->texture();
+    DrawList list;
+    director().collectDrawList(sprite, list);
+    auto first = SdlRenderer::offscreen(64, 64);
+    ASSERT_TRUE(first);
+    first->drawFrame(list, {64, 64});
+    EXPECT_FALSE(car->isDecoded());
+    EXPECT_EQ(cache().decodedBytes(), 0u);
+    // What the planner asks of a picture is still known without decoding it again.
+    EXPECT_TRUE(car->isOpaque());
+    EXPECT_FALSE(car->isDecoded());
+    // Another renderer gets the pixels decoded afresh from the file, and draws the same.
+    auto second = SdlRenderer::offscreen(64, 64);
+    ASSERT_TRUE(second);
+    second->drawFrame(list, {64, 64});
+    const Image a = first->readPixels(), b = second->readPixels();
+    EXPECT_EQ(a.rgba, b.rgba);
+    EXPECT_EQ(a.rgba[std::size_t(63 * 64 * 4)], 0u);          // bottom-left of the output: blue, not red
+    EXPECT_EQ(a.rgba[std::size_t((64 - 20) * 64 * 4)], 255u); // the picture's top-left texel: red
+    // A picture made in memory has no file to come back from: it keeps its pixels.
+    Image img{2, 2, PixelBuffer(16, 255)};
+    Ref<Texture> made(new Texture("made", img));
+    EXPECT_FALSE(made->releasePixels());
+    EXPECT_EQ(made->image().rgba.size(), 16u);
 }
 
 } // namespace
