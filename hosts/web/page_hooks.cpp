@@ -1,11 +1,10 @@
 // What the page's script may ask of the game: read and write a setting by name, as a parent
 // clearing a stuck flag from the browser console would, and as the page's smoke test does.
 //
-// The page calls in between frames, while the game's loop is paused inside a sleep. A settings
-// write must not run there: the store's fsync on the browser-backed folder sleeps too (until
-// IndexedDB has the bytes), and a second sleep under the paused one breaks both. So a request
-// only queues a call that the game's loop makes in its next frame, and the answer goes back to
-// the page's promise (page/storage.js) from there.
+// The page calls in between frames, from its own script. A request only queues a call that the
+// game's loop makes in its next frame, so a settings write runs where every other one does (and
+// the copy into IndexedDB it starts comes after it), and the answer goes back to the page's
+// promise (page/storage.js) from there.
 #include <emscripten.h>
 #include <optional>
 #include <string>
