@@ -16,6 +16,7 @@ string(REGEX REPLACE "/$" "" ROOT "${ROOT}")
 # `time()` and its uses (`director.time()`) pass.
 set(clock_why "reads the machine's clock, where game time is the director's frame count")
 set(random_why "a random source of its own, where all draw from engine/base/random, seeded by the host")
+set(portable_why "a draw the standard library works out its own way on each platform, where engine/base/random draws the same everywhere")
 set(patterns
   "std::chrono::[a-z_]*clock|${clock_why}"
   "std::(time|clock|timespec_get)[ \t]*\\(|${clock_why}"
@@ -26,7 +27,8 @@ set(patterns
   "random_device|${random_why}"
   "(getrandom|arc4random|getentropy)[ \t]*\\(|/dev/u?random|${random_why}"
   "(^|[^A-Za-z0-9_])s?random[ \t]*\\(|(^|[^A-Za-z0-9_])(drand48|lrand48|mrand48|srand48|rand_r)[ \t]*\\(|${random_why}"
-  "(^|[^A-Za-z0-9_])srand[ \t]*\\(|${random_why}"
+  "(^|[^A-Za-z0-9_])s?rand[ \t]*\\(|${random_why}"
+  "std::[a-z_]*_distribution|${portable_why}"
   "std::(mt19937|mt19937_64|minstd_rand0?|default_random_engine|ranlux[0-9a-z_]*|knuth_b)|${random_why}")
 # Where the one seeded source lives.
 set(allowed "engine/base/random.h" "engine/base/random.cpp")

@@ -17,7 +17,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 // Uniform in [-1, 1] from the shared engine, so seeded runs emit the same particles.
 float spread() {
-    return std::uniform_real_distribution<float>(-1.0f, 1.0f)(randomEngine());
+    return randomFloat(-1.0f, 1.0f);
 }
 
 float vary(float base, float var) {

@@ -122,7 +122,7 @@ void Appreciation() {
 }
 
 float randomSeconds() {
-    return static_cast<float>(std::rand() * 0x1p-31);
+    return static_cast<float>(engine::randomC() * 0x1p-31);
 }
 
 float applyWideScreenLayout(engine::Node* layer) {

@@ -21,7 +21,7 @@ void playSFX(const std::string& file);
 void StopSFX();
 void setParticle(engine::Node* parent, engine::Vec2 position, bool phaseComplete);
 void Appreciation();
-// A random time in [0, 1) seconds from the C library's generator: rand() / 2^31.
+// A random time in [0, 1) seconds from the C library's kind of generator: engine::randomC() / 2^31.
 float randomSeconds();
 
 // The window (design) size and its centre.

@@ -25,6 +25,10 @@ void syncDataFolder() {
     });
 }
 
+// Where "?record" and "?trace" write, in the page's memory (page/address.js reads them back).
+constexpr const char* kRecordFile = "/tmp/glimmoto-session.sim";
+constexpr const char* kTraceFile = "/tmp/glimmoto-trace.jsonl";
+
 // A switch in the page's address (page/address.js).
 bool addressHas(const char* name) {
     return EM_ASM_INT({ return Module.glimmotoAddressHas(UTF8ToString($0)) ? 1 : 0; }, name) != 0;
@@ -89,6 +93,12 @@ int main() {
     options.autoplay = addressHas("autoplay");
     options.pretendAds = addressHas("pretend-ads");
     options.seed = addressSeed();
+    // "?record": the session is written as it is played; the page's button and
+    // Module.glimmotoReplay() hand its text over. "?trace": what the game does, for the page's test.
+    if (addressHas("record"))
+        options.recordFile = kRecordFile;
+    if (addressHas("trace"))
+        options.traceFile = kTraceFile;
     options.wrapSettings =
         [](std::unique_ptr<engine::SettingsStore> inner) -> std::unique_ptr<engine::SettingsStore> {
         return std::make_unique<web::SyncedSettingsStore>(std::move(inner), syncDataFolder);

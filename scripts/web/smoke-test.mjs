@@ -9,9 +9,10 @@ import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchChromium, openPage, pictureStats, sleep } from './devtools.mjs';
 import { serve } from './serve.mjs';
+import { recordChecks } from './record-test.mjs';
 import { tabletChecks } from './tablet-test.mjs';
 
-const [pageDir, packDir, outDir] = process.argv.slice(2);
+const [pageDir, packDir, outDir, simPath] = process.argv.slice(2);
 const W = 1024, H = 768;
 const results = [];
 const cleanups = []; // run on every way out, the time limit's too
@@ -37,6 +38,8 @@ async function main() {
     console.log(`web: first visit ${phone.firstBytes} bytes, second visit ${phone.secondBytes} bytes; ` +
                 `first drawn frame ${phone.firstMs} / ${phone.secondMs} / ${phone.offlineMs} ms after asking ` +
                 '(first visit / second / offline)');
+  if (simPath) await recordChecks({ pageDir, simPath, outDir, check, cleanups });
+  else check('record: a session recorded in the page replays headless', false, 'no glimmoto-sim given');
   const server = await serve(pageDir, 0);
   cleanups.push(() => {
     server.close();

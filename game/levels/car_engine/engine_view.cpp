@@ -1,9 +1,8 @@
 #include "levels/car_engine/engine_view.h"
 
-#include <cstdlib>
-
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/director/director.h"
 #include "toolkit/scene_helpers.h"
 
@@ -101,7 +100,7 @@ void EngineView::createLayout() {
         engine::Sprite* crack =
             createSprite(light, "EV_Light_Crack.png", {size.width / 2, size.height / 2}, 0, 1.0f, 1.0f);
         // A hair of a turn, so the two cracks never look stamped from one mould.
-        crack->setRotation(static_cast<float>(std::rand()) * 0x1p-31f);
+        crack->setRotation(static_cast<float>(engine::randomC()) * 0x1p-31f);
     }
 
     for (int i = 0; i < 5; ++i) {

@@ -14,7 +14,7 @@ TEST(Random, OneSeedRepeatsTheTwisterAndTheCLibrary) {
         std::vector<long> out;
         for (int i = 0; i < 5; ++i)
             out.push_back(randomInt(1, 6));
-        out.push_back(std::rand());
+        out.push_back(randomC());
         out.push_back(long(randomEngine()()));
         return out;
     };
