@@ -104,8 +104,8 @@ TEST_P(Soak, LongRandomPlayLeavesTheSceneWorkingAndTheLevelPlayable) {
     // The menus: from here the player goes through level select into the first level and plays it.
     enter();
     const std::string first = levelTable().front().levelClass;
-    AutoplayBot bot({[this] { return !game.openAlerts().empty(); }, [this](int code) { game.answerAlert(code); }},
-                    first);
+    AutoplayBot bot(
+        {[this] { return !game.openAlerts().empty(); }, [this](int code) { game.answerAlert(code); }}, first);
     leveltest::letTheBotFinish(game, bot);
     EXPECT_FALSE(bot.failed()) << bot.status();
     EXPECT_GE(leveltest::effectsPlayed(game, "ViewDone.mp3"), 1) << bot.status();
