@@ -97,14 +97,40 @@ void pressureGauge(Canvas& cv, Frac f, Color main) {
     cv.fill(sdf::circle(tyre, f.m() * 0.045f), Color{0.8f, 0.82f, 0.86f, 1});
 }
 
+// The oil can's cap, on its spout: the spout's mouth (the can's centre) is 56 right of and 64
+// below the cap picture's own centre, so the cap is drawn at the lower right of its box.
+void spoutCap(Canvas& cv, Frac f, Color main) {
+    const P at{f.w * 0.5f + 56 * f.w / 140, f.h * 0.5f + 64 * f.h / 160};
+    const float r = f.m() * 0.075f;
+    inked(cv, sdf::box(at, {r, r * 0.8f}, r * 0.4f), main, std::max(1.2f, r * 0.25f));
+}
+
+// An oil filler cap: a yellow screw cap with an oil drop on it (on the engine, and on the can
+// before it is opened).
+void fillerCap(Canvas& cv, Frac f, Color main) {
+    const float ink = std::max(1.5f, f.m() * 0.06f);
+    inked(cv, sdf::circle(f(0.5f, 0.5f), f.m() * 0.4f), main, ink);
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * kPi / 4;
+        cv.fill(
+            sdf::circle({f.w * 0.5f + std::cos(a) * f.m() * 0.4f, f.h * 0.5f + std::sin(a) * f.m() * 0.4f},
+                        f.m() * 0.05f),
+            shade(main, 0.7f));
+    }
+    const P d = f(0.5f, 0.54f);
+    const float r = f.m() * 0.13f;
+    cv.fill(sdf::unite(sdf::circle(d, r), sdf::polygon({{d.x - r * 0.92f, d.y - r * 0.4f},
+                                                        {d.x, d.y - r * 2.2f},
+                                                        {d.x + r * 0.92f, d.y - r * 0.4f}})),
+            Color{0.35f, 0.22f, 0.05f, 1});
+}
+
 } // namespace
 
 const SubjectTable& bodySubjects() {
     static const SubjectTable table{
-        {"openbonnet", openBonnet},
-        {"oilpour", oilPour},
-        {"highscratch", highScratch},
-        {"pressuregauge", pressureGauge},
+        {"openbonnet", openBonnet},       {"oilpour", oilPour},   {"highscratch", highScratch},
+        {"pressuregauge", pressureGauge}, {"spoutcap", spoutCap}, {"fillercap", fillerCap},
     };
     return table;
 }
