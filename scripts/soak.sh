@@ -24,7 +24,7 @@ export GLIMMOTO_SOAK_EVENTS=$events
 # Listed as "  LongRandomPlay.../SCENE  # GetParam() = ...": the scene is the last part of the name.
 mapfile -t scenes < <("$tests" --gtest_list_tests --gtest_filter='EveryScene/Soak.*' | sed -n 's/^  [^ ]*\/\([^ /]*\).*/\1/p')
 ((${#scenes[@]})) || { echo "soak: no soak tests in $tests" >&2; exit 1; }
-rm -f "$out"/*.log
+rm -f "$out"/*.log "$out"/*.ok
 echo "soak: ${#scenes[@]} scenes, $events random actions each, $jobs at a time; logs in $out"
 start=$(date +%s)
 running=0
@@ -33,6 +33,7 @@ for scene in "${scenes[@]}"; do
     t0=$(date +%s)
     if "$tests" --gtest_filter="EveryScene/Soak.LongRandomPlayLeavesTheSceneWorkingAndTheLevelPlayable/$scene" \
          >"$out/$scene.log" 2>&1; then
+      touch "$out/$scene.ok" # the exit code counts: leaks are reported after the tests pass
       echo "soak: $scene passed in $(( $(date +%s) - t0 )) s: $(grep -o 'entered again [0-9]* times' "$out/$scene.log")"
     else
       echo "soak: $scene FAILED after $(( $(date +%s) - t0 )) s (see $out/$scene.log)"
@@ -45,6 +46,6 @@ for scene in "${scenes[@]}"; do
   fi
 done
 wait
-passed=$(grep -l '\[  PASSED  \] 1 test' "$out"/*.log 2>/dev/null | wc -l)
+passed=$(find "$out" -name '*.ok' | wc -l)
 echo "soak: done in $(( $(date +%s) - start )) s; $passed of ${#scenes[@]} scenes passed"
 ((passed == ${#scenes[@]}))
