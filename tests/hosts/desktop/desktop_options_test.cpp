@@ -76,6 +76,20 @@ TEST(DesktopOptions, RejectsBadValuesWithAMessage) {
     }
 }
 
+TEST(DesktopOptions, RecordTraceAndReplayNameTheirFiles) {
+    ParsedOptions p = parseOptions({"--record", "/tmp/s.sim", "--trace", "/tmp/s.trace"});
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.options.recordFile, "/tmp/s.sim");
+    EXPECT_EQ(p.options.traceFile, "/tmp/s.trace");
+    p = parseOptions({"--replay", "/tmp/s.sim", "--unpaced"});
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.options.replayFile, "/tmp/s.sim");
+    // A replay's touches are the recording's: the bot may not play as well.
+    for (const char* bot : {"--autoplay", "--headless"})
+        EXPECT_FALSE(parseOptions({"--replay", "/tmp/s.sim", bot}).error.empty()) << bot;
+    EXPECT_FALSE(parseOptions({"--record"}).error.empty());
+}
+
 TEST(DesktopOptions, TinyAndPortraitWindowsAreAllowed) {
     for (auto [text, w, h] :
          {std::tuple{"1x1", 1, 1}, std::tuple{"768x1024", 768, 1024}, std::tuple{"300X200", 300, 200}}) {
