@@ -93,7 +93,7 @@ awk -v out="$out" -v mid="${MID_ARGS:+1}" '
       printf "| %s | %s |", k, cell("old", k)
       if (mid) printf " %s | %.2f |", cell("mid", k), ms["mid", k] / frames["mid", k] / o
       f = fill["new", k] / frames["new", k]; a = again["new", k] / frames["new", k]
-      printf " %s | %.2f | %.2f, %.2f, %.2f |\n", cell("new", k), w / o, f, a, a > 0 ? f / a : 0
+      printf " %s | %.2f | %.2f, %.2f, %.2f |\n", cell("new", k), w / o, f, a, (a > 0 ? f / a : 0)
       printf "%s %.2f", k, o > out
       if (mid) printf " %.2f", ms["mid", k] / frames["mid", k] > out
       printf " %.2f\n", w > out
