@@ -93,7 +93,7 @@ const Row kRows[] = {
 
 // What holding a tool shows: its hand picture, where the finger is, and the hit test's centre.
 struct Held {
-    Node* hand = nullptr;
+    const Node* hand = nullptr;
     Vec2 finger;
     Vec2 expectedHand; // where the level puts the hand for that finger
     Vec2 probe;
@@ -108,11 +108,23 @@ protected:
     }
 
     // Finds the picture among the hand and its parts.
-    static Node* partNamed(Node* n, const std::string& picture) {
+    static const Node* partNamed(const Node* n, const std::string& picture) {
         if (pictureOf(n) == picture)
             return n;
+        for (const Node* c : n->children())
+            if (const Node* found = partNamed(c, picture))
+                return found;
+        return nullptr;
+    }
+
+    // The level's faces are read-only; the test stages the panel (which icons are lit, where they
+    // rest) as the level's steps would, so it takes the part back from the level's own tree.
+    Node* staged(const Node* part) const { return inTree(level, part); }
+    static Node* inTree(Node* n, const Node* part) {
+        if (n == part)
+            return n;
         for (Node* c : n->children())
-            if (Node* found = partNamed(c, picture))
+            if (Node* found = inTree(c, part))
                 return found;
         return nullptr;
     }
@@ -127,23 +139,14 @@ protected:
     Held holdTyreTool(int tool) {
         enter<TyreRepair>("TyreRepair");
         game.advance(2.1);
-        std::vector<Node*> icons, hands;
-        Node* wheel = nullptr;
-        for (Node* c : level->children()) {
-            if (c->localZOrder() == 8)
-                icons.push_back(c);
-            else if (c->localZOrder() == 10)
-                hands.push_back(c);
-            else if (!wheel && pictureOf(c) == "CW_TyreWithPuncture.png")
-                wheel = c;
-        }
-        tap(centreInLevel(wheel));
+        const TyreRepair::Face face = dynamic_cast<const TyreRepair&>(*level).face();
+        tap(centreInLevel(face.wheels[0]));
         game.advance(1.8);
         // The tool's step has come: its icon has slid in from 1000 to the left, and the icons
         // of the other steps (which share its place) are not usable.
-        for (Node* other : icons)
-            other->setOpacity(150);
-        Node* icon = icons.at(static_cast<std::size_t>(tool));
+        for (const Node* other : face.icons)
+            staged(other)->setOpacity(150);
+        Node* icon = staged(face.icons.at(static_cast<std::size_t>(tool)));
         icon->setOpacity(255);
         if (icon->position().x < 0)
             icon->setPosition(icon->position() + Vec2{1000, 0});
@@ -152,7 +155,7 @@ protected:
         // Over the car beside the close-up's window, where no hole is.
         const Vec2 finger{330, 520};
         slide(from, finger);
-        Node* hand = hands.at(static_cast<std::size_t>(tool));
+        const Node* hand = face.hands.at(static_cast<std::size_t>(tool));
         return {hand, finger, finger + Vec2{0, 100}, centreInLevel(hand)};
     }
 
@@ -160,33 +163,23 @@ protected:
     Held holdBodyTool(int tool) {
         enter<CarRepairLevel3>("CarRepairLevel3");
         game.advance(2.1);
-        std::vector<Node*> icons, hands;
-        Node* probe = nullptr;
-        for (Node* c : level->children()) {
-            const std::string pic = pictureOf(c);
-            if (leveltest::startsWith(pic, "Level3_UseTool"))
-                hands.push_back(c);
-            else if (pic == "brush.png")
-                probe = c;
-            for (Node* g : c->children())
-                if (leveltest::startsWith(pictureOf(g), "Leve3_PanelTool"))
-                    icons.push_back(g);
-        }
-        for (Node* icon : icons)
-            icon->setOpacity(150);
-        Node* icon = icons.at(static_cast<std::size_t>(tool));
+        const CarRepairLevel3::Face face = dynamic_cast<const CarRepairLevel3&>(*level).face();
+        for (const Node* other : face.icons)
+            staged(other)->setOpacity(150);
+        Node* icon = staged(face.icons.at(static_cast<std::size_t>(tool)));
         icon->setOpacity(255);
         const Vec2 from = centreInLevel(icon);
         down(from);
         // Above the car's roof, where no damage is.
         const Vec2 finger{700, 640};
         slide(from, finger);
-        Node* hand = hands.at(static_cast<std::size_t>(tool));
+        const Node* hand = face.hands.at(static_cast<std::size_t>(tool));
         // The hammer, the paint gun and the torch hang from the finger, the others 100 above it;
         // the pump and the torch test a probe beside them.
         const bool hangs = tool == 1 || tool == 3 || tool == 4;
         const bool probed = tool == 0 || tool == 4;
-        return {hand, finger, finger + Vec2{0, hangs ? 0.0f : 100.0f}, centreInLevel(probed ? probe : hand)};
+        return {hand, finger, finger + Vec2{0, hangs ? 0.0f : 100.0f},
+                centreInLevel(probed ? face.probe : hand)};
     }
 
     // --- the engine: the tool's step made current, the finger over the bay where no target is ----
@@ -194,17 +187,9 @@ protected:
         enter<EngineView>("EngineView");
         game.advance(2.2);
         static_cast<EngineView*>(level)->setPanel(tool + 1);
-        Node* icon = nullptr;
-        Node* hand = nullptr;
-        const std::string n = std::to_string(tool + 1);
-        for (Node* c : level->children()) {
-            if (pictureOf(c) == "EV_UseTool_" + n + ".png")
-                hand = c;
-            for (Node* g : c->children())
-                if (pictureOf(g) == "EV_PanelTool_" + n + ".png")
-                    icon = g;
-        }
-        down(centreInLevel(icon));
+        const EngineView::Face face = dynamic_cast<const EngineView&>(*level).face();
+        const Node* hand = face.hands.at(static_cast<std::size_t>(tool));
+        down(centreInLevel(face.icons.at(static_cast<std::size_t>(tool))));
         // One jump there: on the way a tool could meet one of its targets and leave the finger.
         const Vec2 finger{600, 250};
         move(finger);
@@ -220,19 +205,12 @@ protected:
     Held holdWashTool(int tool) {
         enter<CarWashLevel2>("CarWashLevel2");
         game.advance(2.1);
-        std::vector<Node*> icons;
-        Node* hand = nullptr;
+        const CarWashLevel2::Face face = dynamic_cast<const CarWashLevel2&>(*level).face();
+        const Node* hand = face.hands.at(static_cast<std::size_t>(tool));
         const std::string n = std::to_string(tool + 1);
-        for (Node* c : level->children()) {
-            if (pictureOf(c) == "CW_UseTool" + n + ".png")
-                hand = c;
-            for (Node* g : c->children())
-                if (leveltest::startsWith(pictureOf(g), "CW_PanelTool"))
-                    icons.push_back(g);
-        }
-        for (Node* icon : icons)
-            icon->setOpacity(150);
-        Node* icon = icons.at(static_cast<std::size_t>(tool));
+        for (const Node* other : face.icons)
+            staged(other)->setOpacity(150);
+        Node* icon = staged(face.icons.at(static_cast<std::size_t>(tool)));
         icon->setOpacity(255);
         const Vec2 from = centreInLevel(icon);
         down(from);
@@ -267,7 +245,7 @@ protected:
     }
 
     // The working end drawn in the picture, in the level's space.
-    Vec2 workingEndInLevel(Node* part, const WorkingEnd& end) const {
+    Vec2 workingEndInLevel(const Node* part, const WorkingEnd& end) const {
         const engine::Size s = part->contentSize();
         const Vec2 local{end.x / end.width * s.width, (1 - end.y / end.height) * s.height};
         return level->convertToNodeSpace(part->convertToWorldSpace(local));
@@ -285,7 +263,7 @@ TEST_P(ToolWorkingPoint, HitProbeIsOnTheDrawnWorkingEnd) {
     // Held at the level's offset from the finger: nothing was hit on the way.
     EXPECT_NEAR(held.hand->position().x, held.expectedHand.x, 0.5f);
     EXPECT_NEAR(held.hand->position().y, held.expectedHand.y, 0.5f);
-    Node* part = partNamed(held.hand, row.picture);
+    const Node* part = partNamed(held.hand, row.picture);
     ASSERT_NE(part, nullptr) << row.picture << " is not drawn by the tool in the hand";
 
     const Vec2 drawn = workingEndInLevel(part, end->second);
