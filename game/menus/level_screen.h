@@ -14,11 +14,10 @@ public:
     static engine::Ref<engine::Scene> createScene();
     static engine::Ref<LevelScreen> create();
     bool init() override;
-
-    void setTouchRegister();
     void update(float dt) override;
 
 private:
+    void setTouchRegister();
     bool onTouchBegan(const engine::Touch& touch);
     void onTouchMoved(const engine::Touch& touch);
     void onTouchEnded(const engine::Touch& touch);

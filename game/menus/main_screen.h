@@ -18,21 +18,21 @@ public:
     static engine::Ref<MainScreen> create();
     bool init() override;
 
+    void Call_ShareOption();
+
+    // The store listing the more-apps button opens unless the host's configuration says otherwise.
+    static constexpr const char* kMoreAppsUrl = "https://glimmoto.example/more-apps";
+
+private:
     void setTouchRegister();
     void EnableTouch();
     void HoldTouchOFF(float seconds);
     void ParticlePos();
     // Saves the title screen as HomeScreen.png; false when the file could not be written whole.
     bool capture_photo();
-    void Call_ShareOption();
     void onNativeAlertDismissed(int tag, ButtonType button);
-
-    // The store listing the more-apps button opens unless the host's configuration says otherwise.
-    static constexpr const char* kMoreAppsUrl = "https://glimmoto.example/more-apps";
     // Only web addresses are handed to the browser.
     static bool isWebAddress(const std::string& url);
-
-private:
     bool onTouchBegan(const engine::Touch& touch);
     void onTouchEnded(const engine::Touch& touch);
     void onKeyReleased(engine::KeyCode key);

@@ -40,7 +40,6 @@ public:
     };
     FrameFace frameFace() const { return {background, settingButton, nextButton}; }
 
-    void registerTouch();
     void EnableTouch();
     void HoldTouchOFF(float seconds);
 
@@ -76,6 +75,7 @@ protected:
     LoopSound loopSound;
 
 private:
+    void registerTouch();
     bool onTouchBegan(const engine::Touch& touch);
     void onTouchMoved(const engine::Touch& touch);
     void onTouchEnded(const engine::Touch& touch);

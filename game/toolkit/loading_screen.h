@@ -8,15 +8,14 @@ class LoadingScreen : public engine::Layer {
 public:
     static engine::Ref<engine::Scene> createScene(int sceneNumber, bool flag);
     bool init() override;
-    void removeLoadingScreen();
-
-    // The scene a number routes to, or null for "none".
-    static engine::Ref<engine::Scene> sceneFor(int sceneNumber);
 
     int sceneNumber = 0;
     bool secondFlag = false;
 
 private:
+    void removeLoadingScreen();
+    // The scene a number routes to, or null for "none".
+    static engine::Ref<engine::Scene> sceneFor(int sceneNumber);
     // Has the target scene's pictures loaded during the frames this scene is on screen.
     void prefetchPictures();
     void adStep();

@@ -13,11 +13,11 @@ public:
     static engine::Ref<setting_panel> create();
     bool init() override;
 
-    void KeyBackOn();
     void levelAction();
-    void onNativeAlertDismissed(int tag, ButtonType button);
 
 private:
+    void KeyBackOn();
+    void onNativeAlertDismissed(int tag, ButtonType button);
     void onKeyReleased(engine::KeyCode key);
     void showExitDialog();
     engine::Ref<engine::KeyboardListener> keyListener;

@@ -17,11 +17,6 @@ class CarRepairLevel3 : public LevelFrame {
 public:
     static engine::Ref<engine::Scene> createScene();
 
-    void createAll();
-    void createPanel();
-    void showIndication();
-    void toolTouchEnd();
-
     // What a test or the autoplay player reads of the level: its parts by what they are, never by
     // picture or z-order. Tools in the panel's order: pump, hammer, oil can, paint gun, torch,
     // towel; each tool's targets in the order its hint arrows take them.
@@ -43,7 +38,6 @@ public:
         const engine::Sprite* panelBack = nullptr;
     };
     Face face() const;
-    void TyrePressureIncrease();
 
 protected:
     Values frameValues() const override;
@@ -53,6 +47,12 @@ protected:
     void levelTouchEnded(const engine::Touch& touch) override;
 
 private:
+    void createAll();
+    void createPanel();
+    void showIndication();
+    void toolTouchEnd();
+    void TyrePressureIncrease();
+
     // Touch flow (car_repair_level3_flow.cpp).
     void pickUpTool(const engine::Touch& touch);
     void placeTool();

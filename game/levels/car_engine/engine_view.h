@@ -18,10 +18,7 @@ public:
     static engine::Ref<engine::Scene> createScene();
     static engine::Ref<EngineView> create();
 
-    void createPanel();
     void setPanel(int step) override;
-    void showIndication();
-    void hideIndication();
 
     // What a test or the autoplay player reads of the hub: its parts by what they are, never by
     // picture or z-order. Tools in the panel's order: screwdriver, hammer, torch, brush, water can.
@@ -50,6 +47,9 @@ protected:
 
 private:
     void createLayout();
+    void createPanel();
+    void showIndication();
+    void hideIndication();
 
     // Step machine (engine_view_steps.cpp).
     int step() const;

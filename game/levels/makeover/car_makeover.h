@@ -14,10 +14,6 @@ class Car_Makeover : public LevelFrame {
 public:
     static engine::Ref<engine::Scene> createScene();
 
-    void createPanel();
-    void createSubPanel();
-    void setPanel();
-
     // What a test or the autoplay player reads of the level: its parts by what they are, never by
     // picture or z-order.
     struct Face {
@@ -39,6 +35,9 @@ protected:
     void levelTouchBegan(const engine::Touch& touch) override;
 
 private:
+    void createPanel();
+    void createSubPanel();
+    void setPanel();
     void createCarItems();
     // The three touch rules, tried in this order; each says whether it took the touch.
     bool flipPageAt(engine::Vec2 world);

@@ -17,12 +17,6 @@ class TyreRepair : public LevelFrame {
 public:
     static engine::Ref<engine::Scene> createScene();
 
-    void createCar();
-    void CreateTyreScroll();
-    void ResetTyreLayer();
-    void showIndicationOnBegin();
-    void toolTouchEnd();
-
     // What a test or the autoplay player reads of the level: its parts by what they are, never by
     // picture or z-order. Tools in the panel's order: screw puller, water, towel, cream, six plugs,
     // finishing tool; two of everything on the wheels and the holes, front (left) first.
@@ -49,6 +43,12 @@ protected:
     void levelTouchEnded(const engine::Touch& touch) override;
 
 private:
+    void createCar();
+    void CreateTyreScroll();
+    void ResetTyreLayer();
+    void showIndicationOnBegin();
+    void toolTouchEnd();
+
     // Touch flow (tyre_repair_flow.cpp).
     void pickUpTool(const engine::Touch& touch);
     void tapWheel(int n);

@@ -16,10 +16,6 @@ class CarWashLevel2 : public LevelFrame {
 public:
     static engine::Ref<engine::Scene> createScene();
 
-    void createAll();
-    void createPanel();
-    void toolTouchEnd();
-
     // What a test or the autoplay player reads of the level: its parts by what they are, never by
     // picture or z-order. Tools in the panel's order: shower, soap, towel, curtain, towel, dryer.
     struct Face {
@@ -51,6 +47,10 @@ protected:
     void levelTouchEnded(const engine::Touch& touch) override;
 
 private:
+    void createAll();
+    void createPanel();
+    void toolTouchEnd();
+
     // Touch flow (car_wash_flow.cpp).
     void pickTool(const engine::Touch& touch);
     void stopToolSounds();
