@@ -91,6 +91,10 @@ TEST(PictureMemory, EverySceneOpensWithLargestPicturesUnderAnAddressSpaceLimit) 
             scenes.push_back(row.create);
         for (const MenuRow& row : menuTable())
             scenes.push_back(row.create);
+        if (kSanitized) { // no limit there, and each picture drawn costs seconds: one level, one menu
+            director.textureCache().setMemoryBudget(std::size_t(128) << 20);
+            scenes = {levelTable().front().create, menuTable().front().create};
+        }
         for (SceneFactory create : scenes) {
             director.replaceScene(create());
             game.advance(2.5);
