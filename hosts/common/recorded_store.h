@@ -27,6 +27,7 @@ public:
     bool setFloat(const std::string& key, float value) override;
     bool setString(const std::string& key, const std::string& value) override;
     bool flush() override { return inner_->flush(); }
+    bool hasPending() const override { return inner_->hasPending(); }
 
 private:
     // Tells the replay's store the value read, when it would answer otherwise.
