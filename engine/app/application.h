@@ -22,8 +22,12 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    // What the host asks for when it makes the view.
     static GLContextAttrs glContextAttrs();
+
+protected:
+    // Set by the application in its initGLContextAttrs hook.
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
 };
 
 } // namespace engine
