@@ -1,12 +1,17 @@
 // The glimmoto program as a player starts it: its answers to bad set-ups, and headless play.
 #include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
 
 #include "engine/settings/sqlite_settings_store.h"
 #include "hosts/desktop/desktop_game.h"
 #include "support/program_runner.h"
+#include "trace_parting.h"
 
 namespace desktop {
 namespace {
@@ -207,6 +212,57 @@ TEST_F(DesktopProgram, NoAdIsShownUnlessPretendAdsAreAskedFor) {
         else
             EXPECT_EQ(scale, 1.0f) << label << ": full height, with no banner to leave room for";
     }
+}
+
+} // namespace
+} // namespace desktop
+
+namespace desktop {
+namespace {
+
+// A session killed mid-play leaves its recording complete up to about where it died: a file of
+// whole lines that glimmoto-sim plays to the trace the run had written by then.
+TEST(DesktopRecording, ASessionKilledMidPlayLeavesAReplayableRecording) {
+    const std::string dir = testsupport::makeTempDir("killed");
+    ASSERT_FALSE(dir.empty());
+    {
+        testsupport::Running game({GLIMMOTO_DESKTOP_BIN, "--headless", "--level", "TyreRepair", "--data",
+                                   dir + "/data", "--record", dir + "/session.sim", "--trace",
+                                   dir + "/session.trace", "--print-scene-events"},
+                                  {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+        ASSERT_TRUE(game.started());
+        ASSERT_TRUE(game.waitForLine(R"("name":"TyreRepair")", 60s)) << game.seen();
+        std::this_thread::sleep_for(100ms); // the bot works on the first wheel
+        game.signal(SIGKILL);
+        ASSERT_TRUE(game.wait(10s));
+    }
+    std::ifstream in(dir + "/session.sim");
+    const std::string recording((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(recording.empty());
+    EXPECT_EQ(recording.back(), '\n') << "a line cut in half";
+    long long frames = 0;
+    std::istringstream lines(recording);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("frames ", 0) == 0)
+            frames += std::stoll(line.substr(7));
+    EXPECT_GT(frames, 5 * 60) << "the recording stopped before the way into the level";
+
+    Finished replayed = runToEnd({GLIMMOTO_SIM, dir + "/session.sim"}, 60s);
+    ASSERT_TRUE(replayed.exited && replayed.code == 0) << replayed.err;
+    EXPECT_EQ(replayed.out.find(R"("ev":"error")"), std::string::npos);
+    std::ifstream traceFile(dir + "/session.trace");
+    std::vector<std::string> recorded, played;
+    for (std::string line; std::getline(traceFile, line);)
+        if (std::llround(tracetest::lineTime(line) * 60) < frames)
+            recorded.push_back(line);
+    std::istringstream out(replayed.out);
+    for (std::string line; std::getline(out, line);)
+        if (std::llround(tracetest::lineTime(line) * 60) < frames)
+            played.push_back(line);
+    if (auto parting =
+            tracetest::firstParting(tracetest::withoutLogs(recorded), tracetest::withoutLogs(played)))
+        FAIL() << *parting;
+    fs::remove_all(dir);
 }
 
 } // namespace
