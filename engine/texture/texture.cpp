@@ -104,6 +104,13 @@ bool Texture::releasePixels() const {
     return true;
 }
 
+void Texture::releaseCopies() const {
+    if (file_bytes_.empty() || (png_.empty() && !releasePixels())) {
+        return; // made in memory, or never decoded
+    }
+    setRendererHandle(nullptr, nullptr);
+}
+
 void Texture::setRendererHandle(void* handle, std::function<void(void*)> deleter) const {
     if (handle_ && deleter_ && handle_ != handle) {
         deleter_(handle_);

@@ -79,6 +79,9 @@ public:
     // visible rectangles stay known. False (pixels kept) for a picture made in memory or not
     // decoded.
     bool releasePixels() const;
+    // The same, and the renderers' copies go too: a picture fetched ahead that its scene does not
+    // show yet costs only its file until it is drawn. Pictures made in memory keep everything.
+    void releaseCopies() const;
 
     // A renderer may attach its own handle (an SDL texture); the deleter runs when this texture dies.
     void* rendererHandle() const { return handle_; }

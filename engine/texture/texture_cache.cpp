@@ -72,12 +72,17 @@ void TextureCache::removeAll() {
 void TextureCache::sceneChanged() {
     std::vector<Ref<Texture>> doomed; // released once the map is consistent
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.texture->referenceCount() == 1 && it->second.lastUse <= sceneClock_) {
+        const Texture& texture = *it->second.texture;
+        if (texture.referenceCount() == 1 && it->second.lastUse <= sceneClock_) {
             doomed.push_back(std::move(it->second.texture));
             it = textures_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        // Fetched ahead and not shown yet (the makeover's other items): only its file is kept.
+        if (texture.referenceCount() == 1) {
+            texture.releaseCopies();
+        }
+        ++it;
     }
     sceneClock_ = clock_;
 }

@@ -33,7 +33,8 @@ public:
     // A new scene has come in and the last one has gone: every picture no node holds that was
     // last asked for before the scene that just left came in is let go, and with it the
     // renderers' copies. What the new scene holds stays, and so does what was asked for since
-    // (pictures fetched ahead for it, which it may take later).
+    // (pictures fetched ahead for it, which it may take later), as its file only: decoded and
+    // uploaded again when first drawn.
     void sceneChanged();
 
     void setMemoryBudget(std::size_t bytes);

@@ -285,9 +285,13 @@ TEST_F(Pictures, AScenesPicturesGoWhenTheNextDoesNotUseThem) {
     EXPECT_TRUE(cache().get("sub/Wheel.png"));
     EXPECT_EQ(cache().size(), 3u);
 
-    // The next scene shows Car too; what was asked for since the last one came in stays a scene.
+    EXPECT_GT(cache().decodedBytes(), 0u); // Only, decoded ahead
+
+    // The next scene shows Car too; what was asked for since the last one came in stays a scene,
+    // as its file only until something draws it.
     sceneShowing("Car.png");
     EXPECT_EQ(cache().size(), 3u);
+    EXPECT_EQ(cache().decodedBytes(), 0u);
 
     // One showing Wheel: Car, held by no scene now, goes, and so does Only, never taken.
     sceneShowing("sub/Wheel.png");
