@@ -39,7 +39,9 @@ std::vector<P> starPoints(P c, float outer, float inner, int points, float turn 
 }
 
 void rect(Canvas& cv, Box b, Color c, std::optional<Color> c2) {
-    cv.fill(sdf::box(b.c(), {b.w / 2, b.h / 2}), c);
+    // Filled out to the picture's edges, with nothing past them to smooth into: one colour
+    // throughout, edge pixels too.
+    cv.fill(sdf::box(b.c(), {b.w / 2 + 1, b.h / 2 + 1}), c);
     if (c2)
         cv.fill(sdf::outline(sdf::box(b.c(), {b.w / 2, b.h / 2}), std::max(2.0f, b.m() * 0.04f) * 2), *c2);
 }

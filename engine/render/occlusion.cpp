@@ -12,27 +12,6 @@ namespace {
 // up some culling.
 constexpr std::size_t kMaxCovered = 64;
 
-// The parts of r outside hole (up to four), appended to out.
-void subtract(const PixelRect& r, const PixelRect& hole, std::vector<PixelRect>& out) {
-    const PixelRect cut = intersection(r, hole);
-    if (cut.empty()) {
-        out.push_back(r);
-        return;
-    }
-    if (r.y0 < cut.y0) {
-        out.push_back({r.x0, r.y0, r.x1, cut.y0}); // above
-    }
-    if (cut.y1 < r.y1) {
-        out.push_back({r.x0, cut.y1, r.x1, r.y1}); // below
-    }
-    if (r.x0 < cut.x0) {
-        out.push_back({r.x0, cut.y0, cut.x0, cut.y1}); // left
-    }
-    if (cut.x1 < r.x1) {
-        out.push_back({cut.x1, cut.y0, r.x1, cut.y1}); // right
-    }
-}
-
 // Subtracts every hole from pieces; false once they would pass limit.
 bool subtractAll(const std::vector<PixelRect>& holes, std::vector<PixelRect>& pieces, std::size_t limit) {
     std::vector<PixelRect> next;
@@ -56,6 +35,26 @@ bool subtractAll(const std::vector<PixelRect>& holes, std::vector<PixelRect>& pi
 
 PixelRect intersection(const PixelRect& a, const PixelRect& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+void subtract(const PixelRect& r, const PixelRect& hole, std::vector<PixelRect>& out) {
+    const PixelRect cut = intersection(r, hole);
+    if (cut.empty()) {
+        out.push_back(r);
+        return;
+    }
+    if (r.y0 < cut.y0) {
+        out.push_back({r.x0, r.y0, r.x1, cut.y0}); // above
+    }
+    if (cut.y1 < r.y1) {
+        out.push_back({r.x0, cut.y1, r.x1, r.y1}); // below
+    }
+    if (r.x0 < cut.x0) {
+        out.push_back({r.x0, cut.y0, cut.x0, cut.y1}); // left
+    }
+    if (cut.x1 < r.x1) {
+        out.push_back({cut.x1, cut.y0, r.x1, cut.y1}); // right
+    }
 }
 
 PixelRect pixelsShowing(const MappedCorner& a, const MappedCorner& b, const MappedCorner& d,
@@ -107,6 +106,10 @@ PixelRect surelyOpaqueUv(const TexelRect& opaque, int w, int h) {
             float(opaque.y1 - 1) / float(h)};
 }
 
+PixelRect surelyClearInside(const TexelRect& clear, int w, int h) {
+    return surelyOpaqueUv(clear, w, h);
+}
+
 PixelRect surelyClearOutside(const TexelRect& visible, int w, int h) {
     if (w <= 0 || h <= 0) {
         return {};
@@ -153,14 +156,20 @@ bool Occlusion::hides(const PixelRect& box) const {
     return subtractAll(covered_, pieces, 64) && pieces.empty();
 }
 
-bool Occlusion::visibleParts(const PixelRect& box, std::vector<PixelRect>& pieces,
-                             std::size_t maxPieces) const {
-    std::vector<PixelRect> left{box};
-    if (!subtractAll(covered_, left, maxPieces)) {
-        return false;
+void Occlusion::cut(std::vector<PixelRect>& parts, std::size_t maxParts) const {
+    std::vector<PixelRect> next;
+    for (const PixelRect& hole : covered_) {
+        if (parts.empty()) {
+            return;
+        }
+        next.clear();
+        for (const PixelRect& p : parts) {
+            subtract(p, hole, next);
+        }
+        if (next.size() <= maxParts) {
+            parts.swap(next);
+        }
     }
-    pieces.swap(left);
-    return true;
 }
 
 } // namespace engine

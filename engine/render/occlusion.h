@@ -14,6 +14,8 @@ struct PixelRect {
 };
 
 PixelRect intersection(const PixelRect& a, const PixelRect& b);
+// Appends the parts of r outside hole, up to four of them, none overlapping.
+void subtract(const PixelRect& r, const PixelRect& hole, std::vector<PixelRect>& out);
 
 struct TexelRect;
 
@@ -34,6 +36,10 @@ PixelRect pixelsShowing(const MappedCorner& a, const MappedCorner& b, const Mapp
 // software rasteriser rounds its own way. Empty when nothing is left.
 PixelRect surelyOpaqueUv(const TexelRect& opaque, int w, int h);
 
+// A w x h picture's clear pixels `clear` as picture coordinates where it surely draws nothing:
+// shrunk by a texel each side, as its opaque ones are. Empty when nothing is left.
+PixelRect surelyClearInside(const TexelRect& clear, int w, int h);
+
 // A w x h picture's visible pixels `visible` (clear outside) as picture coordinates outside which
 // it surely draws nothing: grown by a texel each side for filtering. Empty when that is the whole
 // picture.
@@ -47,9 +53,10 @@ public:
     void addOpaque(const PixelRect& drawn);
     // Whether every pixel that box touches is hidden.
     bool hides(const PixelRect& box) const;
-    // The parts of box that still show, at most maxPieces of them; false (pieces untouched) when
-    // it would take more, so the caller draws box whole.
-    bool visibleParts(const PixelRect& box, std::vector<PixelRect>& pieces, std::size_t maxPieces) const;
+    // Cuts parts (none overlapping) to what still shows, at most maxParts of them: by the hiding
+    // rectangles largest first, passing over any that would cut them into more (what those hide
+    // is then drawn).
+    void cut(std::vector<PixelRect>& parts, std::size_t maxParts) const;
     std::size_t rectCount() const { return covered_.size(); }
 
 private:

@@ -11,43 +11,88 @@ namespace {
 
 struct Run {
     int x0 = 0, x1 = 0;
+    int length() const { return x1 - x0; }
 };
 
-// The row's longest run of fully opaque pixels.
-Run longestRun(const std::uint8_t* row, int width) {
-    std::uint8_t all = 255;
-    for (int x = 0; x < width; ++x) {
-        all &= row[std::size_t(x) * 4 + 3];
+// Alpha 255 for opaque pixels, 0 for clear ones.
+template <std::uint8_t kAlpha> bool isAll(const std::uint8_t* px, int from, int to) {
+    if constexpr (kAlpha == 255) {
+        std::uint8_t all = 255;
+        for (int x = from; x < to; ++x) {
+            all &= px[std::size_t(x) * 4 + 3];
+        }
+        return all == 255;
+    } else {
+        std::uint8_t any = 0;
+        for (int x = from; x < to; ++x) {
+            any |= px[std::size_t(x) * 4 + 3];
+        }
+        return any == 0;
     }
-    if (all == 255) {
-        return {0, width}; // most rows of most pictures: no branch a pixel
+}
+
+// The longest run of pixels of alpha kAlpha in row[from, to).
+template <std::uint8_t kAlpha> Run longestRun(const std::uint8_t* row, int from, int to) {
+    if (isAll<kAlpha>(row, from, to)) {
+        return {from, to}; // most rows of most pictures: no branch a pixel
     }
     Run best;
-    int start = 0;
-    for (int x = 0; x < width; ++x) {
-        if (row[std::size_t(x) * 4 + 3] != 255) {
-            if (x - start > best.x1 - best.x0) {
+    int start = from;
+    for (int x = from; x < to; ++x) {
+        if (row[std::size_t(x) * 4 + 3] != kAlpha) {
+            if (x - start > best.length()) {
                 best = {start, x};
             }
             start = x + 1;
         }
     }
-    if (width - start > best.x1 - best.x0) {
-        best = {start, width};
+    if (to - start > best.length()) {
+        best = {start, to};
     }
     return best;
 }
 
-} // namespace
-
-TexelRect findOpaqueRect(const Image& image) {
-    const int w = image.width, h = image.height;
-    if (w <= 0 || h <= 0 || image.rgba.size() < std::size_t(w) * std::size_t(h) * 4) {
-        return {};
-    }
-    std::vector<Run> runs(static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        runs[std::size_t(y)] = longestRun(image.rgba.data() + std::size_t(y) * std::size_t(w) * 4, w);
+// A large rectangle of pixels of alpha kAlpha inside `within` and outside every rectangle in
+// taken: the longest run of each row, outside what is taken, then the best rectangle those runs
+// hold (one pass over the alpha bytes and one over the rows).
+template <std::uint8_t kAlpha>
+TexelRect largestRect(const Image& image, const TexelRect& within, const std::vector<TexelRect>& taken) {
+    const int w = image.width;
+    const int h = within.y1 - within.y0;
+    std::vector<Run> runs(static_cast<std::size_t>(std::max(h, 0)));
+    std::vector<Run> free;
+    for (int y = within.y0; y < within.y1; ++y) {
+        // The row outside what is taken: the gaps between taken spans, left to right.
+        free.assign(1, {within.x0, within.x1});
+        for (const TexelRect& t : taken) {
+            if (t.y0 <= y && y < t.y1) {
+                std::vector<Run> next;
+                for (const Run& f : free) {
+                    if (t.x1 <= f.x0 || f.x1 <= t.x0) {
+                        next.push_back(f);
+                        continue;
+                    }
+                    if (f.x0 < t.x0) {
+                        next.push_back({f.x0, t.x0});
+                    }
+                    if (t.x1 < f.x1) {
+                        next.push_back({t.x1, f.x1});
+                    }
+                }
+                free.swap(next);
+            }
+        }
+        const std::uint8_t* row = image.rgba.data() + std::size_t(y) * std::size_t(w) * 4;
+        Run best;
+        for (const Run& f : free) {
+            if (f.length() > best.length()) {
+                const Run r = longestRun<kAlpha>(row, f.x0, f.x1);
+                if (r.length() > best.length()) {
+                    best = r;
+                }
+            }
+        }
+        runs[std::size_t(y - within.y0)] = best;
     }
     // Rows from each top row down, the runs' common part narrowing, until no taller rectangle
     // of that width could beat the best so far.
@@ -67,18 +112,71 @@ TexelRect findOpaqueRect(const Image& image) {
             }
             if (width * (y + 1 - top) > bestArea) {
                 bestArea = width * (y + 1 - top);
-                best = {x0, top, x1, y + 1};
+                best = {x0, within.y0 + top, x1, within.y0 + y + 1};
             }
         }
     }
     return best;
 }
 
-TexelRect findVisibleRect(const Image& image) {
-    const int w = image.width, h = image.height;
-    if (w <= 0 || h <= 0 || image.rgba.size() < std::size_t(w) * std::size_t(h) * 4) {
+bool hasPixels(const Image& image) {
+    return image.width > 0 && image.height > 0 &&
+           image.rgba.size() >= std::size_t(image.width) * std::size_t(image.height) * 4;
+}
+
+// Up to `most` rectangles of pixels of alpha kAlpha inside within, none overlapping, largest
+// first, each at least a sixteenth of within (a smaller one would not pay for the quads it cuts).
+template <std::uint8_t kAlpha>
+std::vector<TexelRect> largestRects(const Image& image, const TexelRect& within, std::size_t most) {
+    std::vector<TexelRect> found;
+    const long long least = std::max(within.area() / 16, 1LL);
+    while (found.size() < most) {
+        const TexelRect r = largestRect<kAlpha>(image, within, found);
+        if (r.area() < (found.empty() ? 1 : least)) {
+            break;
+        }
+        found.push_back(r);
+        if (r.area() == within.area()) {
+            break;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TexelRect findOpaqueRect(const Image& image) {
+    if (!hasPixels(image)) {
         return {};
     }
+    return largestRect<255>(image, {0, 0, image.width, image.height}, {});
+}
+
+std::vector<TexelRect> findOpaqueRects(const Image& image, std::size_t most) {
+    if (!hasPixels(image)) {
+        return {};
+    }
+    return largestRects<255>(image, {0, 0, image.width, image.height}, most);
+}
+
+std::vector<TexelRect> findClearRects(const Image& image, const TexelRect& within, std::size_t most) {
+    if (!hasPixels(image) || within.empty() || within.x0 < 0 || within.y0 < 0 || within.x1 > image.width ||
+        within.y1 > image.height) {
+        return {};
+    }
+    std::vector<TexelRect> found = largestRects<0>(image, within, most);
+    // The largest is kept only when it is worth cutting around, as the others are.
+    if (!found.empty() && found.front().area() < std::max(within.area() / 16, 1LL)) {
+        found.clear();
+    }
+    return found;
+}
+
+TexelRect findVisibleRect(const Image& image) {
+    if (!hasPixels(image)) {
+        return {};
+    }
+    const int w = image.width, h = image.height;
     TexelRect r{w, h, 0, 0};
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* row = image.rgba.data() + std::size_t(y) * std::size_t(w) * 4;

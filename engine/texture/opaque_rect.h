@@ -1,7 +1,10 @@
 #pragma once
-// A rectangle of a picture's pixels that are all fully opaque, found once when the picture is
-// decoded. Drawn at full opacity, that part of a picture hides whatever lies below it, even when
-// the picture's edges are transparent.
+// Rectangles of a picture's pixels that are all fully opaque, or all clear, found once when the
+// picture is decoded. Drawn at full opacity, the opaque ones hide whatever lies below them even
+// when the picture's edges are transparent; the clear ones draw nothing and need no quad.
+#include <cstddef>
+#include <vector>
+
 namespace engine {
 
 struct Image;
@@ -17,6 +20,15 @@ struct TexelRect {
 // picture when it is opaque throughout, empty when no pixel is. Costs one pass over the alpha
 // bytes and one over the rows.
 TexelRect findOpaqueRect(const Image& image);
+
+// Up to `most` rectangles of fully opaque pixels, none overlapping, the first findOpaqueRect's and
+// the others each found the same way outside those before it; ones under a sixteenth of the
+// picture are left out.
+std::vector<TexelRect> findOpaqueRects(const Image& image, std::size_t most);
+
+// The same for clear pixels (alpha 0) inside within, usually the visible rectangle: the holes a
+// picture's quads need not cover. Empty when even the largest is under a sixteenth of within.
+std::vector<TexelRect> findClearRects(const Image& image, const TexelRect& within, std::size_t most);
 
 // The smallest rectangle holding every pixel whose alpha is above 0: outside it the picture is
 // clear. Empty when no pixel shows.

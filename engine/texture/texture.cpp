@@ -14,8 +14,27 @@ namespace engine {
 
 Texture::Texture(std::string file, Image image)
     : file_(std::move(file)), width_(image.width), height_(image.height), image_(std::move(image)) {
-    opaqueRect_ = findOpaqueRect(image_);
+    measureCover();
+}
+
+namespace {
+
+// More would cut a quad into more pieces than the few pixels each saves.
+constexpr std::size_t kMaxOpaqueRects = 4;
+constexpr std::size_t kMaxClearRects = 2;
+
+} // namespace
+
+void Texture::measureCover() const {
+    opaqueRects_ = findOpaqueRects(image_, kMaxOpaqueRects);
     visibleRect_ = findVisibleRect(image_);
+    clearRects_ = findClearRects(image_, visibleRect_, kMaxClearRects);
+    const PixelBuffer& px = image_.rgba;
+    uniform_ = px.size() >= 4;
+    for (std::size_t i = 4; uniform_ && i + 3 < px.size(); i += 4) {
+        uniform_ = std::memcmp(px.data(), px.data() + i, 4) == 0;
+    }
+    uniformColour_ = uniform_ ? Color4{px[0], px[1], px[2], px[3]} : Color4{};
 }
 
 Texture::Texture(std::string file, std::vector<std::uint8_t> png, const PngInfo& info)
@@ -23,7 +42,7 @@ Texture::Texture(std::string file, std::vector<std::uint8_t> png, const PngInfo&
     file_bytes_ = png_;
     visibleRect_ = {0, 0, width_, height_}; // until decoded
     if (!info.hasAlpha) {
-        opaqueRect_ = visibleRect_;
+        opaqueRects_.assign(1, visibleRect_);
     }
 }
 
@@ -49,9 +68,8 @@ bool Texture::decode() const {
         ok = decodePng(file, image_, why) && image_.width == width_ && image_.height == height_;
         // Pictures with an alpha channel may still be opaque throughout (most backgrounds are),
         // and most of the others have an opaque middle.
-        if (ok && !isWhole(opaqueRect_)) {
-            opaqueRect_ = findOpaqueRect(image_);
-            visibleRect_ = findVisibleRect(image_);
+        if (ok && !opaqueThroughout()) {
+            measureCover();
         }
     } catch (const std::bad_alloc&) {
         ok = false;
@@ -62,8 +80,10 @@ bool Texture::decode() const {
         log("texture: picture \"%s\" could not be decoded (%s); it is not drawn", file_.c_str(),
             why.empty() ? "size changed" : why.c_str());
         image_ = {};
-        opaqueRect_ = {};
+        opaqueRects_.clear();
         visibleRect_ = {};
+        clearRects_.clear();
+        uniform_ = false;
     }
     return ok;
 }
@@ -77,14 +97,20 @@ bool Texture::isOpaque() const {
     if (!released_) {
         decode();
     }
-    return isWhole(opaqueRect_);
+    return opaqueThroughout();
 }
 
 const TexelRect& Texture::opaqueRect() const {
+    static const TexelRect none;
+    const std::vector<TexelRect>& all = opaqueRects();
+    return all.empty() ? none : all.front();
+}
+
+const std::vector<TexelRect>& Texture::opaqueRects() const {
     if (!released_) {
         decode();
     }
-    return opaqueRect_;
+    return opaqueRects_;
 }
 
 const TexelRect& Texture::visibleRect() const {
@@ -92,6 +118,23 @@ const TexelRect& Texture::visibleRect() const {
         decode();
     }
     return visibleRect_;
+}
+
+const std::vector<TexelRect>& Texture::clearRects() const {
+    if (!released_) {
+        decode();
+    }
+    return clearRects_;
+}
+
+bool Texture::isUniform(Color4& out) const {
+    if (!released_) {
+        decode();
+    }
+    if (uniform_) {
+        out = uniformColour_;
+    }
+    return uniform_;
 }
 
 bool Texture::releasePixels() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/ref.h"
+#include "engine/math/color.h"
 #include "engine/math/vec2.h"
 #include "engine/texture/opaque_rect.h"
 
@@ -62,8 +63,14 @@ public:
     // A rectangle of pixels all fully opaque (see findOpaqueRect), known once decoded: drawn at
     // full opacity, that part hides what lies below even when the edges let it through.
     const TexelRect& opaqueRect() const;
+    // That one first, and a few more beside it (see findOpaqueRects): a frame's four sides.
+    const std::vector<TexelRect>& opaqueRects() const;
     // The rectangle outside which every pixel is clear (see findVisibleRect), known once decoded.
     const TexelRect& visibleRect() const;
+    // Large clear rectangles inside that one (see findClearRects): a frame's window, a ring's middle.
+    const std::vector<TexelRect>& clearRects() const;
+    // Whether every pixel is the same, known once decoded; out is then that colour.
+    bool isUniform(Color4& out) const;
     // What the decoded pixels take, or will.
     std::size_t pixelBytes() const { return std::size_t(width_) * std::size_t(height_) * 4; }
     // What the pixels take now: nothing before decoding, nor for a picture that could not be.
@@ -90,6 +97,9 @@ public:
 private:
     // Whether r is all of the picture (and the picture has pixels).
     bool isWhole(const TexelRect& r) const { return !r.empty() && r.area() == (long long)width_ * height_; }
+    bool opaqueThroughout() const { return !opaqueRects_.empty() && isWhole(opaqueRects_.front()); }
+    // Finds the opaque, visible and clear rectangles of the decoded pixels.
+    void measureCover() const;
 
     std::string file_;
     int width_ = 0;
@@ -98,8 +108,12 @@ private:
     mutable std::vector<std::uint8_t> png_; // the file, until decoded
     std::vector<std::uint8_t> file_bytes_;  // the file again, for decoding after releasePixels
     mutable bool released_ = false;         // pixels let go after decoding: the rectangles hold
-    mutable TexelRect opaqueRect_;          // all of the picture when it is opaque throughout
+    // Where the picture is opaque, the first all of it when it is opaque throughout.
+    mutable std::vector<TexelRect> opaqueRects_;
     mutable TexelRect visibleRect_;
+    mutable std::vector<TexelRect> clearRects_;
+    mutable bool uniform_ = false; // every pixel uniformColour_
+    mutable Color4 uniformColour_;
     DecodeBudget* budget_ = nullptr;
     mutable bool refused_ = false;
     mutable void* handle_ = nullptr;

@@ -8,6 +8,9 @@
 namespace engine {
 namespace {
 
+// A partly hidden quad is cut into at most this many rectangles that still show.
+constexpr std::size_t kMaxTrimParts = 16;
+
 bool sameColour(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -50,6 +53,13 @@ double triangleArea(const SDL_Vertex* v, std::uint32_t count) {
 
 MappedCorner corner(const SDL_Vertex& c) {
     return {c.position.x, c.position.y, c.tex_coord.x, c.tex_coord.y};
+}
+
+// Whether an even rectangle's picture coordinates change along both of its sides, so the part
+// showing given ones can be found (a single texel stretched out cannot).
+bool showsEvenly(const SDL_Vertex* v) {
+    constexpr float kAll = 1e9f;
+    return !pixelsShowing(corner(v[0]), corner(v[1]), corner(v[5]), {-kAll, -kAll, kAll, kAll}).empty();
 }
 
 PixelRect toPixelRect(const SDL_Rect& r) {
@@ -103,6 +113,8 @@ void planFrame(const DrawList& list, Size designSize, int ow, int oh, const Text
     out.trims.clear();
     out.clips.clear();
     out.pieces.clear();
+    out.uvRects.clear();
+    out.covers.clear();
     addToPlan(list, designSize, ow, oh, lookup, out);
 }
 
@@ -128,27 +140,61 @@ bool fadedOut(const DrawCommand& cmd) {
 // What is known of a command's picture before its quads are looked at.
 struct PictureFacts {
     PlannedTexture texture;
-    bool opaque = true; // flat colour, or a picture opaque throughout
-    PixelRect opaqueUv; // otherwise, where it surely is
-    PixelRect shownUv;  // where it draws anything, when not everywhere
+    bool opaque = true;  // flat colour, or a picture opaque throughout
+    RectSpan opaqueUv;   // otherwise, where it surely is
+    RectSpan shownUv;    // where it draws anything, when not everywhere
+    int blackAlpha = -1; // a picture of one colour, black, at this opacity
 };
 
-PictureFacts pictureFacts(const DrawCommand& cmd, const PlannedTexture& texture) {
+PictureFacts pictureFacts(const DrawCommand& cmd, const PlannedTexture& texture,
+                          std::vector<PixelRect>& uvRects) {
     PictureFacts facts;
     facts.texture = texture;
     facts.opaque = !cmd.texture || texture.opaque;
     if (facts.opaque) {
         return facts;
     }
-    const TexelRect& opaque = cmd.texture->opaqueRect();
     const int w = int(cmd.texture->size().width), h = int(cmd.texture->size().height);
+    Color4 colour;
+    if (cmd.texture->isUniform(colour) && colour.r == 0 && colour.g == 0 && colour.b == 0) {
+        facts.blackAlpha = colour.a;
+    }
     if (cmd.blend != BlendMode::Additive) {
-        facts.opaqueUv = surelyOpaqueUv(opaque, w, h);
+        facts.opaqueUv.first = std::uint32_t(uvRects.size());
+        for (const TexelRect& opaque : cmd.texture->opaqueRects()) {
+            const PixelRect uv = surelyOpaqueUv(opaque, w, h);
+            if (!uv.empty()) {
+                uvRects.push_back(uv);
+            }
+        }
+        facts.opaqueUv.count = std::uint32_t(uvRects.size()) - facts.opaqueUv.first;
     }
     // Blending weighs a picture's clear pixels by their alpha, 0, and adds nothing of them;
     // premultiplied pictures may keep a colour there, so theirs are not left out.
     if (cmd.blend == BlendMode::Alpha || cmd.blend == BlendMode::Additive) {
-        facts.shownUv = surelyClearOutside(cmd.texture->visibleRect(), w, h);
+        PixelRect outside = surelyClearOutside(cmd.texture->visibleRect(), w, h);
+        const std::vector<TexelRect>& holes = cmd.texture->clearRects();
+        if (outside.empty() && !holes.empty()) {
+            outside = {0, 0, 1, 1};
+        }
+        if (!outside.empty()) {
+            facts.shownUv.first = std::uint32_t(uvRects.size());
+            uvRects.push_back(outside);
+            std::vector<PixelRect> cut;
+            for (const TexelRect& hole : holes) {
+                const PixelRect inside = surelyClearInside(hole, w, h);
+                if (inside.empty()) {
+                    continue;
+                }
+                cut.clear();
+                for (std::size_t i = facts.shownUv.first; i < uvRects.size(); ++i) {
+                    subtract(uvRects[i], inside, cut);
+                }
+                uvRects.resize(facts.shownUv.first);
+                uvRects.insert(uvRects.end(), cut.begin(), cut.end());
+            }
+            facts.shownUv.count = std::uint32_t(uvRects.size()) - facts.shownUv.first;
+        }
     }
     return facts;
 }
@@ -178,6 +224,14 @@ PlannedPiece pieceAt(const FramePlan& out, std::uint32_t at, std::uint32_t step,
         piece.opaqueUv = facts.opaqueUv;
     }
     piece.area = triangleArea(v, step);
+    const SDL_Color& c = v[0].color;
+    if (piece.rect && blend == BlendMode::Alpha && !piece.opaque) {
+        if (!piece.texture && c.r == 0 && c.g == 0 && c.b == 0) {
+            piece.veil = c.a;
+        } else if (piece.texture && facts.blackAlpha >= 0) {
+            piece.veil = std::uint8_t((facts.blackAlpha * c.a + 127) / 255);
+        }
+    }
     return piece;
 }
 
@@ -225,40 +279,115 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
         const auto count = std::uint32_t(cmd.vertices.size());
         // Each quad a piece of its own, so each can be culled on its own.
         const std::uint32_t step = count % 6 == 0 ? 6 : count;
-        const PictureFacts facts = texture.texture ? pictureFacts(cmd, texture) : PictureFacts{};
+        const PictureFacts facts = texture.texture ? pictureFacts(cmd, texture, out.uvRects) : PictureFacts{};
         for (std::uint32_t at = first; at < first + count; at += step) {
             out.pieces.push_back(pieceAt(out, at, step, clip, cmd.blend, facts));
         }
     }
 }
 
+namespace {
+
+bool wholePixels(const PixelRect& r) {
+    return r.x0 == std::floor(r.x0) && r.y0 == std::floor(r.y0) && r.x1 == std::floor(r.x1) &&
+           r.y1 == std::floor(r.y1);
+}
+
+bool holds(const PixelRect& outer, const PixelRect& inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+// A veil (black blended at opacity a) straight over an opaque quad below that it wholly covers:
+// the quad is drawn darker by a, as the veil would leave it, and the veil keeps only the parts
+// outside it. The quad must fill whole pixels, so that the two meet without a seam. False when
+// they do not fit.
+bool liftVeil(FramePlan& plan, PlannedPiece& veil, const std::vector<PixelRect>& veilParts,
+              PlannedPiece& below) {
+    if (veil.veil == 0 || !veil.rect || !below.opaque || !below.rect || below.blend == BlendMode::Additive ||
+        !wholePixels(below.drawn) || !holds(veil.drawn, below.drawn)) {
+        return false;
+    }
+    // The quad darker: its colour times (1 - a), rounded, as blending black over it gives.
+    const std::uint32_t keep = 255u - veil.veil;
+    const bool wasTrimmed = below.trimmed;
+    const std::uint32_t from = below.first, count = below.count;
+    below.first = std::uint32_t(plan.trims.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        SDL_Vertex vertex = wasTrimmed ? plan.trims[from + i] : plan.vertices[from + i];
+        vertex.color.r = std::uint8_t((vertex.color.r * keep + 127) / 255);
+        vertex.color.g = std::uint8_t((vertex.color.g * keep + 127) / 255);
+        vertex.color.b = std::uint8_t((vertex.color.b * keep + 127) / 255);
+        plan.trims.push_back(vertex);
+    }
+    below.trimmed = true;
+    // The veil around it.
+    std::vector<PixelRect> left;
+    for (const PixelRect& part : veilParts) {
+        subtract(part, below.drawn, left);
+    }
+    if (left.empty()) {
+        veil.hidden = true;
+        return true;
+    }
+    const SDL_Vertex* v = plan.vertices.data() + veil.source;
+    veil.first = std::uint32_t(plan.trims.size());
+    veil.count = std::uint32_t(left.size() * 6);
+    veil.trimmed = true;
+    veil.area = 0;
+    for (const PixelRect& part : left) {
+        addPart(v, part, plan.trims);
+        veil.area += part.area();
+    }
+    return true;
+}
+
+} // namespace
+
 void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion, FrameStats& stats) {
     occlusion.clear();
+    plan.covers.clear();
     const PixelRect screen{0, 0, float(ow), float(oh)};
-    std::vector<PixelRect> parts;
+    std::vector<PixelRect> parts, aboveParts;
+    PlannedPiece* above = nullptr; // the next piece drawn, and the parts of it that show
     for (auto it = plan.pieces.rbegin(); it != plan.pieces.rend(); ++it) {
         PlannedPiece& piece = *it;
         const SDL_Vertex* v = plan.vertices.data() + piece.first;
         const PixelRect whole = pixelBounds(v, piece.count);
-        // Only the part that shows picture coordinates inside shownUv draws anything.
-        PixelRect shown = whole;
-        if (piece.rect && !piece.shownUv.empty()) {
-            const PixelRect inside = pixelsShowing(corner(v[0]), corner(v[1]), corner(v[5]), piece.shownUv);
-            shown = inside.empty() ? whole : intersection(whole, inside);
-        }
-        PixelRect area = intersection(shown, screen);
+        PixelRect within = screen; // the pixels it may touch: the output, within its clip
         if (piece.clip >= 0) {
-            area = intersection(area, toPixelRect(plan.clips[std::size_t(piece.clip)]));
+            within = intersection(within, toPixelRect(plan.clips[std::size_t(piece.clip)]));
         }
-        if (area.empty() || piece.faded || occlusion.hides(area)) {
+        within = intersection(within, whole);
+        // Only the parts that show picture coordinates inside shownUv draw anything.
+        parts.clear();
+        if (piece.rect && piece.shownUv.count > 0 && showsEvenly(v)) {
+            for (std::uint32_t i = 0; i < piece.shownUv.count; ++i) {
+                const PixelRect& uv = plan.uvRects[piece.shownUv.first + i];
+                const PixelRect part =
+                    intersection(within, pixelsShowing(corner(v[0]), corner(v[1]), corner(v[5]), uv));
+                if (!part.empty()) {
+                    parts.push_back(part);
+                }
+            }
+        } else if (!within.empty()) {
+            parts.push_back(within);
+        }
+        const bool allHidden = std::all_of(parts.begin(), parts.end(),
+                                           [&](const PixelRect& part) { return occlusion.hides(part); });
+        if (parts.empty() || piece.faded || allHidden) {
             piece.hidden = true;
             ++stats.culled;
             continue;
         }
-        if (trim && piece.rect && (occlusion.rectCount() > 0 || shown.area() < whole.area())) {
-            if (!occlusion.visibleParts(shown, parts, 4)) {
-                parts.assign(1, shown); // too many pieces: the part that shows, whole
-            }
+        PixelRect area = parts[0];
+        for (const PixelRect& part : parts) {
+            area = {std::min(area.x0, part.x0), std::min(area.y0, part.y0), std::max(area.x1, part.x1),
+                    std::max(area.y1, part.y1)};
+        }
+        // What lies off the output or outside the clip is never filled.
+        piece.area = std::min(piece.area, double(within.area()));
+        if (trim && piece.rect) {
+            occlusion.cut(parts, kMaxTrimParts);
             if (!(parts.size() == 1 && parts[0].area() == whole.area())) {
                 piece.first = std::uint32_t(plan.trims.size());
                 piece.count = std::uint32_t(parts.size() * 6);
@@ -272,19 +401,31 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
             }
         }
         piece.drawn = area;
-        piece.covers = {};
+        piece.covers = {std::uint32_t(plan.covers.size()), 0};
         if (piece.opaque && piece.rect) {
-            piece.covers = area;
-        } else if (piece.rect && !piece.opaqueUv.empty()) {
+            plan.covers.push_back(area);
+        } else if (piece.rect) {
             // A picture with transparent edges hides what lies below its opaque middle.
-            const PixelRect inner = pixelsShowing(corner(v[0]), corner(v[1]), corner(v[5]), piece.opaqueUv);
-            if (!inner.empty()) {
-                piece.covers = intersection(area, inner);
+            for (std::uint32_t i = 0; i < piece.opaqueUv.count; ++i) {
+                const PixelRect& uv = plan.uvRects[piece.opaqueUv.first + i];
+                const PixelRect inner =
+                    intersection(area, pixelsShowing(corner(v[0]), corner(v[1]), corner(v[5]), uv));
+                if (!inner.empty()) {
+                    plan.covers.push_back(inner);
+                }
             }
         }
-        if (!piece.covers.empty()) {
-            occlusion.addOpaque(piece.covers);
+        piece.covers.count = std::uint32_t(plan.covers.size()) - piece.covers.first;
+        for (std::uint32_t i = 0; i < piece.covers.count; ++i) {
+            occlusion.addOpaque(plan.covers[piece.covers.first + i]);
         }
+        if (trim && above && liftVeil(plan, *above, aboveParts, piece)) {
+            if (above->hidden) {
+                ++stats.culled;
+            }
+        }
+        above = &piece;
+        aboveParts = parts;
     }
 }
 
@@ -302,9 +443,11 @@ void cullInside(const FramePlan& plan, const PixelRect& region, Occlusion& occlu
             skip[i] = 1;
             continue;
         }
-        const PixelRect covers = intersection(piece.covers, region);
-        if (!covers.empty()) {
-            occlusion.addOpaque(covers);
+        for (std::uint32_t c = 0; c < piece.covers.count; ++c) {
+            const PixelRect covers = intersection(plan.covers[piece.covers.first + c], region);
+            if (!covers.empty()) {
+                occlusion.addOpaque(covers);
+            }
         }
     }
 }

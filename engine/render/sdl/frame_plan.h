@@ -13,6 +13,12 @@
 
 namespace engine {
 
+// A run of rectangles in one of FramePlan's lists.
+struct RectSpan {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
 struct PlannedPiece {
     SDL_Texture* texture = nullptr; // null: flat colour
     BlendMode blend = BlendMode::Alpha;
@@ -22,15 +28,18 @@ struct PlannedPiece {
     std::uint32_t source = 0; // into vertices, where the whole quad stays (`count` of them untrimmed)
     std::uint32_t sourceCount = 0;
     bool opaque = false; // every pixel it draws is opaque: it hides what is below
-    PixelRect opaqueUv;  // otherwise, picture coordinates (u, v) it surely draws opaque
-    PixelRect shownUv;   // picture coordinates outside which it draws nothing, when not all
+    RectSpan opaqueUv;   // otherwise, in uvRects: picture coordinates (u, v) it surely draws opaque
+    RectSpan shownUv;    // in uvRects, none overlapping: outside them it draws nothing (none: all)
     bool rect = false;   // an axis-aligned quad with an even picture mapping
     bool faded = false;  // blended in at no opacity, so it changes no pixel
+    // A rectangle of black blended in at this opacity (0: it is not one): it only darkens what
+    // lies below, which can be drawn darker instead.
+    std::uint8_t veil = 0;
     bool hidden = false;
-    bool trimmed = false;
-    double area = 0;  // pixels it fills (before culling)
-    PixelRect drawn;  // once culled: the output pixels it may change, within its clip
-    PixelRect covers; // once culled: pixels it surely paints opaque, hiding what lies below
+    bool trimmed = false; // its vertices are in trims: cut to what shows, or darkened by a veil
+    double area = 0;      // pixels it fills
+    PixelRect drawn;      // once culled: the output pixels it may change, within its clip
+    RectSpan covers;      // once culled, in covers: pixels it surely paints opaque, hiding what lies below
 };
 
 struct FramePlan {
@@ -38,6 +47,8 @@ struct FramePlan {
     std::vector<SDL_Vertex> trims; // the still-showing parts of trimmed quads
     std::vector<SDL_Rect> clips;
     std::vector<PlannedPiece> pieces;
+    std::vector<PixelRect> uvRects; // pictures' opaque and shown parts, shared by a command's quads
+    std::vector<PixelRect> covers;
 };
 
 // The SDL texture for a picture and whether the picture is opaque throughout.
@@ -60,7 +71,8 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
                FramePlan& out);
 
 // Walks the plan from its last piece to its first: pieces hidden by later opaque quads or lying
-// off the output are marked hidden; with trim, partly hidden quads are cut to what still shows.
+// off the output are marked hidden; with trim, partly hidden quads are cut to what still shows,
+// and an opaque quad right below a veil is drawn darker in its place, the veil cut around it.
 // (SDL's software rasteriser maps a cut triangle's texels with different rounding, up to a texel
 // off, so it only gets whole quads skipped, which is exact.)
 void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion, FrameStats& stats);

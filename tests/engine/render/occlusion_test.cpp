@@ -335,13 +335,21 @@ TEST(Occlusion, HidesOnlyWholePixelsItIsSureOf) {
     EXPECT_FALSE(o.hides({11, 11, 50, 40.5f}));
     o.addOpaque({50, 0, 100, 100});
     EXPECT_TRUE(o.hides({20, 20, 80, 30})); // across both
-    std::vector<PixelRect> parts;
-    ASSERT_TRUE(o.visibleParts({0, 0, 100, 100}, parts, 8));
-    float shown = 0;
-    for (const PixelRect& p : parts) {
-        shown += p.area();
-    }
-    EXPECT_FLOAT_EQ(shown, 100 * 100 - 39 * 29 - 50 * 100);
+    const auto shown = [](const std::vector<PixelRect>& parts) {
+        float sum = 0;
+        for (const PixelRect& p : parts) {
+            sum += p.area();
+        }
+        return sum;
+    };
+    std::vector<PixelRect> parts{{0, 0, 100, 100}};
+    o.cut(parts, 8);
+    EXPECT_FLOAT_EQ(shown(parts), 100 * 100 - 39 * 29 - 50 * 100);
+    // Too few parts allowed for the smaller hole: only the larger one is cut out.
+    parts.assign(1, {0, 0, 100, 100});
+    o.cut(parts, 1);
+    EXPECT_EQ(parts.size(), 1u);
+    EXPECT_FLOAT_EQ(shown(parts), 100 * 100 - 50 * 100);
 }
 
 } // namespace

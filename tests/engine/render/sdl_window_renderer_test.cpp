@@ -153,17 +153,66 @@ TEST_F(SdlWindowRenderer, TrimmedQuadsDrawWhatDrawingEverythingDraws) {
     below.addQuad(bg.get(), Affine{}, {0, 0, 512, 384}, upright, white);
     below.addQuad(framed.get(), Affine{}, {60.5f, 50.25f, 330, 250}, flipped, white);
 
+    // A frame around a clear window, stretched: what lies below its four sides is cut away, and
+    // the frame itself is drawn around its window.
+    const Ref<Texture> windowed = [&] {
+        Image img = patterned(64, 48, "windowed")->image();
+        for (int y = 12; y < 36; ++y) {
+            for (int x = 16; x < 48; ++x) {
+                img.rgba[(std::size_t(y) * 64 + std::size_t(x)) * 4 + 3] = 0;
+            }
+        }
+        return Ref<Texture>(new Texture("windowed", std::move(img)));
+    }();
+    DrawList holes;
+    holes.addQuad(bg.get(), Affine{}, {0, 0, 512, 384}, upright, white);
+    holes.addQuad(small.get(), Affine{}, {150, 100, 200, 150}, flipped, white); // seen through
+    holes.addQuad(windowed.get(), Affine{}, {20.5f, 30.25f, 480, 330}, upright, white);
+
+    // Veils, black at part opacity, one a picture of one colour wider than the window, one flat:
+    // what lies wholly below them is drawn darker instead, and they only where nothing is.
+    const Ref<Texture> veil = new Texture("veil", [] {
+        Image img{650, 384, PixelBuffer(std::size_t(650) * 384 * 4, 0)};
+        for (std::size_t i = 3; i < img.rgba.size(); i += 4) {
+            img.rgba[i] = 48;
+        }
+        return img;
+    }());
+    const Vec2 none[4] = {};
+    const Vec2 wholeWindow[4] = {{0, 0}, {512, 0}, {512, 384}, {0, 384}};
+    const Vec2 leftHalf[4] = {{0, 0}, {256, 0}, {256, 384}, {0, 384}};
+    DrawList veiled;
+    veiled.addQuad(bg.get(), Affine{}, {0, 0, 512, 384}, upright, {255, 200, 120, 255});
+    veiled.addQuad(veil.get(), Affine{}, {-69, 0, 650, 384}, upright, white);
+    veiled.addQuad(small.get(), Affine{}, {200.5f, 100.25f, 150, 150}, flipped, white);
+    veiled.addQuad(nullptr, leftHalf, none, {30, 60, 90, 255}); // a flat card, and a flat veil on it
+    veiled.addQuad(nullptr, wholeWindow, none, {0, 0, 0, 100});
+    veiled.addQuad(small.get(), Affine{}, {300, 50, 100, 100}, upright, {255, 255, 255, 140});
+    veiled.addQuad(nullptr, wholeWindow, none, {0, 0, 0, 70}); // over a translucent quad: drawn
+
+    struct Frame {
+        const char* name;
+        const DrawList* list;
+        std::size_t FrameStats::*grows; // what culling it must do
+    };
+    const Frame frames[] = {{"cut", &list, &FrameStats::trimmed},
+                            {"below clear edges", &below, &FrameStats::trimmed},
+                            {"a frame with a window", &holes, &FrameStats::trimmed},
+                            {"veils", &veiled, &FrameStats::culled}};
     auto renderer = SdlRenderer::forWindow(window);
     ASSERT_TRUE(renderer);
     renderer->setPartialRedraw(false); // each frame drawn whole, or the second would redraw nothing
-    for (const DrawList* frame : {&list, &below}) {
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.name);
         renderer->setCulling(false);
-        renderer->drawFrame(*frame, {512, 384});
+        renderer->drawFrame(*frame.list, {512, 384});
         const Image all = renderer->readPixels();
+        const double fillAll = renderer->lastFrameStats().screens;
         renderer->setCulling(true);
-        renderer->drawFrame(*frame, {512, 384});
+        renderer->drawFrame(*frame.list, {512, 384});
         const Image culled = renderer->readPixels();
-        EXPECT_GT(renderer->lastFrameStats().trimmed, 0u);
+        EXPECT_GT(renderer->lastFrameStats().*frame.grows, 0u);
+        EXPECT_LT(renderer->lastFrameStats().screens, fillAll);
         ASSERT_EQ(all.rgba.size(), culled.rgba.size());
         int worst = 0;
         for (std::size_t i = 0; i < all.rgba.size(); ++i) {
