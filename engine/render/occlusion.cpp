@@ -106,22 +106,6 @@ PixelRect surelyOpaqueUv(const TexelRect& opaque, int w, int h) {
             float(opaque.y1 - 1) / float(h)};
 }
 
-PixelRect surelyClearInside(const TexelRect& clear, int w, int h) {
-    return surelyOpaqueUv(clear, w, h);
-}
-
-PixelRect surelyClearOutside(const TexelRect& visible, int w, int h) {
-    if (w <= 0 || h <= 0) {
-        return {};
-    }
-    const int x0 = std::max(visible.x0 - 1, 0), y0 = std::max(visible.y0 - 1, 0);
-    const int x1 = std::min(visible.x1 + 1, w), y1 = std::min(visible.y1 + 1, h);
-    if (visible.empty() || (x0 == 0 && y0 == 0 && x1 == w && y1 == h)) {
-        return {};
-    }
-    return {float(x0) / float(w), float(y0) / float(h), float(x1) / float(w), float(y1) / float(h)};
-}
-
 void Occlusion::addOpaque(const PixelRect& drawn) {
     // A pixel is painted when its centre lies inside; these are the pixels inside for sure.
     const PixelRect whole{std::ceil(drawn.x0), std::ceil(drawn.y0), std::floor(drawn.x1),

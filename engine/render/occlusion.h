@@ -36,15 +36,6 @@ PixelRect pixelsShowing(const MappedCorner& a, const MappedCorner& b, const Mapp
 // software rasteriser rounds its own way. Empty when nothing is left.
 PixelRect surelyOpaqueUv(const TexelRect& opaque, int w, int h);
 
-// A w x h picture's clear pixels `clear` as picture coordinates where it surely draws nothing:
-// shrunk by a texel each side, as its opaque ones are. Empty when nothing is left.
-PixelRect surelyClearInside(const TexelRect& clear, int w, int h);
-
-// A w x h picture's visible pixels `visible` (clear outside) as picture coordinates outside which
-// it surely draws nothing: grown by a texel each side for filtering. Empty when that is the whole
-// picture.
-PixelRect surelyClearOutside(const TexelRect& visible, int w, int h);
-
 class Occlusion {
 public:
     // Forgets everything (a new frame or target).

@@ -14,32 +14,23 @@ struct Run {
     int length() const { return x1 - x0; }
 };
 
-// Alpha 255 for opaque pixels, 0 for clear ones.
-template <std::uint8_t kAlpha> bool isAll(const std::uint8_t* px, int from, int to) {
-    if constexpr (kAlpha == 255) {
-        std::uint8_t all = 255;
-        for (int x = from; x < to; ++x) {
-            all &= px[std::size_t(x) * 4 + 3];
-        }
-        return all == 255;
-    } else {
-        std::uint8_t any = 0;
-        for (int x = from; x < to; ++x) {
-            any |= px[std::size_t(x) * 4 + 3];
-        }
-        return any == 0;
+bool allOpaque(const std::uint8_t* px, int from, int to) {
+    std::uint8_t all = 255;
+    for (int x = from; x < to; ++x) {
+        all &= px[std::size_t(x) * 4 + 3];
     }
+    return all == 255;
 }
 
-// The longest run of pixels of alpha kAlpha in row[from, to).
-template <std::uint8_t kAlpha> Run longestRun(const std::uint8_t* row, int from, int to) {
-    if (isAll<kAlpha>(row, from, to)) {
+// The longest run of fully opaque pixels in row[from, to).
+Run longestRun(const std::uint8_t* row, int from, int to) {
+    if (allOpaque(row, from, to)) {
         return {from, to}; // most rows of most pictures: no branch a pixel
     }
     Run best;
     int start = from;
     for (int x = from; x < to; ++x) {
-        if (row[std::size_t(x) * 4 + 3] != kAlpha) {
+        if (row[std::size_t(x) * 4 + 3] != 255) {
             if (x - start > best.length()) {
                 best = {start, x};
             }
@@ -52,10 +43,9 @@ template <std::uint8_t kAlpha> Run longestRun(const std::uint8_t* row, int from,
     return best;
 }
 
-// A large rectangle of pixels of alpha kAlpha inside `within` and outside every rectangle in
-// taken: the longest run of each row, outside what is taken, then the best rectangle those runs
-// hold (one pass over the alpha bytes and one over the rows).
-template <std::uint8_t kAlpha>
+// A large rectangle of fully opaque pixels inside `within` and outside every rectangle in taken:
+// the longest run of each row, outside what is taken, then the best rectangle those runs hold
+// (one pass over the alpha bytes and one over the rows).
 TexelRect largestRect(const Image& image, const TexelRect& within, const std::vector<TexelRect>& taken) {
     const int w = image.width;
     const int h = within.y1 - within.y0;
@@ -86,7 +76,7 @@ TexelRect largestRect(const Image& image, const TexelRect& within, const std::ve
         Run best;
         for (const Run& f : free) {
             if (f.length() > best.length()) {
-                const Run r = longestRun<kAlpha>(row, f.x0, f.x1);
+                const Run r = longestRun(row, f.x0, f.x1);
                 if (r.length() > best.length()) {
                     best = r;
                 }
@@ -124,50 +114,124 @@ bool hasPixels(const Image& image) {
            image.rgba.size() >= std::size_t(image.width) * std::size_t(image.height) * 4;
 }
 
-// Up to `most` rectangles of pixels of alpha kAlpha inside within, none overlapping, largest
-// first, each at least a sixteenth of within (a smaller one would not pay for the quads it cuts).
-template <std::uint8_t kAlpha>
-std::vector<TexelRect> largestRects(const Image& image, const TexelRect& within, std::size_t most) {
-    std::vector<TexelRect> found;
-    const long long least = std::max(within.area() / 16, 1LL);
-    while (found.size() < most) {
-        const TexelRect r = largestRect<kAlpha>(image, within, found);
-        if (r.area() < (found.empty() ? 1 : least)) {
-            break;
+// Whether any pixel in [x0, x1) x [y0, y1) is not clear.
+bool anyShows(const Image& image, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = image.rgba.data() + (std::size_t(y) * std::size_t(image.width)) * 4;
+        std::uint8_t any = 0;
+        for (int x = x0; x < x1; ++x) {
+            any |= row[std::size_t(x) * 4 + 3];
         }
-        found.push_back(r);
-        if (r.area() == within.area()) {
-            break;
+        if (any != 0) {
+            return true;
         }
     }
-    return found;
+    return false;
+}
+
+// Rows of kept tiles (cols x rows, each tile x tile texels) as rectangles: each row's runs, and a
+// run with the same span as one in the row above carrying that one down.
+std::vector<TexelRect> tileRects(const std::vector<char>& keep, int cols, int rows, int tile, int w, int h) {
+    std::vector<TexelRect> done, open; // open: in tile units, reaching the row above
+    std::vector<TexelRect> next;
+    for (int r = 0; r <= rows; ++r) {
+        next.clear();
+        for (int c = 0; r < rows && c < cols;) {
+            if (!keep[std::size_t(r * cols + c)]) {
+                ++c;
+                continue;
+            }
+            const int c0 = c;
+            while (c < cols && keep[std::size_t(r * cols + c)]) {
+                ++c;
+            }
+            next.push_back({c0, r, c, r + 1});
+        }
+        for (const TexelRect& o : open) {
+            const auto same = std::find_if(next.begin(), next.end(), [&](TexelRect& n) {
+                return n.x0 == o.x0 && n.x1 == o.x1 && n.y0 == r;
+            });
+            if (same != next.end()) {
+                same->y0 = o.y0; // carried down
+            } else {
+                done.push_back(
+                    {o.x0 * tile, o.y0 * tile, std::min(o.x1 * tile, w), std::min(o.y1 * tile, h)});
+            }
+        }
+        open.swap(next);
+    }
+    return done;
 }
 
 } // namespace
+
+std::vector<TexelRect> findShownRects(const Image& image, const TexelRect& visible, std::size_t most) {
+    if (!hasPixels(image) || visible.empty()) {
+        return {};
+    }
+    const int w = image.width, h = image.height;
+    // No tile reaches past the visible rectangle and the texel around it.
+    const TexelRect bound{std::max(visible.x0 - 1, 0), std::max(visible.y0 - 1, 0),
+                          std::min(visible.x1 + 1, w), std::min(visible.y1 + 1, h)};
+    // Tiles of at least kMinTile texels, at most 64 of them across the longer side; a tile is kept
+    // when it or the texel around it (linear filtering reaches that far) holds a pixel that shows.
+    constexpr int kMinTile = 16;
+    int tile = std::max(kMinTile, (std::max(w, h) + 63) / 64);
+    int cols = (w + tile - 1) / tile, rows = (h + tile - 1) / tile;
+    std::vector<char> keep(std::size_t(cols) * std::size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            keep[std::size_t(r * cols + c)] =
+                anyShows(image, std::max(c * tile - 1, 0), std::max(r * tile - 1, 0),
+                         std::min((c + 1) * tile + 1, w), std::min((r + 1) * tile + 1, h));
+        }
+    }
+    for (;;) {
+        std::vector<TexelRect> rects = tileRects(keep, cols, rows, tile, w, h);
+        if (rects.size() <= std::max<std::size_t>(most, 1)) {
+            for (TexelRect& r : rects) {
+                r = {std::max(r.x0, bound.x0), std::max(r.y0, bound.y0), std::min(r.x1, bound.x1),
+                     std::min(r.y1, bound.y1)};
+            }
+            std::erase_if(rects, [](const TexelRect& r) { return r.empty(); });
+            return rects;
+        }
+        // Too many: tiles twice the size, each kept when any of the four it joins was.
+        const int coarseCols = (cols + 1) / 2, coarseRows = (rows + 1) / 2;
+        std::vector<char> coarse(std::size_t(coarseCols) * std::size_t(coarseRows));
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                coarse[std::size_t((r / 2) * coarseCols + c / 2)] |= keep[std::size_t(r * cols + c)];
+            }
+        }
+        keep.swap(coarse);
+        cols = coarseCols, rows = coarseRows, tile *= 2;
+    }
+}
 
 TexelRect findOpaqueRect(const Image& image) {
     if (!hasPixels(image)) {
         return {};
     }
-    return largestRect<255>(image, {0, 0, image.width, image.height}, {});
+    return largestRect(image, {0, 0, image.width, image.height}, {});
 }
 
 std::vector<TexelRect> findOpaqueRects(const Image& image, std::size_t most) {
     if (!hasPixels(image)) {
         return {};
     }
-    return largestRects<255>(image, {0, 0, image.width, image.height}, most);
-}
-
-std::vector<TexelRect> findClearRects(const Image& image, const TexelRect& within, std::size_t most) {
-    if (!hasPixels(image) || within.empty() || within.x0 < 0 || within.y0 < 0 || within.x1 > image.width ||
-        within.y1 > image.height) {
-        return {};
-    }
-    std::vector<TexelRect> found = largestRects<0>(image, within, most);
-    // The largest is kept only when it is worth cutting around, as the others are.
-    if (!found.empty() && found.front().area() < std::max(within.area() / 16, 1LL)) {
-        found.clear();
+    const TexelRect whole{0, 0, image.width, image.height};
+    std::vector<TexelRect> found;
+    const long long least = std::max(whole.area() / 16, 1LL);
+    while (found.size() < most) {
+        const TexelRect r = largestRect(image, whole, found);
+        if (r.area() < (found.empty() ? 1 : least)) {
+            break;
+        }
+        found.push_back(r);
+        if (r.area() == whole.area()) {
+            break;
+        }
     }
     return found;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Rectangles of a picture's pixels that are all fully opaque, or all clear, found once when the
-// picture is decoded. Drawn at full opacity, the opaque ones hide whatever lies below them even
-// when the picture's edges are transparent; the clear ones draw nothing and need no quad.
+// Rectangles of a picture found once when it is decoded: some all fully opaque, which drawn at
+// full opacity hide whatever lies below them even when the picture's edges are transparent, and
+// some holding all it shows, outside which it draws nothing and needs no quad.
 #include <cstddef>
 #include <vector>
 
@@ -26,9 +26,11 @@ TexelRect findOpaqueRect(const Image& image);
 // picture are left out.
 std::vector<TexelRect> findOpaqueRects(const Image& image, std::size_t most);
 
-// The same for clear pixels (alpha 0) inside within, usually the visible rectangle: the holes a
-// picture's quads need not cover. Empty when even the largest is under a sixteenth of within.
-std::vector<TexelRect> findClearRects(const Image& image, const TexelRect& within, std::size_t most);
+// Rectangles, none overlapping, outside which the picture draws nothing even when filtered: its
+// tiles that hold, or touch, a pixel that is not clear, rows of them joined. At most `most` of
+// them (coarser tiles when finer ones would take more), none reaching past `visible` (the
+// picture's findVisibleRect) by more than a texel; none when no pixel shows.
+std::vector<TexelRect> findShownRects(const Image& image, const TexelRect& visible, std::size_t most);
 
 // The smallest rectangle holding every pixel whose alpha is above 0: outside it the picture is
 // clear. Empty when no pixel shows.

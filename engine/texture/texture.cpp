@@ -21,14 +21,14 @@ namespace {
 
 // More would cut a quad into more pieces than the few pixels each saves.
 constexpr std::size_t kMaxOpaqueRects = 4;
-constexpr std::size_t kMaxClearRects = 2;
+constexpr std::size_t kMaxShownRects = 24;
 
 } // namespace
 
 void Texture::measureCover() const {
     opaqueRects_ = findOpaqueRects(image_, kMaxOpaqueRects);
     visibleRect_ = findVisibleRect(image_);
-    clearRects_ = findClearRects(image_, visibleRect_, kMaxClearRects);
+    shownRects_ = findShownRects(image_, visibleRect_, kMaxShownRects);
     const PixelBuffer& px = image_.rgba;
     uniform_ = px.size() >= 4;
     for (std::size_t i = 4; uniform_ && i + 3 < px.size(); i += 4) {
@@ -41,6 +41,7 @@ Texture::Texture(std::string file, std::vector<std::uint8_t> png, const PngInfo&
     : file_(std::move(file)), width_(info.width), height_(info.height), png_(std::move(png)) {
     file_bytes_ = png_;
     visibleRect_ = {0, 0, width_, height_}; // until decoded
+    shownRects_.assign(1, visibleRect_);
     if (!info.hasAlpha) {
         opaqueRects_.assign(1, visibleRect_);
     }
@@ -82,7 +83,7 @@ bool Texture::decode() const {
         image_ = {};
         opaqueRects_.clear();
         visibleRect_ = {};
-        clearRects_.clear();
+        shownRects_.clear();
         uniform_ = false;
     }
     return ok;
@@ -120,11 +121,11 @@ const TexelRect& Texture::visibleRect() const {
     return visibleRect_;
 }
 
-const std::vector<TexelRect>& Texture::clearRects() const {
+const std::vector<TexelRect>& Texture::shownRects() const {
     if (!released_) {
         decode();
     }
-    return clearRects_;
+    return shownRects_;
 }
 
 bool Texture::isUniform(Color4& out) const {

@@ -67,8 +67,9 @@ public:
     const std::vector<TexelRect>& opaqueRects() const;
     // The rectangle outside which every pixel is clear (see findVisibleRect), known once decoded.
     const TexelRect& visibleRect() const;
-    // Large clear rectangles inside that one (see findClearRects): a frame's window, a ring's middle.
-    const std::vector<TexelRect>& clearRects() const;
+    // Rectangles, none overlapping, outside which it draws nothing even filtered (see
+    // findShownRects), known once decoded: a frame's sides around its window, scattered spots.
+    const std::vector<TexelRect>& shownRects() const;
     // Whether every pixel is the same, known once decoded; out is then that colour.
     bool isUniform(Color4& out) const;
     // What the decoded pixels take, or will.
@@ -111,7 +112,7 @@ private:
     // Where the picture is opaque, the first all of it when it is opaque throughout.
     mutable std::vector<TexelRect> opaqueRects_;
     mutable TexelRect visibleRect_;
-    mutable std::vector<TexelRect> clearRects_;
+    mutable std::vector<TexelRect> shownRects_;
     mutable bool uniform_ = false; // every pixel uniformColour_
     mutable Color4 uniformColour_;
     DecodeBudget* budget_ = nullptr;

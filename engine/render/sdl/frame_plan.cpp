@@ -140,10 +140,11 @@ bool fadedOut(const DrawCommand& cmd) {
 // What is known of a command's picture before its quads are looked at.
 struct PictureFacts {
     PlannedTexture texture;
-    bool opaque = true;  // flat colour, or a picture opaque throughout
-    RectSpan opaqueUv;   // otherwise, where it surely is
-    RectSpan shownUv;    // where it draws anything, when not everywhere
-    int blackAlpha = -1; // a picture of one colour, black, at this opacity
+    bool opaque = true;        // flat colour, or a picture opaque throughout
+    RectSpan opaqueUv;         // otherwise, where it surely is
+    RectSpan shownUv;          // where it draws anything, when not everywhere
+    int blackAlpha = -1;       // a picture of one colour, black, at this opacity
+    bool showsNothing = false; // every pixel clear, blended: it changes nothing
 };
 
 PictureFacts pictureFacts(const DrawCommand& cmd, const PlannedTexture& texture,
@@ -172,26 +173,13 @@ PictureFacts pictureFacts(const DrawCommand& cmd, const PlannedTexture& texture,
     // Blending weighs a picture's clear pixels by their alpha, 0, and adds nothing of them;
     // premultiplied pictures may keep a colour there, so theirs are not left out.
     if (cmd.blend == BlendMode::Alpha || cmd.blend == BlendMode::Additive) {
-        PixelRect outside = surelyClearOutside(cmd.texture->visibleRect(), w, h);
-        const std::vector<TexelRect>& holes = cmd.texture->clearRects();
-        if (outside.empty() && !holes.empty()) {
-            outside = {0, 0, 1, 1};
-        }
-        if (!outside.empty()) {
+        const std::vector<TexelRect>& shown = cmd.texture->shownRects();
+        facts.showsNothing = shown.empty();
+        if (!(shown.size() == 1 && shown[0].area() == (long long)w * h)) {
             facts.shownUv.first = std::uint32_t(uvRects.size());
-            uvRects.push_back(outside);
-            std::vector<PixelRect> cut;
-            for (const TexelRect& hole : holes) {
-                const PixelRect inside = surelyClearInside(hole, w, h);
-                if (inside.empty()) {
-                    continue;
-                }
-                cut.clear();
-                for (std::size_t i = facts.shownUv.first; i < uvRects.size(); ++i) {
-                    subtract(uvRects[i], inside, cut);
-                }
-                uvRects.resize(facts.shownUv.first);
-                uvRects.insert(uvRects.end(), cut.begin(), cut.end());
+            for (const TexelRect& r : shown) {
+                uvRects.push_back({float(r.x0) / float(w), float(r.y0) / float(h), float(r.x1) / float(w),
+                                   float(r.y1) / float(h)});
             }
             facts.shownUv.count = std::uint32_t(uvRects.size()) - facts.shownUv.first;
         }
@@ -214,7 +202,8 @@ PlannedPiece pieceAt(const FramePlan& out, std::uint32_t at, std::uint32_t step,
         alphaFull = alphaFull && v[i].color.a == 255;
         alphaNone = alphaNone && v[i].color.a == 0;
     }
-    piece.faded = alphaNone && (blend == BlendMode::Alpha || blend == BlendMode::Additive);
+    piece.faded =
+        (alphaNone || facts.showsNothing) && (blend == BlendMode::Alpha || blend == BlendMode::Additive);
     piece.opaque = blend == BlendMode::None || (blend != BlendMode::Additive && facts.opaque && alphaFull);
     piece.rect = step == 6 && isEvenRect(v);
     if (piece.rect) {
@@ -387,7 +376,7 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
         // What lies off the output or outside the clip is never filled.
         piece.area = std::min(piece.area, double(within.area()));
         if (trim && piece.rect) {
-            occlusion.cut(parts, kMaxTrimParts);
+            occlusion.cut(parts, std::max(kMaxTrimParts, parts.size() * 2));
             if (!(parts.size() == 1 && parts[0].area() == whole.area())) {
                 piece.first = std::uint32_t(plan.trims.size());
                 piece.count = std::uint32_t(parts.size() * 6);

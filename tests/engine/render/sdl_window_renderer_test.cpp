@@ -153,21 +153,28 @@ TEST_F(SdlWindowRenderer, TrimmedQuadsDrawWhatDrawingEverythingDraws) {
     below.addQuad(bg.get(), Affine{}, {0, 0, 512, 384}, upright, white);
     below.addQuad(framed.get(), Affine{}, {60.5f, 50.25f, 330, 250}, flipped, white);
 
-    // A frame around a clear window, stretched: what lies below its four sides is cut away, and
-    // the frame itself is drawn around its window.
-    const Ref<Texture> windowed = [&] {
-        Image img = patterned(64, 48, "windowed")->image();
-        for (int y = 12; y < 36; ++y) {
-            for (int x = 16; x < 48; ++x) {
-                img.rgba[(std::size_t(y) * 64 + std::size_t(x)) * 4 + 3] = 0;
+    // A frame around a clear window, stretched, is drawn around its window, and what lies below
+    // its four sides is cut away.
+    // Spots scattered over a clear picture are drawn alone, the clear between them left out.
+    auto cutOut = [&](const char* name, int w, int h, std::uint8_t alpha, auto clear) {
+        Image img = patterned(w, h, name)->image();
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                img.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] =
+                    clear(x, y) ? 0 : alpha;
             }
         }
-        return Ref<Texture>(new Texture("windowed", std::move(img)));
-    }();
+        return Ref<Texture>(new Texture(name, std::move(img)));
+    };
+    const Ref<Texture> windowed = cutOut(
+        "windowed", 256, 192, 255, [](int x, int y) { return x >= 30 && x < 226 && y >= 34 && y < 160; });
+    const Ref<Texture> spots = cutOut("spots", 300, 200, 200,
+                                      [](int x, int y) { return (x / 40 + y / 40) % 3 != 0 || x % 40 > 25; });
     DrawList holes;
     holes.addQuad(bg.get(), Affine{}, {0, 0, 512, 384}, upright, white);
     holes.addQuad(small.get(), Affine{}, {150, 100, 200, 150}, flipped, white); // seen through
     holes.addQuad(windowed.get(), Affine{}, {20.5f, 30.25f, 480, 330}, upright, white);
+    holes.addQuad(spots.get(), Affine{}, {100.5f, 60, 333, 222}, flipped, white);
 
     // Veils, black at part opacity, one a picture of one colour wider than the window, one flat:
     // what lies wholly below them is drawn darker instead, and they only where nothing is.
@@ -197,7 +204,7 @@ TEST_F(SdlWindowRenderer, TrimmedQuadsDrawWhatDrawingEverythingDraws) {
     };
     const Frame frames[] = {{"cut", &list, &FrameStats::trimmed},
                             {"below clear edges", &below, &FrameStats::trimmed},
-                            {"a frame with a window", &holes, &FrameStats::trimmed},
+                            {"a frame with a window, spots", &holes, &FrameStats::trimmed},
                             {"veils", &veiled, &FrameStats::culled}};
     auto renderer = SdlRenderer::forWindow(window);
     ASSERT_TRUE(renderer);

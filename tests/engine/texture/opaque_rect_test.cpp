@@ -1,5 +1,6 @@
 // The opaque rectangles found in a picture hold only fully opaque pixels and are good ones; the
-// clear ones only clear pixels.
+// shown ones hold all it shows.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -75,63 +76,132 @@ INSTANTIATE_TEST_SUITE_P(Pictures, OpaqueRect, ::testing::ValuesIn(kCases), [](c
     return name;
 });
 
-// Several rectangles: none overlapping, each all opaque (or all clear), and together most of it.
+// Several opaque rectangles: none overlapping, each all opaque, and together most of it.
 struct CoverCase {
     const char* name;
     std::vector<std::string> rows;
-    long long opaque; // pixels the opaque rectangles hold together
-    long long clear;  // and the clear ones
+    long long opaque; // pixels the rectangles hold together
 };
 
 const CoverCase kCovers[] = {
     {"a ring with a hole",
      {"##########", "##########", "##########", "###....###", "###....###", "###....###", "###....###",
       "##########", "##########", "##########"},
-     84,
-     16},
+     84},
     {"a frame with its window off to one side",
      {"################", "##........######", "##........######", "##........######", "################"},
-     56,
-     24},
-    {"a bar with soft ends", {".++########++.", ".++########++."}, 16, 0},
-    {"two blobs apart", {"###......###", "###......###", "###......###"}, 18, 18},
-    {"fully clear", {"....", "...."}, 0, 0},
+     56},
+    {"a bar with soft ends", {".++########++.", ".++########++."}, 16},
+    {"two blobs apart", {"###......###", "###......###", "###......###"}, 18},
+    {"fully clear", {"....", "...."}, 0},
 };
 
 bool overlap(const TexelRect& a, const TexelRect& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-class PictureCover : public ::testing::TestWithParam<CoverCase> {};
+class OpaqueRects : public ::testing::TestWithParam<CoverCase> {};
 
-TEST_P(PictureCover, RectanglesHoldOnlyTheirKindAndDoNotOverlap) {
+TEST_P(OpaqueRects, HoldOnlyOpaquePixelsAndDoNotOverlap) {
     const CoverCase& c = GetParam();
-    const Image img = picture(c.rows);
-    const Texture texture("picture", img);
-    auto check = [&](const std::vector<TexelRect>& rects, char kind, long long area) {
-        long long sum = 0;
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-            const TexelRect& r = rects[i];
-            sum += r.area();
-            for (std::size_t j = 0; j < i; ++j) {
-                EXPECT_FALSE(overlap(r, rects[j])) << kind << " rectangles " << j << " and " << i;
-            }
-            for (int y = r.y0; y < r.y1; ++y) {
-                for (int x = r.x0; x < r.x1; ++x) {
-                    EXPECT_EQ(c.rows[std::size_t(y)][std::size_t(x)], kind) << x << "," << y;
-                }
+    const Texture texture("picture", picture(c.rows));
+    const std::vector<TexelRect>& rects = texture.opaqueRects();
+    long long sum = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const TexelRect& r = rects[i];
+        sum += r.area();
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(overlap(r, rects[j])) << "rectangles " << j << " and " << i;
+        }
+        for (int y = r.y0; y < r.y1; ++y) {
+            for (int x = r.x0; x < r.x1; ++x) {
+                EXPECT_EQ(c.rows[std::size_t(y)][std::size_t(x)], '#') << x << "," << y;
             }
         }
-        EXPECT_EQ(sum, area) << kind;
-    };
-    check(texture.opaqueRects(), '#', c.opaque);
-    check(texture.clearRects(), '.', c.clear);
-    if (!texture.opaqueRects().empty()) {
-        EXPECT_EQ(texture.opaqueRects().front().area(), texture.opaqueRect().area()) << "the largest first";
+    }
+    EXPECT_EQ(sum, c.opaque);
+    if (!rects.empty()) {
+        EXPECT_EQ(rects.front().area(), texture.opaqueRect().area()) << "the largest first";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PictureCover, ::testing::ValuesIn(kCovers), [](const auto& c) {
+INSTANTIATE_TEST_SUITE_P(Pictures, OpaqueRects, ::testing::ValuesIn(kCovers), [](const auto& c) {
+    std::string name = c.param.name;
+    for (char& ch : name) {
+        ch = ch == ' ' ? '_' : ch;
+    }
+    return name;
+});
+
+// What a picture shows lies inside its shown rectangles, with the texel around each pixel that
+// is not clear (linear filtering reaches it), and a sparse picture leaves most of itself out.
+struct ShownCase {
+    const char* name;
+    int w, h;
+    std::vector<TexelRect> spots; // pixels at alpha 90; the rest clear
+    std::size_t most;
+    long long atMost; // texels the rectangles may hold together
+};
+
+std::vector<TexelRect> grid(int n, int step, int size) {
+    std::vector<TexelRect> spots;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            spots.push_back({x * step + 3, y * step + 5, x * step + 3 + size, y * step + 5 + size});
+        }
+    }
+    return spots;
+}
+
+const ShownCase kShown[] = {
+    {"one spot across four tiles", 256, 128, {{10, 10, 20, 20}}, 24, 12 * 12},
+    {"a spot inside one tile", 256, 128, {{98, 34, 110, 46}}, 24, 16 * 16},
+    {"a spot its filtering carries into the next tiles", 256, 128, {{100, 40, 112, 48}}, 24, 32 * 32},
+    {"spots scattered", 512, 256, {{5, 5, 30, 20}, {200, 100, 260, 140}, {480, 230, 512, 256}}, 24, 14000},
+    {"more spots than rectangles allowed", 512, 512, grid(8, 64, 6), 8, 512 * 512},
+    {"showing throughout", 64, 32, {{0, 0, 64, 32}}, 24, 64 * 32},
+    {"nothing shown", 64, 32, {}, 24, 0},
+};
+
+class ShownRects : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownRects, HoldAllThePictureShowsAndLittleElse) {
+    const ShownCase& c = GetParam();
+    Image img{c.w, c.h, PixelBuffer(std::size_t(c.w) * std::size_t(c.h) * 4, 0)};
+    for (const TexelRect& s : c.spots) {
+        for (int y = s.y0; y < s.y1; ++y) {
+            for (int x = s.x0; x < s.x1; ++x) {
+                img.rgba[(std::size_t(y) * std::size_t(c.w) + std::size_t(x)) * 4 + 3] = 90;
+            }
+        }
+    }
+    const std::vector<TexelRect> rects = findShownRects(img, findVisibleRect(img), c.most);
+    EXPECT_LE(rects.size(), c.most);
+    long long sum = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        sum += rects[i].area();
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(overlap(rects[i], rects[j])) << "rectangles " << j << " and " << i;
+        }
+    }
+    EXPECT_LE(sum, c.atMost);
+    auto inside = [&](int x, int y) {
+        return std::any_of(rects.begin(), rects.end(), [&](const TexelRect& r) {
+            return r.x0 <= x && x < r.x1 && r.y0 <= y && y < r.y1;
+        });
+    };
+    int missed = 0;
+    for (const TexelRect& s : c.spots) {
+        for (int y = std::max(s.y0 - 1, 0); y < std::min(s.y1 + 1, c.h); ++y) {
+            for (int x = std::max(s.x0 - 1, 0); x < std::min(s.x1 + 1, c.w); ++x) {
+                missed += !inside(x, y);
+            }
+        }
+    }
+    EXPECT_EQ(missed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ShownRects, ::testing::ValuesIn(kShown), [](const auto& c) {
     std::string name = c.param.name;
     for (char& ch : name) {
         ch = ch == ' ' ? '_' : ch;
@@ -145,7 +215,7 @@ TEST(OpaqueRectOf, APictureShorterThanItsSizeHasNone) {
     EXPECT_TRUE(findOpaqueRect(img).empty());
     EXPECT_TRUE(findOpaqueRect(Image{}).empty());
     EXPECT_TRUE(findOpaqueRects(img, 4).empty());
-    EXPECT_TRUE(findClearRects(img, {0, 0, 4, 2}, 4).empty());
+    EXPECT_TRUE(findShownRects(img, {0, 0, 4, 2}, 4).empty());
 }
 
 } // namespace
