@@ -56,25 +56,31 @@ struct SdlRenderer::PlanPass {
 };
 
 void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region,
-                           const std::vector<char>* skip) {
+                           const RegionCut* cut) {
     std::vector<SDL_Vertex>& verts = uploads_->vertices;
     verts.clear();
     PlanPass pass{plan, ow, oh, region};
     for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
         const PlannedPiece& piece = plan.pieces[i];
         SDL_Rect within{};
-        if (piece.hidden || (skip && (*skip)[i]) || !pass.clipOf(piece.clip, within)) {
+        if (piece.hidden || (cut && cut->pieces[i].skip) || !pass.clipOf(piece.clip, within)) {
             continue;
         }
         const std::vector<SDL_Vertex>& from = piece.trimmed ? plan.trims : plan.vertices;
         const SDL_Vertex* v = from.data() + piece.first;
+        std::uint32_t count = piece.count;
         double area = piece.area;
-        if ((copies_ && invisible(piece, v)) || (region && !fillInside(piece, v, *region, area))) {
+        if (cut && cut->pieces[i].parts.count > 0) {
+            // Cut to what shows inside the region.
+            v = cut->vertices.data() + cut->pieces[i].parts.first;
+            count = cut->pieces[i].parts.count;
+            area = cut->pieces[i].area;
+        } else if ((copies_ && invisible(piece, v)) || (region && !fillInside(piece, v, *region, area))) {
             continue;
         }
         stats_.drawn += 1;
         stats_.filledPixels += area;
-        if (copies_ && piece.rect && piece.count == 6 && planCopies(piece, v, within, ow, oh)) {
+        if (copies_ && piece.rect && count == 6 && planCopies(piece, v, within, ow, oh)) {
             // Drawn in order: what the batch holds so far goes first.
             flush(pass);
             pass.batch = nullptr;
@@ -88,7 +94,7 @@ void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect
             flush(pass);
         }
         pass.batch = &piece;
-        verts.insert(verts.end(), v, v + piece.count);
+        verts.insert(verts.end(), v, v + count);
     }
     flush(pass);
     stats_.screens = ow > 0 && oh > 0 ? stats_.filledPixels / (double(ow) * double(oh)) : 0;

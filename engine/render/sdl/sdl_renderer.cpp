@@ -186,9 +186,9 @@ void SdlRenderer::drawLayers(std::initializer_list<Layer> layers) {
             if (culling_) {
                 const PixelRect region{float(rect.x), float(rect.y), float(rect.x + rect.w),
                                        float(rect.y + rect.h)};
-                cullInside(plan, region, uploads_->occlusion, uploads_->skip);
+                cullInside(plan, region, !software_, uploads_->occlusion, uploads_->region);
             }
-            drawPlan(plan, ow, oh, &rect, culling_ ? &uploads_->skip : nullptr);
+            drawPlan(plan, ow, oh, &rect, culling_ ? &uploads_->region : nullptr);
         }
         stats_.redrawn = ow > 0 && oh > 0 ? damage.area() / (double(ow) * double(oh)) : 0;
     }

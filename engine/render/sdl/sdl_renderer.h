@@ -26,6 +26,7 @@ namespace engine {
 struct FramePlan;
 struct PlannedPiece;
 struct PlannedTexture;
+struct RegionCut;
 
 class SdlRenderer : public FrameRenderer {
 public:
@@ -87,7 +88,7 @@ private:
     // Drawing (sdl_draw_plan.cpp): the plan's visible pieces, runs of one picture, blend and clip
     // in one call each; with a region, only what falls inside it, less the pieces skip marks.
     void drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region = nullptr,
-                  const std::vector<char>* skip = nullptr);
+                  const RegionCut* cut = nullptr);
     void prepare(PlanPass& pass, const PlannedPiece& piece);
     void flush(PlanPass& pass);
     // SDL's own rasteriser (sdl_software.cpp): the gathered vertices in pieces it renders right.

@@ -31,7 +31,7 @@ struct SdlRenderer::Uploads {
     Damage damage;
     bool texturesGone = false; // one of ours died since: its SDL_Texture address may come back
     Occlusion occlusion;
-    std::vector<char> skip; // partial redraw: pieces hidden inside the rectangle being drawn
+    RegionCut region; // partial redraw: what the rectangle being drawn needs of the plan
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> pieces; // large pictures cut for the software rasteriser
     std::vector<int> order;         // 0, 1, 2, ...: see drawTriangles

@@ -66,6 +66,13 @@ const Sequence kSequences[] = {
          quad(s, p.card, {200, 150, 60, 50});
      },
      true},
+    {"a picture moving below an opaque one",
+     [](Frames& p, int f, DrawList& s, DrawList&) {
+         quad(s, p.bg, {0, 0, 320, 240});
+         quad(s, p.glass, {60.f + 6.1f * float(f), 70.5f, 80, 60});
+         quad(s, p.card, {100.25f, 80, 60, 50}); // hides part of what is redrawn around it
+     },
+     true},
     {"a translucent picture fading",
      [](Frames& p, int f, DrawList& s, DrawList&) {
          quad(s, p.bg, {0, 0, 320, 240});
