@@ -418,7 +418,8 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
     }
 }
 
-void cullInside(const FramePlan& plan, const PixelRect& region, bool trim, Occlusion& occlusion, RegionCut& out) {
+void cullInside(const FramePlan& plan, const PixelRect& region, bool trim, Occlusion& occlusion,
+                RegionCut& out) {
     occlusion.clear();
     out.pieces.assign(plan.pieces.size(), {});
     out.vertices.clear();
