@@ -145,6 +145,7 @@ struct PictureFacts {
     RectSpan shownUv;          // where it draws anything, when not everywhere
     int blackAlpha = -1;       // a picture of one colour, black, at this opacity
     bool showsNothing = false; // every pixel clear, blended: it changes nothing
+    int width = 0, height = 0; // the picture's, in texels
 };
 
 PictureFacts pictureFacts(const DrawCommand& cmd, const PlannedTexture& texture,
@@ -152,6 +153,10 @@ PictureFacts pictureFacts(const DrawCommand& cmd, const PlannedTexture& texture,
     PictureFacts facts;
     facts.texture = texture;
     facts.opaque = !cmd.texture || texture.opaque;
+    if (cmd.texture) {
+        facts.width = int(cmd.texture->size().width);
+        facts.height = int(cmd.texture->size().height);
+    }
     if (facts.opaque) {
         return facts;
     }
@@ -187,6 +192,41 @@ PictureFacts pictureFacts(const DrawCommand& cmd, const PlannedTexture& texture,
     return facts;
 }
 
+// Whether an even rectangle of a w x h picture shows it texel for pixel with texel centres on
+// pixel centres: its picture coordinates, in texels, change by one a pixel along one pixel axis
+// and not along the other, each way, and the first pixel's centre lands on a texel's centre.
+bool texelForPixel(const SDL_Vertex* v, int w, int h) {
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    const SDL_Vertex &a = v[0], &b = v[1], &d = v[5];
+    // Texel coordinates against pixels along a -> b and a -> d, one of them along x.
+    const double e1x = double(b.position.x) - a.position.x, e1y = double(b.position.y) - a.position.y;
+    const double e2x = double(d.position.x) - a.position.x, e2y = double(d.position.y) - a.position.y;
+    const double s1 = (double(b.tex_coord.x) - a.tex_coord.x) * w, t1 = (double(b.tex_coord.y) - a.tex_coord.y) * h;
+    const double s2 = (double(d.tex_coord.x) - a.tex_coord.x) * w, t2 = (double(d.tex_coord.y) - a.tex_coord.y) * h;
+    const double det = e1x * e2y - e1y * e2x;
+    if (std::abs(det) < 1e-9) {
+        return false;
+    }
+    // The mapping's matrix: (s, t) change by (m00 dx + m01 dy, m10 dx + m11 dy).
+    const double m00 = (s1 * e2y - s2 * e1y) / det, m01 = (s2 * e1x - s1 * e2x) / det;
+    const double m10 = (t1 * e2y - t2 * e1y) / det, m11 = (t2 * e1x - t1 * e2x) / det;
+    constexpr double kEps = 1e-4;
+    const auto is = [](double x, double want) { return std::abs(std::abs(x) - want) < kEps; };
+    const bool straight = is(m00, 1) && is(m01, 0) && is(m10, 0) && is(m11, 1);
+    const bool turned = is(m00, 0) && is(m01, 1) && is(m10, 1) && is(m11, 0);
+    if (!straight && !turned) {
+        return false;
+    }
+    // The texel under pixel (0, 0)'s centre, less a half: whole when centres meet.
+    const double dx = 0.5 - a.position.x, dy = 0.5 - a.position.y;
+    const double s = double(a.tex_coord.x) * w + m00 * dx + m01 * dy - 0.5;
+    const double t = double(a.tex_coord.y) * h + m10 * dx + m11 * dy - 0.5;
+    constexpr double kCentre = 1e-3;
+    return std::abs(s - std::round(s)) < kCentre && std::abs(t - std::round(t)) < kCentre;
+}
+
 // The piece of `step` vertices from `at` (already converted to pixels).
 PlannedPiece pieceAt(const FramePlan& out, std::uint32_t at, std::uint32_t step, int clip, BlendMode blend,
                      const PictureFacts& facts) {
@@ -213,6 +253,7 @@ PlannedPiece pieceAt(const FramePlan& out, std::uint32_t at, std::uint32_t step,
         piece.opaqueUv = facts.opaqueUv;
     }
     piece.area = triangleArea(v, step);
+    piece.unit = piece.rect && piece.texture && texelForPixel(v, facts.width, facts.height);
     const SDL_Color& c = v[0].color;
     if (piece.rect && blend == BlendMode::Alpha && !piece.opaque) {
         if (!piece.texture && c.r == 0 && c.g == 0 && c.b == 0) {

@@ -32,6 +32,9 @@ struct PlannedPiece {
     RectSpan shownUv;    // in uvRects, none overlapping: outside them it draws nothing (none: all)
     bool rect = false;   // an axis-aligned quad with an even picture mapping
     bool faded = false;  // blended in at no opacity, so it changes no pixel
+    // Shows its picture texel for pixel, texel centres on pixel centres (unscaled, or flipped or
+    // turned by quarter turns): the nearest texel is what linear filtering gives there.
+    bool unit = false;
     // A rectangle of black blended in at this opacity (0: it is not one): it only darkens what
     // lies below, which can be drawn darker instead.
     std::uint8_t veil = 0;

@@ -160,6 +160,7 @@ void SdlRenderer::drawLayers(std::initializer_list<Layer> layers) {
     if (culling_) {
         cullHidden(plan, ow, oh, !software_, uploads_->occlusion, stats_);
     }
+    chooseSampling(plan);
     Damage& damage = uploads_->damage;
     const SDL_Rect lastViewport{lastViewport_[0], lastViewport_[1], lastViewport_[2], lastViewport_[3]};
     // New pictures may sit where dead ones did: their SDL textures can share an address.
@@ -217,8 +218,30 @@ void SdlRenderer::drawList(const DrawList& list, Size designSize) {
     if (culling_) {
         cullHidden(plan, ow, oh, !software_, uploads_->occlusion, stats_);
     }
+    chooseSampling(plan);
     drawPlan(plan, ow, oh);
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::chooseSampling(const FramePlan& plan) {
+    if (surface_) {
+        return; // SDL's software rasteriser samples the nearest texel throughout
+    }
+    auto& unit = uploads_->texelForPixel;
+    unit.clear();
+    for (const PlannedPiece& piece : plan.pieces) {
+        if (piece.texture && !piece.hidden) {
+            auto [at, fresh] = unit.try_emplace(piece.texture, piece.unit);
+            at->second = at->second && piece.unit;
+        }
+    }
+    for (const auto& [texture, nearest] : unit) {
+        const SDL_ScaleMode want = nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        SDL_ScaleMode now{};
+        if (SDL_GetTextureScaleMode(texture, &now) != 0 || now != want) {
+            SDL_SetTextureScaleMode(texture, want);
+        }
+    }
 }
 
 Image SdlRenderer::readPixels() const {

@@ -90,6 +90,9 @@ private:
     void drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region = nullptr,
                   const RegionCut* cut = nullptr);
     void prepare(PlanPass& pass, const PlannedPiece& piece);
+    // Linear filtering costs a software GL four texels a pixel: pictures the plan shows only texel
+    // for pixel are sampled nearest, which draws the same there, and the others linear.
+    void chooseSampling(const FramePlan& plan);
     void flush(PlanPass& pass);
     // SDL's own rasteriser (sdl_software.cpp): the gathered vertices in pieces it renders right.
     void drawInPieces(SDL_Texture* texture, int ow, int oh);

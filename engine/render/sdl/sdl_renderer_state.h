@@ -3,6 +3,7 @@
 // (sdl_renderer.cpp makes renderers and draws frames, sdl_textures.cpp uploads pictures,
 // sdl_draw_plan.cpp draws a frame's plan, sdl_software.cpp handles SDL's own rasteriser).
 #include <SDL.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct SdlRenderer::Uploads {
     bool texturesGone = false; // one of ours died since: its SDL_Texture address may come back
     Occlusion occlusion;
     RegionCut region; // partial redraw: what the rectangle being drawn needs of the plan
+    std::unordered_map<SDL_Texture*, bool> texelForPixel; // this frame's pictures: all shown so
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> pieces; // large pictures cut for the software rasteriser
     std::vector<int> order;         // 0, 1, 2, ...: see drawTriangles

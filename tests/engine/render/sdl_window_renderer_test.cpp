@@ -104,6 +104,57 @@ TEST_F(SdlWindowRenderer, ALargeShrunkPictureShowsOnlyItsBorder) {
     }
 }
 
+// A picture shown texel for pixel (unscaled, flipped) comes out texel for texel, as linear
+// filtering would give it there; half a pixel off, its neighbours blend.
+TEST_F(SdlWindowRenderer, APictureShownTexelForPixelComesOutTexelForTexel) {
+    if (!openWindow(256, 128)) {
+        GTEST_SKIP() << skipReason;
+    }
+    Image img{100, 60, PixelBuffer(100 * 60 * 4, 255)};
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+        img.rgba[i] = std::uint8_t(i * 7 / 4);
+        img.rgba[i + 1] = std::uint8_t(i * 13 / 4);
+    }
+    const Ref<Texture> picture(new Texture("picture", img));
+    const Vec2 upright[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const Vec2 flipped[4] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
+    const Color4 white{255, 255, 255, 255};
+    auto renderer = SdlRenderer::forWindow(window);
+    ASSERT_TRUE(renderer);
+    renderer->setPartialRedraw(false);
+    auto texelAt = [&](int x, int y) { return &img.rgba[(std::size_t(y) * 100 + std::size_t(x)) * 4]; };
+    for (const float offset : {0.0f, 0.5f}) {
+        SCOPED_TRACE(offset);
+        DrawList list;
+        list.addQuad(picture.get(), Affine{}, {10 + offset, 40, 100, 60}, upright, white);
+        list.addQuad(picture.get(), Affine{}, {130 + offset, 40, 100, 60}, flipped, white);
+        renderer->drawFrame(list, {256, 128});
+        const Image out = renderer->readPixels();
+        ASSERT_EQ(out.width, 256);
+        // Pixels that are one texel or the other of the two they lie between, upright and flipped.
+        int texelled = 0, all = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 1; x < 99; ++x) {
+                // Design y grows upwards: the picture's top row is output row 128 - 100 = 28.
+                const std::uint8_t* a = &out.rgba[(std::size_t(28 + y) * 256 + std::size_t(10 + x)) * 4];
+                const std::uint8_t* b = &out.rgba[(std::size_t(28 + y) * 256 + std::size_t(130 + x)) * 4];
+                const int left = offset == 0 ? x : x - 1;
+                const bool straight =
+                    std::equal(a, a + 3, texelAt(x, y)) || std::equal(a, a + 3, texelAt(left, y));
+                const bool turned =
+                    std::equal(b, b + 3, texelAt(99 - x, y)) || std::equal(b, b + 3, texelAt(99 - left, y));
+                texelled += straight && turned;
+                ++all;
+            }
+        }
+        if (offset == 0) {
+            EXPECT_EQ(texelled, all);
+        } else {
+            EXPECT_LT(texelled, all / 2) << "blended half and half";
+        }
+    }
+}
+
 // The accelerated renderer also cuts partly hidden quads to what still shows: flipped, stretched
 // and clipped pictures come out as drawing everything draws them, within 1/255.
 TEST_F(SdlWindowRenderer, TrimmedQuadsDrawWhatDrawingEverythingDraws) {
