@@ -203,8 +203,10 @@ bool texelForPixel(const SDL_Vertex* v, int w, int h) {
     // Texel coordinates against pixels along a -> b and a -> d, one of them along x.
     const double e1x = double(b.position.x) - a.position.x, e1y = double(b.position.y) - a.position.y;
     const double e2x = double(d.position.x) - a.position.x, e2y = double(d.position.y) - a.position.y;
-    const double s1 = (double(b.tex_coord.x) - a.tex_coord.x) * w, t1 = (double(b.tex_coord.y) - a.tex_coord.y) * h;
-    const double s2 = (double(d.tex_coord.x) - a.tex_coord.x) * w, t2 = (double(d.tex_coord.y) - a.tex_coord.y) * h;
+    const double s1 = (double(b.tex_coord.x) - a.tex_coord.x) * w,
+                 t1 = (double(b.tex_coord.y) - a.tex_coord.y) * h;
+    const double s2 = (double(d.tex_coord.x) - a.tex_coord.x) * w,
+                 t2 = (double(d.tex_coord.y) - a.tex_coord.y) * h;
     const double det = e1x * e2y - e1y * e2x;
     if (std::abs(det) < 1e-9) {
         return false;
