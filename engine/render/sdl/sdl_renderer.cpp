@@ -173,21 +173,26 @@ void SdlRenderer::drawLayers(std::initializer_list<Layer> layers) {
     }
     // Off screen starts transparent so captures keep their alpha; a window starts black.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, surface_ ? 0 : 255);
+    // Where opaque pieces cover everything, clearing first would only fill every pixel once more.
     if (damage.whole) {
-        SDL_RenderClear(renderer_);
+        if (!(culling_ && uploads_->occlusion.hides({0, 0, float(ow), float(oh)}))) {
+            SDL_RenderClear(renderer_);
+        }
         drawPlan(plan, ow, oh);
         stats_.redrawn = 1;
     } else {
         for (const SDL_Rect& rect : damage.rects) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, surface_ ? 0 : 255);
-            SDL_RenderFillRect(renderer_, &rect);
             // What later opaque pieces hide inside this rectangle alone is skipped too.
+            const PixelRect region{float(rect.x), float(rect.y), float(rect.x + rect.w),
+                                   float(rect.y + rect.h)};
             if (culling_) {
-                const PixelRect region{float(rect.x), float(rect.y), float(rect.x + rect.w),
-                                       float(rect.y + rect.h)};
                 cullInside(plan, region, !software_, uploads_->occlusion, uploads_->region);
+            }
+            if (!(culling_ && uploads_->occlusion.hides(region))) {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, surface_ ? 0 : 255);
+                SDL_RenderFillRect(renderer_, &rect);
             }
             drawPlan(plan, ow, oh, &rect, culling_ ? &uploads_->region : nullptr);
         }

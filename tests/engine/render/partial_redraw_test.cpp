@@ -73,6 +73,12 @@ const Sequence kSequences[] = {
          quad(s, p.card, {100.25f, 80, 60, 50}); // hides part of what is redrawn around it
      },
      true},
+    {"a translucent picture moving over nothing, half over an opaque one",
+     [](Frames& p, int f, DrawList& s, DrawList&) {
+         quad(s, p.card, {0, 0, 150, 240});
+         quad(s, p.glass, {100.f + 8.3f * float(f), 100, 80, 60}); // what it leaves must be cleared
+     },
+     true},
     {"a translucent picture fading",
      [](Frames& p, int f, DrawList& s, DrawList&) {
          quad(s, p.bg, {0, 0, 320, 240});
