@@ -329,21 +329,13 @@ bool holds(const PixelRect& outer, const PixelRect& inner) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
 }
 
-// A veil (black blended at opacity a) straight over an opaque quad below that it wholly covers:
-// the quad is drawn darker by a, as the veil would leave it, and the veil keeps only the parts
-// outside it. The quad must fill whole pixels, so that the two meet without a seam. False when
-// they do not fit.
-bool liftVeil(FramePlan& plan, PlannedPiece& veil, const std::vector<PixelRect>& veilParts,
-              PlannedPiece& below) {
-    if (veil.veil == 0 || !veil.rect || !below.opaque || !below.rect || below.blend == BlendMode::Additive ||
-        !wholePixels(below.drawn) || !holds(veil.drawn, below.drawn)) {
-        return false;
-    }
-    // The quad darker: its colour times (1 - a), rounded, as blending black over it gives.
-    const std::uint32_t keep = 255u - veil.veil;
-    const bool wasTrimmed = below.trimmed;
-    const std::uint32_t from = below.first, count = below.count;
-    below.first = std::uint32_t(plan.trims.size());
+// A piece drawn darker by a veil of opacity a over it: its colour times (1 - a), rounded, as
+// blending black over it gives.
+void darken(FramePlan& plan, PlannedPiece& piece, std::uint8_t a) {
+    const std::uint32_t keep = 255u - a;
+    const bool wasTrimmed = piece.trimmed;
+    const std::uint32_t from = piece.first, count = piece.count;
+    piece.first = std::uint32_t(plan.trims.size());
     for (std::uint32_t i = 0; i < count; ++i) {
         SDL_Vertex vertex = wasTrimmed ? plan.trims[from + i] : plan.vertices[from + i];
         vertex.color.r = std::uint8_t((vertex.color.r * keep + 127) / 255);
@@ -351,11 +343,24 @@ bool liftVeil(FramePlan& plan, PlannedPiece& veil, const std::vector<PixelRect>&
         vertex.color.b = std::uint8_t((vertex.color.b * keep + 127) / 255);
         plan.trims.push_back(vertex);
     }
-    below.trimmed = true;
-    // The veil around it.
+    piece.trimmed = true;
+    piece.darkened = true;
+}
+
+// A veil straight over an opaque quad below that it wholly covers: the quad is drawn darker, and
+// the veil keeps only the parts outside it. The quad must fill whole pixels, so that the two meet
+// without a seam. False when they do not fit.
+bool liftVeil(FramePlan& plan, PlannedPiece& veil, PlannedPiece& below) {
+    if (!below.opaque || !below.rect || below.blend == BlendMode::Additive || below.darkened ||
+        !wholePixels(below.drawn) || !holds(veil.drawn, below.drawn)) {
+        return false;
+    }
+    darken(plan, below, veil.veil);
+    // The veil around it: each quad it draws now, less the quad below.
+    const std::vector<SDL_Vertex>& from = veil.trimmed ? plan.trims : plan.vertices;
     std::vector<PixelRect> left;
-    for (const PixelRect& part : veilParts) {
-        subtract(part, below.drawn, left);
+    for (std::uint32_t q = 0; q + 6 <= veil.count; q += 6) {
+        subtract(pixelBounds(from.data() + veil.first + q, 6), below.drawn, left);
     }
     if (left.empty()) {
         veil.hidden = true;
@@ -373,14 +378,32 @@ bool liftVeil(FramePlan& plan, PlannedPiece& veil, const std::vector<PixelRect>&
     return true;
 }
 
+// Veils straight over opaque quads drawn as those quads darker, the topmost first. (A veil over
+// translucent pictures stays: darkening each would round colours in another order than blending
+// does, up to two steps off.)
+void liftVeils(FramePlan& plan, FrameStats& stats) {
+    for (std::size_t at = plan.pieces.size(); at-- > 0;) {
+        PlannedPiece& veil = plan.pieces[at];
+        if (veil.veil == 0 || !veil.rect || veil.hidden) {
+            continue;
+        }
+        std::size_t below = at;
+        while (below > 0 && plan.pieces[below - 1].hidden) {
+            --below;
+        }
+        if (below > 0 && liftVeil(plan, veil, plan.pieces[below - 1])) {
+            ++(veil.hidden ? stats.culled : stats.trimmed);
+        }
+    }
+}
+
 } // namespace
 
 void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion, FrameStats& stats) {
     occlusion.clear();
     plan.covers.clear();
     const PixelRect screen{0, 0, float(ow), float(oh)};
-    std::vector<PixelRect> parts, aboveParts;
-    PlannedPiece* above = nullptr; // the next piece drawn, and the parts of it that show
+    std::vector<PixelRect> parts;
     for (auto it = plan.pieces.rbegin(); it != plan.pieces.rend(); ++it) {
         PlannedPiece& piece = *it;
         const SDL_Vertex* v = plan.vertices.data() + piece.first;
@@ -451,13 +474,9 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
         for (std::uint32_t i = 0; i < piece.covers.count; ++i) {
             occlusion.addOpaque(plan.covers[piece.covers.first + i]);
         }
-        if (trim && above && liftVeil(plan, *above, aboveParts, piece)) {
-            if (above->hidden) {
-                ++stats.culled;
-            }
-        }
-        above = &piece;
-        aboveParts = parts;
+    }
+    if (trim) {
+        liftVeils(plan, stats);
     }
 }
 

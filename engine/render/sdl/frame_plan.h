@@ -38,6 +38,7 @@ struct PlannedPiece {
     // A rectangle of black blended in at this opacity (0: it is not one): it only darkens what
     // lies below, which can be drawn darker instead.
     std::uint8_t veil = 0;
+    bool darkened = false; // drawn darker in a veil's place (once at most)
     bool hidden = false;
     bool trimmed = false; // its vertices are in trims: cut to what shows, or darkened by a veil
     double area = 0;      // pixels it fills

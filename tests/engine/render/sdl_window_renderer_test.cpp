@@ -227,8 +227,8 @@ TEST_F(SdlWindowRenderer, TrimmedQuadsDrawWhatDrawingEverythingDraws) {
     holes.addQuad(windowed.get(), Affine{}, {20.5f, 30.25f, 480, 330}, upright, white);
     holes.addQuad(spots.get(), Affine{}, {100.5f, 60, 333, 222}, flipped, white);
 
-    // Veils, black at part opacity, one a picture of one colour wider than the window, one flat:
-    // what lies wholly below them is drawn darker instead, and they only where nothing is.
+    // Veils, black at part opacity, a picture of one colour wider than the window or flat: what
+    // lies wholly below them is drawn darker instead, and they only where nothing is.
     const Ref<Texture> veil = new Texture("veil", [] {
         Image img{650, 384, PixelBuffer(std::size_t(650) * 384 * 4, 0)};
         for (std::size_t i = 3; i < img.rgba.size(); i += 4) {
@@ -239,24 +239,32 @@ TEST_F(SdlWindowRenderer, TrimmedQuadsDrawWhatDrawingEverythingDraws) {
     const Vec2 none[4] = {};
     const Vec2 wholeWindow[4] = {{0, 0}, {512, 0}, {512, 384}, {0, 384}};
     const Vec2 leftHalf[4] = {{0, 0}, {256, 0}, {256, 384}, {0, 384}};
-    DrawList veiled;
+    DrawList veiled; // over a tinted background, then over a card with nothing around it
     veiled.addQuad(bg.get(), Affine{}, {0, 0, 512, 384}, upright, {255, 200, 120, 255});
     veiled.addQuad(veil.get(), Affine{}, {-69, 0, 650, 384}, upright, white);
     veiled.addQuad(small.get(), Affine{}, {200.5f, 100.25f, 150, 150}, flipped, white);
-    veiled.addQuad(nullptr, leftHalf, none, {30, 60, 90, 255}); // a flat card, and a flat veil on it
-    veiled.addQuad(nullptr, wholeWindow, none, {0, 0, 0, 100});
-    veiled.addQuad(small.get(), Affine{}, {300, 50, 100, 100}, upright, {255, 255, 255, 140});
-    veiled.addQuad(nullptr, wholeWindow, none, {0, 0, 0, 70}); // over a translucent quad: drawn
+    DrawList card;
+    card.addQuad(nullptr, leftHalf, none, {30, 60, 90, 255});
+    card.addQuad(nullptr, wholeWindow, none, {0, 0, 0, 100});
+    DrawList stack; // over translucent pictures: drawn, as darkening them would round otherwise
+    stack.addQuad(bg.get(), Affine{}, {0, 0, 512, 384}, upright, {255, 200, 120, 255});
+    stack.addQuad(small.get(), Affine{}, {300.5f, 50.25f, 100, 100}, upright, {255, 255, 255, 140});
+    stack.addQuad(framed.get(), Affine{}, {60.5f, 50.25f, 330, 250}, flipped, white);
+    stack.addQuad(nullptr, leftHalf, none, {30, 60, 90, 120});
+    stack.addQuad(nullptr, wholeWindow, none, {0, 0, 0, 110});
+    stack.addQuad(small.get(), Affine{}, {20, 20, 100, 80}, upright, white); // above: not veiled
 
     struct Frame {
         const char* name;
         const DrawList* list;
-        std::size_t FrameStats::*grows; // what culling it must do
+        std::size_t FrameStats::*grows; // what culling it must do, if any
     };
     const Frame frames[] = {{"cut", &list, &FrameStats::trimmed},
                             {"below clear edges", &below, &FrameStats::trimmed},
                             {"a frame with a window, spots", &holes, &FrameStats::trimmed},
-                            {"veils", &veiled, &FrameStats::culled}};
+                            {"a veil over a background", &veiled, &FrameStats::culled},
+                            {"a veil over a card and nothing", &card, &FrameStats::trimmed},
+                            {"a veil over translucent pictures", &stack, nullptr}};
     auto renderer = SdlRenderer::forWindow(window);
     ASSERT_TRUE(renderer);
     renderer->setPartialRedraw(false); // each frame drawn whole, or the second would redraw nothing
@@ -269,8 +277,10 @@ TEST_F(SdlWindowRenderer, TrimmedQuadsDrawWhatDrawingEverythingDraws) {
         renderer->setCulling(true);
         renderer->drawFrame(*frame.list, {512, 384});
         const Image culled = renderer->readPixels();
-        EXPECT_GT(renderer->lastFrameStats().*frame.grows, 0u);
-        EXPECT_LT(renderer->lastFrameStats().screens, fillAll);
+        if (frame.grows) {
+            EXPECT_GT(renderer->lastFrameStats().*frame.grows, 0u);
+            EXPECT_LT(renderer->lastFrameStats().screens, fillAll);
+        }
         ASSERT_EQ(all.rgba.size(), culled.rgba.size());
         int worst = 0;
         for (std::size_t i = 0; i < all.rgba.size(); ++i) {
