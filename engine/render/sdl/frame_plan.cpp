@@ -480,46 +480,19 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
     }
 }
 
-void cullInside(const FramePlan& plan, const PixelRect& region, bool trim, Occlusion& occlusion,
-                RegionCut& out) {
+void cullInside(const FramePlan& plan, const PixelRect& region, Occlusion& occlusion,
+                std::vector<char>& skip) {
     occlusion.clear();
-    out.pieces.assign(plan.pieces.size(), {});
-    out.vertices.clear();
-    std::vector<PixelRect> parts;
+    skip.assign(plan.pieces.size(), 0);
     for (std::size_t i = plan.pieces.size(); i-- > 0;) {
         const PlannedPiece& piece = plan.pieces[i];
-        RegionCut::Piece& cut = out.pieces[i];
         if (piece.hidden) {
             continue;
         }
         const PixelRect inside = intersection(piece.drawn, region);
         if (inside.empty() || occlusion.hides(inside)) {
-            cut.skip = true;
+            skip[i] = 1;
             continue;
-        }
-        if (trim && piece.rect && occlusion.rectCount() > 0) {
-            // Each of the quads it draws, inside the region, less what later ones hide there. The
-            // quad itself gives the mapping and colour (a veil may have darkened it).
-            const std::vector<SDL_Vertex>& from = piece.trimmed ? plan.trims : plan.vertices;
-            cut.parts.first = std::uint32_t(out.vertices.size());
-            for (std::uint32_t q = 0; q + 6 <= piece.count; q += 6) {
-                const SDL_Vertex* v = from.data() + piece.first + q;
-                const PixelRect part = intersection(pixelBounds(v, 6), region);
-                if (part.empty()) {
-                    continue;
-                }
-                parts.assign(1, part);
-                occlusion.cut(parts, kMaxTrimParts);
-                for (const PixelRect& p : parts) {
-                    addPart(v, p, out.vertices);
-                    cut.area += p.area();
-                }
-            }
-            cut.parts.count = std::uint32_t(out.vertices.size()) - cut.parts.first;
-            if (cut.parts.count == 0) {
-                cut.skip = true;
-                continue;
-            }
         }
         for (std::uint32_t c = 0; c < piece.covers.count; ++c) {
             const PixelRect covers = intersection(plan.covers[piece.covers.first + c], region);

@@ -81,22 +81,11 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
 // off, so it only gets whole quads skipped, which is exact.)
 void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion, FrameStats& stats);
 
-// Partial redraw: what one damage rectangle draws of a plan.
-struct RegionCut {
-    struct Piece {
-        bool skip = false; // it changes nothing inside the region
-        RectSpan parts;    // with a count: its parts inside the region that still show, in vertices
-        double area = 0;   // the pixels those fill
-    };
-    std::vector<Piece> pieces; // one a plan piece
-    std::vector<SDL_Vertex> vertices;
-};
-
-// Partial redraw, after cullHidden: marks the pieces that change nothing inside region, lying
-// outside it or hidden there by later opaque ones; with trim, cuts the quads of the others that
-// later opaque ones partly hide there to what still shows. Drawn clipped to the region, they
-// paint what the whole plan would there.
-void cullInside(const FramePlan& plan, const PixelRect& region, bool trim, Occlusion& occlusion,
-                RegionCut& out);
+// Partial redraw, after cullHidden: marks in skip (one a piece) the pieces that change nothing
+// inside region, lying outside it or hidden there by later opaque ones. Drawn clipped to the
+// region, the rest paint exactly what the whole plan would there. (Cutting their quads to what
+// shows inside it as well was tried: it saves few pixels and costs more than it saves.)
+void cullInside(const FramePlan& plan, const PixelRect& region, Occlusion& occlusion,
+                std::vector<char>& skip);
 
 } // namespace engine

@@ -22,11 +22,20 @@ bool invisible(const PlannedPiece& piece, const SDL_Vertex* v) {
     return true;
 }
 
-// The pixels of a piece inside region, as a share of what it fills; false when none are.
+// The pixels of a piece inside region: for a rectangle, each of its quads' inside it; for any
+// other shape, its share of what it fills. False when none are.
 bool fillInside(const PlannedPiece& piece, const SDL_Vertex* v, const SDL_Rect& region, double& area) {
+    const PixelRect r{float(region.x), float(region.y), float(region.x + region.w),
+                      float(region.y + region.h)};
+    if (piece.rect) {
+        area = 0;
+        for (std::uint32_t q = 0; q + 6 <= piece.count; q += 6) {
+            area += intersection(pixelBounds(v + q, 6), r).area();
+        }
+        return area > 0;
+    }
     const PixelRect box = pixelBounds(v, piece.count);
-    const PixelRect inside = intersection(
-        box, {float(region.x), float(region.y), float(region.x + region.w), float(region.y + region.h)});
+    const PixelRect inside = intersection(box, r);
     if (inside.empty()) {
         return false;
     }
@@ -56,26 +65,21 @@ struct SdlRenderer::PlanPass {
 };
 
 void SdlRenderer::drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region,
-                           const RegionCut* cut) {
+                           const std::vector<char>* skip) {
     std::vector<SDL_Vertex>& verts = uploads_->vertices;
     verts.clear();
     PlanPass pass{plan, ow, oh, region};
     for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
         const PlannedPiece& piece = plan.pieces[i];
         SDL_Rect within{};
-        if (piece.hidden || (cut && cut->pieces[i].skip) || !pass.clipOf(piece.clip, within)) {
+        if (piece.hidden || (skip && (*skip)[i]) || !pass.clipOf(piece.clip, within)) {
             continue;
         }
         const std::vector<SDL_Vertex>& from = piece.trimmed ? plan.trims : plan.vertices;
         const SDL_Vertex* v = from.data() + piece.first;
-        std::uint32_t count = piece.count;
+        const std::uint32_t count = piece.count;
         double area = piece.area;
-        if (cut && cut->pieces[i].parts.count > 0) {
-            // Cut to what shows inside the region.
-            v = cut->vertices.data() + cut->pieces[i].parts.first;
-            count = cut->pieces[i].parts.count;
-            area = cut->pieces[i].area;
-        } else if ((copies_ && invisible(piece, v)) || (region && !fillInside(piece, v, *region, area))) {
+        if ((copies_ && invisible(piece, v)) || (region && !fillInside(piece, v, within, area))) {
             continue;
         }
         stats_.drawn += 1;

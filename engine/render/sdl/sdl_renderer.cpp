@@ -186,7 +186,7 @@ void SdlRenderer::drawLayers(std::initializer_list<Layer> layers) {
             const PixelRect region{float(rect.x), float(rect.y), float(rect.x + rect.w),
                                    float(rect.y + rect.h)};
             if (culling_) {
-                cullInside(plan, region, !software_, uploads_->occlusion, uploads_->region);
+                cullInside(plan, region, uploads_->occlusion, uploads_->skip);
             }
             if (!(culling_ && uploads_->occlusion.hides(region))) {
                 SDL_RenderSetClipRect(renderer_, nullptr);
@@ -194,7 +194,7 @@ void SdlRenderer::drawLayers(std::initializer_list<Layer> layers) {
                 SDL_SetRenderDrawColor(renderer_, 0, 0, 0, surface_ ? 0 : 255);
                 SDL_RenderFillRect(renderer_, &rect);
             }
-            drawPlan(plan, ow, oh, &rect, culling_ ? &uploads_->region : nullptr);
+            drawPlan(plan, ow, oh, &rect, culling_ ? &uploads_->skip : nullptr);
         }
         stats_.redrawn = ow > 0 && oh > 0 ? damage.area() / (double(ow) * double(oh)) : 0;
     }

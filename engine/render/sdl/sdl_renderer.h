@@ -26,7 +26,6 @@ namespace engine {
 struct FramePlan;
 struct PlannedPiece;
 struct PlannedTexture;
-struct RegionCut;
 
 class SdlRenderer : public FrameRenderer {
 public:
@@ -88,7 +87,7 @@ private:
     // Drawing (sdl_draw_plan.cpp): the plan's visible pieces, runs of one picture, blend and clip
     // in one call each; with a region, only what falls inside it, less the pieces skip marks.
     void drawPlan(const FramePlan& plan, int ow, int oh, const SDL_Rect* region = nullptr,
-                  const RegionCut* cut = nullptr);
+                  const std::vector<char>* skip = nullptr);
     void prepare(PlanPass& pass, const PlannedPiece& piece);
     // Linear filtering costs a software GL four texels a pixel: pictures the plan shows only texel
     // for pixel are sampled nearest, which draws the same there, and the others linear.

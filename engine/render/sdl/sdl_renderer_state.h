@@ -32,7 +32,7 @@ struct SdlRenderer::Uploads {
     Damage damage;
     bool texturesGone = false; // one of ours died since: its SDL_Texture address may come back
     Occlusion occlusion;
-    RegionCut region; // partial redraw: what the rectangle being drawn needs of the plan
+    std::vector<char> skip; // partial redraw: pieces hidden inside the rectangle being drawn
     std::unordered_map<SDL_Texture*, bool> texelForPixel; // this frame's pictures: all shown so
     std::vector<SDL_Vertex> vertices;
     std::vector<SDL_Vertex> pieces; // large pictures cut for the software rasteriser
