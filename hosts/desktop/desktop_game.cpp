@@ -224,6 +224,12 @@ int DesktopGame::Impl::openDisplay() {
         return kExitNoDisplay;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // Mesa's software GL (llvmpipe: what draws where there is no GPU, under Xvfb too) starts a
+    // rasteriser thread a core and wakes them all for every draw. The game's frames are small
+    // redraws: with two threads it spends 0.6-0.7 of the CPU a frame and still draws whole
+    // frames at over 100 a second (docs/performance.md). GPU drivers ignore the variable, and a
+    // user's own setting stands.
+    setenv("LP_NUM_THREADS", "2", 0);
     // Fingers reach the game as fingers (desktop_events.cpp), never also as a made-up mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
