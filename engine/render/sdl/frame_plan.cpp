@@ -329,6 +329,19 @@ bool holds(const PixelRect& outer, const PixelRect& inner) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
 }
 
+// The piece drawn as those parts of the even rectangle v (its whole quad), in trims.
+void drawAsParts(FramePlan& plan, PlannedPiece& piece, const SDL_Vertex* v,
+                 const std::vector<PixelRect>& parts) {
+    piece.first = std::uint32_t(plan.trims.size());
+    piece.count = std::uint32_t(parts.size() * 6);
+    piece.trimmed = true;
+    piece.area = 0;
+    for (const PixelRect& part : parts) {
+        addPart(v, part, plan.trims);
+        piece.area += part.area();
+    }
+}
+
 // A piece drawn darker by a veil of opacity a over it: its colour times (1 - a), rounded, as
 // blending black over it gives.
 void darken(FramePlan& plan, PlannedPiece& piece, std::uint8_t a) {
@@ -366,15 +379,7 @@ bool liftVeil(FramePlan& plan, PlannedPiece& veil, PlannedPiece& below) {
         veil.hidden = true;
         return true;
     }
-    const SDL_Vertex* v = plan.vertices.data() + veil.source;
-    veil.first = std::uint32_t(plan.trims.size());
-    veil.count = std::uint32_t(left.size() * 6);
-    veil.trimmed = true;
-    veil.area = 0;
-    for (const PixelRect& part : left) {
-        addPart(v, part, plan.trims);
-        veil.area += part.area();
-    }
+    drawAsParts(plan, veil, plan.vertices.data() + veil.source, left);
     return true;
 }
 
@@ -444,14 +449,7 @@ void cullHidden(FramePlan& plan, int ow, int oh, bool trim, Occlusion& occlusion
         if (trim && piece.rect) {
             occlusion.cut(parts, std::max(kMaxTrimParts, parts.size() * 2));
             if (!(parts.size() == 1 && parts[0].area() == whole.area())) {
-                piece.first = std::uint32_t(plan.trims.size());
-                piece.count = std::uint32_t(parts.size() * 6);
-                piece.trimmed = true;
-                piece.area = 0;
-                for (const PixelRect& part : parts) {
-                    addPart(v, part, plan.trims);
-                    piece.area += part.area();
-                }
+                drawAsParts(plan, piece, v, parts);
                 ++stats.trimmed;
             }
         }

@@ -26,6 +26,15 @@ Image picture(const std::vector<std::string>& rows) {
     return img;
 }
 
+// A case's name as a test name: spaces become underscores.
+template <class Param> std::string caseName(const ::testing::TestParamInfo<Param>& c) {
+    std::string name = c.param.name;
+    for (char& ch : name) {
+        ch = ch == ' ' ? '_' : ch;
+    }
+    return name;
+}
+
 struct Case {
     const char* name;
     std::vector<std::string> rows;
@@ -68,13 +77,7 @@ TEST_P(OpaqueRect, HoldsOnlyOpaquePixelsAndIsLarge) {
     EXPECT_EQ(texture.isOpaque(), c.area == (long long)img.width * img.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, OpaqueRect, ::testing::ValuesIn(kCases), [](const auto& c) {
-    std::string name = c.param.name;
-    for (char& ch : name) {
-        ch = ch == ' ' ? '_' : ch;
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Pictures, OpaqueRect, ::testing::ValuesIn(kCases), caseName<Case>);
 
 // Several opaque rectangles: none overlapping, each all opaque, and together most of it.
 struct CoverCase {
@@ -125,13 +128,7 @@ TEST_P(OpaqueRects, HoldOnlyOpaquePixelsAndDoNotOverlap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, OpaqueRects, ::testing::ValuesIn(kCovers), [](const auto& c) {
-    std::string name = c.param.name;
-    for (char& ch : name) {
-        ch = ch == ' ' ? '_' : ch;
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Pictures, OpaqueRects, ::testing::ValuesIn(kCovers), caseName<CoverCase>);
 
 // What a picture shows lies inside its shown rectangles, with the texel around each pixel that
 // is not clear (linear filtering reaches it), and a sparse picture leaves most of itself out.
@@ -201,13 +198,7 @@ TEST_P(ShownRects, HoldAllThePictureShowsAndLittleElse) {
     EXPECT_EQ(missed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, ShownRects, ::testing::ValuesIn(kShown), [](const auto& c) {
-    std::string name = c.param.name;
-    for (char& ch : name) {
-        ch = ch == ' ' ? '_' : ch;
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Pictures, ShownRects, ::testing::ValuesIn(kShown), caseName<ShownCase>);
 
 TEST(OpaqueRectOf, APictureShorterThanItsSizeHasNone) {
     Image img = picture({"####", "####"});
