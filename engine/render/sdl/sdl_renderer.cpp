@@ -236,7 +236,7 @@ void SdlRenderer::chooseSampling(const FramePlan& plan) {
     unit.clear();
     for (const PlannedPiece& piece : plan.pieces) {
         if (piece.texture && !piece.hidden) {
-            auto [at, fresh] = unit.try_emplace(piece.texture, piece.unit);
+            const auto at = unit.try_emplace(piece.texture, piece.unit).first;
             at->second = at->second && piece.unit;
         }
     }
