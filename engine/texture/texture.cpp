@@ -27,8 +27,7 @@ constexpr std::size_t kMaxShownRects = 24;
 
 void Texture::measureCover() const {
     opaqueRects_ = findOpaqueRects(image_, kMaxOpaqueRects);
-    visibleRect_ = findVisibleRect(image_);
-    shownRects_ = findShownRects(image_, visibleRect_, kMaxShownRects);
+    shownRects_ = findShownRects(image_, findVisibleRect(image_), kMaxShownRects);
     const PixelBuffer& px = image_.rgba;
     uniform_ = px.size() >= 4;
     for (std::size_t i = 4; uniform_ && i + 3 < px.size(); i += 4) {
@@ -40,10 +39,10 @@ void Texture::measureCover() const {
 Texture::Texture(std::string file, std::vector<std::uint8_t> png, const PngInfo& info)
     : file_(std::move(file)), width_(info.width), height_(info.height), png_(std::move(png)) {
     file_bytes_ = png_;
-    visibleRect_ = {0, 0, width_, height_}; // until decoded
-    shownRects_.assign(1, visibleRect_);
+    const TexelRect whole{0, 0, width_, height_};
+    shownRects_.assign(1, whole); // until decoded
     if (!info.hasAlpha) {
-        opaqueRects_.assign(1, visibleRect_);
+        opaqueRects_.assign(1, whole);
     }
 }
 
@@ -82,7 +81,6 @@ bool Texture::decode() const {
             why.empty() ? "size changed" : why.c_str());
         image_ = {};
         opaqueRects_.clear();
-        visibleRect_ = {};
         shownRects_.clear();
         uniform_ = false;
     }
@@ -112,13 +110,6 @@ const std::vector<TexelRect>& Texture::opaqueRects() const {
         decode();
     }
     return opaqueRects_;
-}
-
-const TexelRect& Texture::visibleRect() const {
-    if (!released_) {
-        decode();
-    }
-    return visibleRect_;
 }
 
 const std::vector<TexelRect>& Texture::shownRects() const {

@@ -65,8 +65,6 @@ public:
     const TexelRect& opaqueRect() const;
     // That one first, and a few more beside it (see findOpaqueRects): a frame's four sides.
     const std::vector<TexelRect>& opaqueRects() const;
-    // The rectangle outside which every pixel is clear (see findVisibleRect), known once decoded.
-    const TexelRect& visibleRect() const;
     // Rectangles, none overlapping, outside which it draws nothing even filtered (see
     // findShownRects), known once decoded: a frame's sides around its window, scattered spots.
     const std::vector<TexelRect>& shownRects() const;
@@ -111,7 +109,6 @@ private:
     mutable bool released_ = false;         // pixels let go after decoding: the rectangles hold
     // Where the picture is opaque, the first all of it when it is opaque throughout.
     mutable std::vector<TexelRect> opaqueRects_;
-    mutable TexelRect visibleRect_;
     mutable std::vector<TexelRect> shownRects_;
     mutable bool uniform_ = false; // every pixel uniformColour_
     mutable Color4 uniformColour_;

@@ -120,6 +120,14 @@ protected:
     // The level's faces are read-only; the test stages the panel (which icons are lit, where they
     // rest) as the level's steps would, so it takes the part back from the level's own tree.
     Node* staged(const Node* part) const { return inTree(level, part); }
+    // The panel as a step lights it: the tool's icon bright, the others dimmed.
+    template <class Icons> Node* lightIcon(const Icons& icons, int tool) const {
+        for (const Node* other : icons)
+            staged(other)->setOpacity(150);
+        Node* icon = staged(icons.at(static_cast<std::size_t>(tool)));
+        icon->setOpacity(255);
+        return icon;
+    }
     static Node* inTree(Node* n, const Node* part) {
         if (n == part)
             return n;
@@ -144,10 +152,7 @@ protected:
         game.advance(1.8);
         // The tool's step has come: its icon has slid in from 1000 to the left, and the icons
         // of the other steps (which share its place) are not usable.
-        for (const Node* other : face.icons)
-            staged(other)->setOpacity(150);
-        Node* icon = staged(face.icons.at(static_cast<std::size_t>(tool)));
-        icon->setOpacity(255);
+        Node* icon = lightIcon(face.icons, tool);
         if (icon->position().x < 0)
             icon->setPosition(icon->position() + Vec2{1000, 0});
         const Vec2 from = centreInLevel(icon);
@@ -164,10 +169,7 @@ protected:
         enter<CarRepairLevel3>("CarRepairLevel3");
         game.advance(2.1);
         const CarRepairLevel3::Face face = dynamic_cast<const CarRepairLevel3&>(*level).face();
-        for (const Node* other : face.icons)
-            staged(other)->setOpacity(150);
-        Node* icon = staged(face.icons.at(static_cast<std::size_t>(tool)));
-        icon->setOpacity(255);
+        Node* icon = lightIcon(face.icons, tool);
         const Vec2 from = centreInLevel(icon);
         down(from);
         // Above the car's roof, where no damage is.
@@ -208,10 +210,7 @@ protected:
         const CarWashLevel2::Face face = dynamic_cast<const CarWashLevel2&>(*level).face();
         const Node* hand = face.hands.at(static_cast<std::size_t>(tool));
         const std::string n = std::to_string(tool + 1);
-        for (const Node* other : face.icons)
-            staged(other)->setOpacity(150);
-        Node* icon = staged(face.icons.at(static_cast<std::size_t>(tool)));
-        icon->setOpacity(255);
+        Node* icon = lightIcon(face.icons, tool);
         const Vec2 from = centreInLevel(icon);
         down(from);
         const Vec2 finger{600, 640};
