@@ -17,6 +17,9 @@ bool sameClip(const FramePlan& a, int ca, const FramePlan& b, int cb) {
 
 // Same picture, blending, clip and vertices: it paints the same pixels the same way.
 bool samePiece(const FramePlan& a, const PlannedPiece& p, const FramePlan& b, const PlannedPiece& q) {
+    if (p.blank || q.blank) {
+        return p.blank && q.blank; // wherever they are, neither paints anything
+    }
     return p.texture == q.texture && p.blend == q.blend && p.opaque == q.opaque &&
            p.sourceCount == q.sourceCount && sameClip(a, p.clip, b, q.clip) &&
            std::memcmp(a.vertices.data() + p.source, b.vertices.data() + q.source,
@@ -128,6 +131,15 @@ double Damage::area() const {
         sum += areaOf(r);
     }
     return sum;
+}
+
+std::size_t firstChanged(const FramePlan& last, const FramePlan& now) {
+    const std::size_t n = std::min(last.pieces.size(), now.pieces.size());
+    std::size_t i = 0;
+    while (i < n && samePiece(last, last.pieces[i], now, now.pieces[i])) {
+        ++i;
+    }
+    return i;
 }
 
 void findDamage(const FramePlan& last, const FramePlan& now, int ow, int oh, Damage& out) {

@@ -22,4 +22,7 @@ constexpr std::size_t kMaxDamageRects = 8;
 // the whole frame is cheaper to draw and `whole` is set.
 void findDamage(const FramePlan& last, const FramePlan& now, int ow, int oh, Damage& out);
 
+// How many pieces at the start of now are the same as last's.
+std::size_t firstChanged(const FramePlan& last, const FramePlan& now);
+
 } // namespace engine

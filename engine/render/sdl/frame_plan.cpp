@@ -312,8 +312,13 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
         // Each quad a piece of its own, so each can be culled on its own.
         const std::uint32_t step = count % 6 == 0 ? 6 : count;
         const PictureFacts facts = texture.texture ? pictureFacts(cmd, texture, out.uvRects) : PictureFacts{};
+        const PixelRect within = clip < 0 ? PixelRect{0, 0, float(ow), float(oh)}
+                                          : toPixelRect(out.clips[std::size_t(clip)]);
         for (std::uint32_t at = first; at < first + count; at += step) {
-            out.pieces.push_back(pieceAt(out, at, step, clip, cmd.blend, facts));
+            PlannedPiece& piece = out.pieces.emplace_back(pieceAt(out, at, step, clip, cmd.blend, facts));
+            const PixelRect box = pixelBounds(out.vertices.data() + at, step);
+            piece.blank = piece.faded || !(box.x0 < within.x1 && within.x0 < box.x1 && box.y0 < within.y1 &&
+                                           within.y0 < box.y1);
         }
     }
 }

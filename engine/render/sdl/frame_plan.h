@@ -32,6 +32,7 @@ struct PlannedPiece {
     RectSpan shownUv;    // in uvRects, none overlapping: outside them it draws nothing (none: all)
     bool rect = false;   // an axis-aligned quad with an even picture mapping
     bool faded = false;  // blended in at no opacity, so it changes no pixel
+    bool blank = false;  // faded, or wholly off the output or outside its clip: it changes no pixel
     // Shows its picture texel for pixel, texel centres on pixel centres (unscaled, or flipped or
     // turned by quarter turns): the nearest texel is what linear filtering gives there.
     bool unit = false;

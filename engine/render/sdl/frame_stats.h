@@ -14,6 +14,8 @@ struct FrameStats {
     std::size_t batches = 0; // draw calls
     std::size_t uploads = 0; // pictures sent to the GPU
     double redrawn = 0;      // frames: the part of the output cleared and drawn again, 0..1
+    std::size_t still = 0;   // frames: first pieces copied from the kept picture of still layers
+    bool stillDrawn = false; // frames: that picture was drawn again first
 };
 
 } // namespace engine

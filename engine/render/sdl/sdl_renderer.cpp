@@ -125,6 +125,9 @@ SdlRenderer::~SdlRenderer() {
     if (uploads_->paint) {
         SDL_DestroyTexture(uploads_->paint);
     }
+    if (uploads_->stillPicture) {
+        SDL_DestroyTexture(uploads_->stillPicture);
+    }
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
     }
@@ -157,47 +160,24 @@ void SdlRenderer::drawLayers(std::initializer_list<Layer> layers) {
             addToPlan(*layer.list, layer.designSize, ow, oh, look, plan);
         }
     }
-    if (culling_) {
-        cullHidden(plan, ow, oh, !software_, uploads_->occlusion, stats_);
-    }
-    chooseSampling(plan);
-    Damage& damage = uploads_->damage;
     const SDL_Rect lastViewport{lastViewport_[0], lastViewport_[1], lastViewport_[2], lastViewport_[3]};
     // New pictures may sit where dead ones did: their SDL textures can share an address.
-    if (partial_ && lastKept_ && !uploads_->texturesGone && stats_.uploads == 0 &&
-        sameRect(viewport, lastViewport)) {
+    const bool comparable = !uploads_->texturesGone && sameRect(viewport, lastViewport);
+    FramePlan& drawn = planOverStillLayers(plan, comparable, ow, oh);
+    if (culling_) {
+        cullHidden(drawn, ow, oh, !software_, uploads_->occlusion, stats_);
+    }
+    chooseSampling(drawn);
+    Damage& damage = uploads_->damage;
+    if (partial_ && lastKept_ && comparable && stats_.uploads == 0) {
         findDamage(uploads_->last, plan, ow, oh, damage);
     } else {
         damage.whole = true;
         damage.rects.clear();
     }
     // Off screen starts transparent so captures keep their alpha; a window starts black.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, surface_ ? 0 : 255);
-    // Where opaque pieces cover everything, clearing first would only fill every pixel once more.
-    if (damage.whole) {
-        if (!(culling_ && uploads_->occlusion.hides({0, 0, float(ow), float(oh)}))) {
-            SDL_RenderClear(renderer_);
-        }
-        drawPlan(plan, ow, oh);
-        stats_.redrawn = 1;
-    } else {
-        for (const SDL_Rect& rect : damage.rects) {
-            // What later opaque pieces hide inside this rectangle alone is skipped too.
-            const PixelRect region{float(rect.x), float(rect.y), float(rect.x + rect.w),
-                                   float(rect.y + rect.h)};
-            if (culling_) {
-                cullInside(plan, region, uploads_->occlusion, uploads_->skip);
-            }
-            if (!(culling_ && uploads_->occlusion.hides(region))) {
-                SDL_RenderSetClipRect(renderer_, nullptr);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, surface_ ? 0 : 255);
-                SDL_RenderFillRect(renderer_, &rect);
-            }
-            drawPlan(plan, ow, oh, &rect, culling_ ? &uploads_->skip : nullptr);
-        }
-        stats_.redrawn = ow > 0 && oh > 0 ? damage.area() / (double(ow) * double(oh)) : 0;
-    }
+    drawDamaged(drawn, damage, ow, oh, surface_ ? 0 : 255);
+    stats_.redrawn = damage.whole ? 1 : ow > 0 && oh > 0 ? damage.area() / (double(ow) * double(oh)) : 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderPresent(renderer_);
     std::swap(uploads_->plan, uploads_->last);
@@ -205,6 +185,33 @@ void SdlRenderer::drawLayers(std::initializer_list<Layer> layers) {
     lastKept_ = true;
     lastViewport_[0] = viewport.x, lastViewport_[1] = viewport.y;
     lastViewport_[2] = viewport.w, lastViewport_[3] = viewport.h;
+}
+
+void SdlRenderer::drawDamaged(const FramePlan& plan, const Damage& damage, int ow, int oh,
+                              std::uint8_t clearAlpha) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, clearAlpha);
+    // Where opaque pieces cover everything, clearing first would only fill every pixel once more.
+    if (damage.whole) {
+        if (!(culling_ && uploads_->occlusion.hides({0, 0, float(ow), float(oh)}))) {
+            SDL_RenderClear(renderer_);
+        }
+        drawPlan(plan, ow, oh);
+        return;
+    }
+    for (const SDL_Rect& rect : damage.rects) {
+        // What later opaque pieces hide inside this rectangle alone is skipped too.
+        const PixelRect region{float(rect.x), float(rect.y), float(rect.x + rect.w), float(rect.y + rect.h)};
+        if (culling_) {
+            cullInside(plan, region, uploads_->occlusion, uploads_->skip);
+        }
+        if (!(culling_ && uploads_->occlusion.hides(region))) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, clearAlpha);
+            SDL_RenderFillRect(renderer_, &rect);
+        }
+        drawPlan(plan, ow, oh, &rect, culling_ ? &uploads_->skip : nullptr);
+    }
 }
 
 void SdlRenderer::drawList(const DrawList& list, Size designSize) {

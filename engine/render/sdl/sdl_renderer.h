@@ -2,6 +2,7 @@
 // Draws draw lists through SDL2's renderer: into a window (accelerated) or into an off-screen
 // software surface that needs no display (captures, headless screenshots). The only header of the
 // SDL render target that its users include; it names SDL's types without including SDL.
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ struct SDL_Color;
 
 namespace engine {
 
+struct Damage;
 struct FramePlan;
 struct PlannedPiece;
 struct PlannedTexture;
@@ -62,6 +64,10 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     // Skipping what later opaque quads hide (on unless switched off, for comparisons).
     void setCulling(bool on) { culling_ = on; }
+    // In a window: the pieces at the bottom of the frame that keep still while others above them
+    // change are drawn once into a picture kept between frames, and copied from it (on unless
+    // switched off, for comparisons).
+    void setStillLayers(bool on);
     // Off screen: axis-aligned quads whose blit lands the same pixels as the rasteriser are drawn
     // as blits, several times faster (on unless switched off, for comparisons).
     void setSoftwareCopies(bool on) { copies_ = on && surface_; }
@@ -92,6 +98,16 @@ private:
     // Linear filtering costs a software GL four texels a pixel: pictures the plan shows only texel
     // for pixel are sampled nearest, which draws the same there, and the others linear.
     void chooseSampling(const FramePlan& plan);
+    // Still layers (sdl_still_layers.cpp): the plan to draw, plan itself or plan over the kept
+    // picture of its still first pieces, drawn again first if need be. comparable: plan can be
+    // set against the last frame's (same output, no picture gone since).
+    FramePlan& planOverStillLayers(FramePlan& plan, bool comparable, int ow, int oh);
+    bool drawStillPicture(const FramePlan& plan, std::size_t count, int ow, int oh);
+    void dropStillLayers();
+    // Draws the culled plan whole or in the damaged rectangles alone, each cleared to black first
+    // (at the given alpha) unless opaque pieces hide all of it.
+    void drawDamaged(const FramePlan& plan, const Damage& damage, int ow, int oh,
+                     std::uint8_t clearAlpha);
     void flush(PlanPass& pass);
     // SDL's own rasteriser (sdl_software.cpp): the gathered vertices in pieces it renders right.
     void drawInPieces(SDL_Texture* texture, int ow, int oh);
@@ -107,6 +123,7 @@ private:
     bool software_ = false;   // SDL's own rasteriser: large pictures go in pieces
     bool warnedHuge_ = false; // logged once that a far too large picture was cut
     bool culling_ = true;
+    bool stillLayers_ = true; // windows only: see setStillLayers
     bool copies_ = false; // off-screen pieces drawn as blits where exact
     std::size_t copiesDrawn_ = 0;
     bool partial_ = false;

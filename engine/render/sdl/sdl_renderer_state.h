@@ -12,6 +12,7 @@
 #include "engine/render/sdl/frame_plan.h"
 #include "engine/render/sdl/sdl_renderer.h"
 #include "engine/render/sdl/soft_copy.h"
+#include "engine/render/sdl/still_layers.h"
 
 namespace engine {
 
@@ -30,6 +31,13 @@ struct SdlRenderer::Uploads {
     FramePlan plan;
     FramePlan last; // the last frame drawLayers drew
     Damage damage;
+    StillLayers still;
+    SDL_Texture* stillPicture = nullptr; // the kept picture of the still layers, output-sized
+    int stillW = 0, stillH = 0;
+    FramePlan stillPlan; // what it shows: the still pieces, culled among themselves
+    FramePlan stillNext; // what it is to show once brought up to date
+    Damage stillDamage;
+    FramePlan overStill; // the frame drawn over it
     bool texturesGone = false; // one of ours died since: its SDL_Texture address may come back
     Occlusion occlusion;
     std::vector<char> skip; // partial redraw: pieces hidden inside the rectangle being drawn
