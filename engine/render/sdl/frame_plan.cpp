@@ -312,8 +312,8 @@ void addToPlan(const DrawList& list, Size designSize, int ow, int oh, const Text
         // Each quad a piece of its own, so each can be culled on its own.
         const std::uint32_t step = count % 6 == 0 ? 6 : count;
         const PictureFacts facts = texture.texture ? pictureFacts(cmd, texture, out.uvRects) : PictureFacts{};
-        const PixelRect within = clip < 0 ? PixelRect{0, 0, float(ow), float(oh)}
-                                          : toPixelRect(out.clips[std::size_t(clip)]);
+        const PixelRect within =
+            clip < 0 ? PixelRect{0, 0, float(ow), float(oh)} : toPixelRect(out.clips[std::size_t(clip)]);
         for (std::uint32_t at = first; at < first + count; at += step) {
             PlannedPiece& piece = out.pieces.emplace_back(pieceAt(out, at, step, clip, cmd.blend, facts));
             const PixelRect box = pixelBounds(out.vertices.data() + at, step);

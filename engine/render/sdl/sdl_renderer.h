@@ -106,8 +106,7 @@ private:
     void dropStillLayers();
     // Draws the culled plan whole or in the damaged rectangles alone, each cleared to black first
     // (at the given alpha) unless opaque pieces hide all of it.
-    void drawDamaged(const FramePlan& plan, const Damage& damage, int ow, int oh,
-                     std::uint8_t clearAlpha);
+    void drawDamaged(const FramePlan& plan, const Damage& damage, int ow, int oh, std::uint8_t clearAlpha);
     void flush(PlanPass& pass);
     // SDL's own rasteriser (sdl_software.cpp): the gathered vertices in pieces it renders right.
     void drawInPieces(SDL_Texture* texture, int ow, int oh);
@@ -124,7 +123,7 @@ private:
     bool warnedHuge_ = false; // logged once that a far too large picture was cut
     bool culling_ = true;
     bool stillLayers_ = true; // windows only: see setStillLayers
-    bool copies_ = false; // off-screen pieces drawn as blits where exact
+    bool copies_ = false;     // off-screen pieces drawn as blits where exact
     std::size_t copiesDrawn_ = 0;
     bool partial_ = false;
     bool lastKept_ = false; // the output shows the last frame drawLayers drew

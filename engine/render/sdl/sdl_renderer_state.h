@@ -37,7 +37,7 @@ struct SdlRenderer::Uploads {
     FramePlan stillPlan; // what it shows: the still pieces, culled among themselves
     FramePlan stillNext; // what it is to show once brought up to date
     Damage stillDamage;
-    FramePlan overStill; // the frame drawn over it
+    FramePlan overStill;       // the frame drawn over it
     bool texturesGone = false; // one of ours died since: its SDL_Texture address may come back
     Occlusion occlusion;
     std::vector<char> skip; // partial redraw: pieces hidden inside the rectangle being drawn

@@ -56,9 +56,11 @@ bool SdlRenderer::drawStillPicture(const FramePlan& plan, std::size_t count, int
         return true; // up to date
     }
     if (!u.stillPicture) {
-        u.stillPicture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+        u.stillPicture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
         if (!u.stillPicture) {
-            log("renderer: no picture to keep still layers in, drawing them every frame (%s)", SDL_GetError());
+            log("renderer: no picture to keep still layers in, drawing them every frame (%s)",
+                SDL_GetError());
             stillLayers_ = false;
             return false;
         }

@@ -29,7 +29,7 @@ public:
     static constexpr int kShortLife = 30; // pieces out again sooner double the wait
 
 private:
-    std::size_t ago(int frames) const; // the steady count that many frames before this one
+    std::size_t ago(int frames) const;           // the steady count that many frames before this one
     std::array<std::size_t, kMaxWait> steady_{}; // the last frames' steady counts, a ring
     int seen_ = 0;                               // frames in the ring, up to kMaxWait
     int next_ = 0;

@@ -1,7 +1,8 @@
 // Drawing only what changed since the last frame gives, frame after frame, the picture that
 // drawing every frame whole gives, within 1/255 per channel, on sequences built to tempt it: a
 // picture that moves, fades, is taken out, swaps places, is clipped differently, is replaced by a
-// new picture, or turns; overlays over a still scene; a still frame draws nothing again.
+// new picture, slides in from off the output, or turns; overlays over a still scene; a still
+// frame draws nothing again.
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
@@ -131,6 +132,13 @@ const Sequence kSequences[] = {
          quad(o, p.glass, {20.f + 9.f * float(f), 10, 40, 30}); // in output pixels
      },
      true},
+    {"a picture sliding in from off the output, a faded one moving about",
+     [](Frames& p, int f, DrawList& s, DrawList&) {
+         quad(s, p.bg, {0, 0, 320, 240});
+         quad(s, p.card, {-90.f + 25.f * float(f), 30, 60, 50}); // off until its third frame
+         quad(s, p.glass, {40.f + 11.f * float(f), 120, 80, 60}, 0);
+     },
+     true},
     {"a turning picture",
      [](Frames& p, int f, DrawList& s, DrawList&) {
          quad(s, p.bg, {0, 0, 320, 240});
@@ -209,60 +217,131 @@ TEST(PartialRedrawOutput, IsDrawnWholeAfterAnythingElseTouchedIt) {
     }
 }
 
+// Windows under X: a display set, or an X server of its own where none is (without one, SDL
+// would fall back to a window with no X behind it, where partial redraw is off). Each test is
+// skipped where no window can be had.
+class WindowDrawing : public ::testing::Test {
+protected:
+    // False, with the reason in skipReason, where there is no window.
+    bool start() {
+        const char* set = std::getenv("DISPLAY");
+        if (!set || !*set) {
+            display_.emplace("1024x768x24");
+            if (!display_->ok()) {
+                skipReason = "no display: " + display_->why();
+                return false;
+            }
+            ::setenv("DISPLAY", display_->name().c_str(), 1);
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            skipReason = std::string("no display: ") + SDL_GetError();
+            return false;
+        }
+        videoStarted_ = true;
+        return true;
+    }
+    // A hidden window of the output's size; null, with skipReason, where none can be had.
+    SDL_Window* window(const char* title) {
+        SDL_Window* w = SDL_CreateWindow(title, 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+        if (!w) {
+            skipReason = std::string("no window: ") + SDL_GetError();
+        } else {
+            windows_.push_back(w);
+        }
+        return w;
+    }
+    void TearDown() override {
+        for (SDL_Window* w : windows_) {
+            SDL_DestroyWindow(w);
+        }
+        if (videoStarted_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        // Gone before the server is: later tests in this process see no display again.
+        if (display_) {
+            ::unsetenv("DISPLAY");
+        }
+    }
+    std::string skipReason;
+
+private:
+    std::optional<testsupport::VirtualDisplay> display_;
+    std::vector<SDL_Window*> windows_;
+    bool videoStarted_ = false;
+};
+
 // Where the window keeps its back buffer (Mesa's software rasterisers on X), frames drawn in
-// part show what frames drawn whole show. Without a display set, SDL would fall back to a
-// window with no X behind it, where partial redraw is off, so an X server of its own is started;
-// skipped where none can be.
-TEST(PartialRedrawWindow, DrawsWhatDrawingEachFrameWholeDraws) {
-    std::optional<testsupport::VirtualDisplay> display;
-    const char* set = std::getenv("DISPLAY");
-    if (!set || !*set) {
-        display.emplace("1024x768x24");
-        if (!display->ok()) {
-            GTEST_SKIP() << "no display: " << display->why();
-        }
-        ::setenv("DISPLAY", display->name().c_str(), 1);
+// part show what frames drawn whole show.
+TEST_F(WindowDrawing, FramesDrawnInPartShowWhatFramesDrawnWholeShow) {
+    SDL_Window* win = start() ? window("partial redraw test") : nullptr;
+    if (!win) {
+        GTEST_SKIP() << skipReason;
     }
-    // Gone before the server is: later tests in this process see no display again.
-    const struct Unset {
-        bool own;
-        ~Unset() {
-            if (own) {
-                ::unsetenv("DISPLAY");
-            }
-        }
-    } unset{display.has_value()};
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        GTEST_SKIP() << "no display: " << SDL_GetError();
+    auto renderer = SdlRenderer::forWindow(win);
+    ASSERT_TRUE(renderer);
+    if (!renderer->partialRedraw()) {
+        GTEST_SKIP() << "this driver's back buffer is not known to keep the last frame";
     }
-    SDL_Window* window = SDL_CreateWindow("partial redraw test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-    if (!window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "no window: " << SDL_GetError();
-    }
-    {
-        auto renderer = SdlRenderer::forWindow(window);
-        ASSERT_TRUE(renderer);
-        if (!renderer->partialRedraw()) {
-            GTEST_SKIP() << "this driver's back buffer is not known to keep the last frame";
-        }
-        for (const Sequence& seq : kSequences) {
-            SCOPED_TRACE(seq.name);
-            Frames pictures;
+    for (const Sequence& seq : kSequences) {
+        SCOPED_TRACE(seq.name);
+        Frames pictures;
+        renderer->invalidate();
+        for (int f = 0; f < 4; ++f) {
+            DrawList scene, overlay;
+            seq.frame(pictures, f, scene, overlay);
+            renderer->drawLayers({{&scene, kDesign}, {&overlay, {float(kW), float(kH)}}});
+            const Image part = renderer->readPixels();
             renderer->invalidate();
-            for (int f = 0; f < 4; ++f) {
-                DrawList scene, overlay;
-                seq.frame(pictures, f, scene, overlay);
-                renderer->drawLayers({{&scene, kDesign}, {&overlay, {float(kW), float(kH)}}});
-                const Image part = renderer->readPixels();
-                renderer->invalidate();
-                renderer->drawLayers({{&scene, kDesign}, {&overlay, {float(kW), float(kH)}}});
-                EXPECT_LE(largestDifference(part, renderer->readPixels()), 1) << "frame " << f;
-            }
+            renderer->drawLayers({{&scene, kDesign}, {&overlay, {float(kW), float(kH)}}});
+            EXPECT_LE(largestDifference(part, renderer->readPixels()), 1) << "frame " << f;
         }
     }
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Translucent layers that keep still below moving pictures are drawn once into a kept picture
+// and copied from it: frame after frame, that shows what drawing every layer shows. On the way,
+// a picture off the output moves among them (which changes nothing), one of them fades once (the
+// kept picture is mended), and a dimming veil fades in over them all (drawn as the kept picture
+// darker).
+TEST_F(WindowDrawing, StillLayersKeptBetweenFramesShowWhatDrawingEveryLayerShows) {
+    SDL_Window* kept = start() ? window("still layers") : nullptr;
+    SDL_Window* each = kept ? window("every layer") : nullptr;
+    if (!each) {
+        GTEST_SKIP() << skipReason;
+    }
+    auto still = SdlRenderer::forWindow(kept);
+    auto direct = SdlRenderer::forWindow(each);
+    ASSERT_TRUE(still && direct);
+    direct->setStillLayers(false);
+    direct->setPartialRedraw(false);
+    Frames p;
+    std::size_t framesFromStill = 0;
+    for (int f = 0; f < 30; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        DrawList scene;
+        quad(scene, p.bg, {0, 0, 320, 240});
+        quad(scene, p.glass, {30, 40, 200, 150});
+        quad(scene, p.glass, {-400.f - 5.f * float(f), 60, 80, 60}); // off the output
+        quad(scene, p.glass, {120, 70, 150, 120}, f < 12 ? 140 : 90);
+        if (f >= 16) {
+            const Vec2 screen[4] = {{0, 0}, {320, 0}, {320, 240}, {0, 240}}, none[4] = {};
+            scene.addQuad(nullptr, screen, none, {0, 0, 0, std::uint8_t(10 * (f - 15))});
+        }
+        quad(scene, p.card, {10.f + 7.3f * float(f), 100.5f, 60, 50});
+        still->drawLayers({{&scene, kDesign}});
+        direct->drawLayers({{&scene, kDesign}});
+        EXPECT_EQ(largestDifference(still->readPixels(), direct->readPixels()), 0);
+        const FrameStats& stats = still->lastFrameStats();
+        framesFromStill += stats.still >= 4 ? 1 : 0;
+        if (f > 16) {
+            EXPECT_LT(stats.screens, 1.5) << "the veil is drawn as the kept picture darker";
+        }
+        if (f == 12) {
+            EXPECT_EQ(stats.still, 4u) << "mended, not given up, when one of them changes once";
+            EXPECT_TRUE(stats.stillDrawn);
+        }
+    }
+    EXPECT_GE(framesFromStill, 20u);
 }
 
 } // namespace
