@@ -270,6 +270,7 @@ int DesktopGame::Impl::openDisplay() {
         return kExitNoDisplay;
     }
     renderer->setCulling(options.culling);
+    renderer->setStillLayers(options.stillLayers);
     if (!options.partialRedraw)
         renderer->setPartialRedraw(false);
     watchForLostDisplay();

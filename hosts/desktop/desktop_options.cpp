@@ -68,6 +68,7 @@ const std::map<std::string, Switch, std::less<>>& switches() {
         {"--unpaced", [](DesktopOptions& o) { o.unpaced = true; }},
         {"--no-culling", [](DesktopOptions& o) { o.culling = false; }},
         {"--full-redraw", [](DesktopOptions& o) { o.partialRedraw = false; }},
+        {"--no-still-layers", [](DesktopOptions& o) { o.stillLayers = false; }},
         {"--pretend-ads", [](DesktopOptions& o) { o.pretendAds = true; }},
     };
     return table;
@@ -177,6 +178,8 @@ std::string usageText() {
            "  --replay FILE         play a recorded session in the window\n"
            "  --no-culling          draw even what later opaque pictures hide (comparisons)\n"
            "  --full-redraw         draw every frame whole, not only what changed (comparisons)\n"
+           "  --no-still-layers     draw every layer every frame, keeping none that stays still\n"
+           "                        (comparisons)\n"
            "  --pretend-ads         show pretend ads (a banner, full-window ads) to try the\n"
            "                        game's ad paths; without it no ad is ever shown\n"
            "  --help                this text\n"

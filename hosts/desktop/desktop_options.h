@@ -29,6 +29,7 @@ struct DesktopOptions {
     std::string level;         // the bot plays only this level (timings); empty: the whole tour
     bool culling = true;       // off: the renderer draws even what later opaque pictures hide
     bool partialRedraw = true; // off: every frame is drawn whole
+    bool stillLayers = true;   // off: layers that keep still are drawn every frame, not kept
     bool pretendAds = false;   // pretend ads in the window; off: an ad network with no fill
     bool highDensity = false;  // the window draws at the screen's own pixels (a web page's canvas)
     std::string recordFile;    // the session as a glimmoto-sim script, written as it is played

@@ -82,6 +82,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
     SDL_RendererInfo info;
     out->software_ = SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     out->partial_ = keepsBackBuffer(info);
+    if (info.name && std::string_view(info.name) == "opengl" && SDL_GL_GetCurrentContext()) {
+        out->glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    }
     return out;
 }
 

@@ -122,8 +122,9 @@ private:
     bool software_ = false;   // SDL's own rasteriser: large pictures go in pieces
     bool warnedHuge_ = false; // logged once that a far too large picture was cut
     bool culling_ = true;
-    bool stillLayers_ = true; // windows only: see setStillLayers
-    bool copies_ = false;     // off-screen pieces drawn as blits where exact
+    bool stillLayers_ = true;      // windows only: see setStillLayers
+    void (*glFinish_)() = nullptr; // windows drawn with OpenGL: waits for what GL was given
+    bool copies_ = false;          // off-screen pieces drawn as blits where exact
     std::size_t copiesDrawn_ = 0;
     bool partial_ = false;
     bool lastKept_ = false; // the output shows the last frame drawLayers drew

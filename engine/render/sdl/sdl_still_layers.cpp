@@ -89,6 +89,13 @@ bool SdlRenderer::drawStillPicture(const FramePlan& plan, std::size_t count, int
     }
     drawDamaged(next, damage, ow, oh, 255); // as a window starts each frame: black
     SDL_SetRenderTarget(renderer_, nullptr);
+    // Mesa's software rasterisers hold on to the pictures a drawing samples until it is finished,
+    // and one into a picture the window only reads may never be: pictures freed with their
+    // scene would stay until the window closes (a wide background, 4 MiB, each time).
+    if (glFinish_) {
+        SDL_RenderFlush(renderer_);
+        glFinish_();
+    }
     std::swap(u.stillPlan, next);
     stats_.stillDrawn = true;
     return true;

@@ -40,14 +40,17 @@ TEST(DesktopOptions, HeadlessMeansTheBotPlays) {
 }
 
 TEST(DesktopOptions, OneLevelMeansTheBotPlaysItAlone) {
-    ParsedOptions p = parseOptions({"--level", "EngineView", "--no-culling", "--full-redraw"});
+    ParsedOptions p =
+        parseOptions({"--level", "EngineView", "--no-culling", "--full-redraw", "--no-still-layers"});
     ASSERT_TRUE(p.error.empty()) << p.error;
     EXPECT_EQ(p.options.level, "EngineView");
     EXPECT_TRUE(p.options.autoplay);
     EXPECT_FALSE(p.options.culling);
     EXPECT_FALSE(p.options.partialRedraw);
+    EXPECT_FALSE(p.options.stillLayers);
     EXPECT_TRUE(parseOptions({}).options.culling);
     EXPECT_TRUE(parseOptions({}).options.partialRedraw);
+    EXPECT_TRUE(parseOptions({}).options.stillLayers);
 }
 
 TEST(DesktopOptions, RejectsBadValuesWithAMessage) {
