@@ -84,6 +84,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
     out->partial_ = keepsBackBuffer(info);
     if (info.name && std::string_view(info.name) == "opengl" && SDL_GL_GetCurrentContext()) {
         out->glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+        void* detach = SDL_GL_GetProcAddress("glFramebufferTexture2DEXT");
+        detach = detach ? detach : SDL_GL_GetProcAddress("glFramebufferTexture2D");
+        out->glDetach_ = reinterpret_cast<void (*)(unsigned, unsigned, unsigned, unsigned, int)>(detach);
     }
     return out;
 }

@@ -103,7 +103,8 @@ private:
     // set against the last frame's (same output, no picture gone since).
     FramePlan& planOverStillLayers(FramePlan& plan, bool comparable, int ow, int oh);
     bool drawStillPicture(const FramePlan& plan, std::size_t count, int ow, int oh);
-    void dropStillLayers();
+    void dropStillLayers();     // the picture, and what the frames before said
+    void releaseStillPicture(); // the picture alone
     // Draws the culled plan whole or in the damaged rectangles alone, each cleared to black first
     // (at the given alpha) unless opaque pieces hide all of it.
     void drawDamaged(const FramePlan& plan, const Damage& damage, int ow, int oh, std::uint8_t clearAlpha);
@@ -122,9 +123,11 @@ private:
     bool software_ = false;   // SDL's own rasteriser: large pictures go in pieces
     bool warnedHuge_ = false; // logged once that a far too large picture was cut
     bool culling_ = true;
-    bool stillLayers_ = true;      // windows only: see setStillLayers
-    void (*glFinish_)() = nullptr; // windows drawn with OpenGL: waits for what GL was given
-    bool copies_ = false;          // off-screen pieces drawn as blits where exact
+    bool stillLayers_ = true; // windows only: see setStillLayers
+    // Windows drawn with OpenGL: glFinish, and glFramebufferTexture2D to detach a picture.
+    void (*glFinish_)() = nullptr;
+    void (*glDetach_)(unsigned, unsigned, unsigned, unsigned, int) = nullptr;
+    bool copies_ = false; // off-screen pieces drawn as blits where exact
     std::size_t copiesDrawn_ = 0;
     bool partial_ = false;
     bool lastKept_ = false; // the output shows the last frame drawLayers drew

@@ -34,6 +34,7 @@ struct SdlRenderer::Uploads {
     StillLayers still;
     SDL_Texture* stillPicture = nullptr; // the kept picture of the still layers, output-sized
     int stillW = 0, stillH = 0;
+    int stillIdle = 0;   // frames it has not been drawn from
     FramePlan stillPlan; // what it shows: the still pieces, culled among themselves
     FramePlan stillNext; // what it is to show once brought up to date
     Damage stillDamage;

@@ -1,9 +1,19 @@
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/base/log.h"
 #include "engine/render/sdl/sdl_renderer_state.h"
 
 namespace engine {
+
+namespace {
+// Frames the kept picture waits unused before it goes.
+constexpr int kStillIdleFrames = 30;
+// Screens of pixels still layers must fill for a picture of them to be kept.
+constexpr double kStillLayersWorth = 1.25;
+} // namespace
 
 void SdlRenderer::setStillLayers(bool on) {
     stillLayers_ = on;
@@ -13,12 +23,28 @@ void SdlRenderer::setStillLayers(bool on) {
 }
 
 void SdlRenderer::dropStillLayers() {
+    uploads_->still.reset();
+    releaseStillPicture();
+}
+
+void SdlRenderer::releaseStillPicture() {
     Uploads& u = *uploads_;
-    u.still.reset();
     u.stillPlan.pieces.clear();
     if (u.stillPicture) {
+        // SDL keeps the framebuffer object it drew into the picture through, with the picture
+        // attached, for the next target of its size; GL frees a deleted picture's storage only
+        // once no framebuffer holds it. Detached first, its 3 MiB go with it.
+        if (glDetach_ && SDL_SetRenderTarget(renderer_, u.stillPicture) == 0) {
+            constexpr unsigned kFramebuffer = 0x8D40, kColourAttachment0 = 0x8CE0, kTexture2d = 0x0DE1;
+            glDetach_(kFramebuffer, kColourAttachment0, kTexture2d, 0, 0);
+            SDL_SetRenderTarget(renderer_, nullptr);
+        }
         SDL_DestroyTexture(u.stillPicture);
         u.stillPicture = nullptr;
+#if defined(__GLIBC__)
+        // Its pixels sat in the heap, where glibc would keep them: handed back to the system now.
+        malloc_trim(0);
+#endif
     }
 }
 
@@ -34,9 +60,16 @@ FramePlan& SdlRenderer::planOverStillLayers(FramePlan& plan, bool comparable, in
         u.stillPlan.pieces.clear();
     }
     const std::size_t count = u.still.choose(comparable ? firstChanged(u.last, plan) : 0);
-    if (count == 0) {
+    // Still layers filling little more than a screen (a background and a few small pictures)
+    // cost about as much drawn as copied: the picture's memory is better given back.
+    const bool worth = count > 0 && screensFilled(plan, count, ow, oh) >= kStillLayersWorth;
+    if (!worth) {
+        if (u.stillPicture && ++u.stillIdle > kStillIdleFrames) {
+            releaseStillPicture();
+        }
         return plan;
     }
+    u.stillIdle = 0;
     if (!drawStillPicture(plan, count, ow, oh)) {
         dropStillLayers();
         return plan;
@@ -49,8 +82,7 @@ FramePlan& SdlRenderer::planOverStillLayers(FramePlan& plan, bool comparable, in
 bool SdlRenderer::drawStillPicture(const FramePlan& plan, std::size_t count, int ow, int oh) {
     Uploads& u = *uploads_;
     if (u.stillPicture && (u.stillW != ow || u.stillH != oh)) {
-        SDL_DestroyTexture(u.stillPicture);
-        u.stillPicture = nullptr;
+        releaseStillPicture();
     }
     if (u.stillPicture && u.stillPlan.pieces.size() == count && firstChanged(u.stillPlan, plan) == count) {
         return true; // up to date
@@ -89,9 +121,9 @@ bool SdlRenderer::drawStillPicture(const FramePlan& plan, std::size_t count, int
     }
     drawDamaged(next, damage, ow, oh, 255); // as a window starts each frame: black
     SDL_SetRenderTarget(renderer_, nullptr);
-    // Mesa's software rasterisers hold on to the pictures a drawing samples until it is finished,
-    // and one into a picture the window only reads may never be: pictures freed with their
-    // scene would stay until the window closes (a wide background, 4 MiB, each time).
+    // Mesa's software rasterisers keep what a drawing into the picture sampled until that drawing
+    // is finished, which the window reading the picture does not wait for: without waiting here,
+    // pictures freed with their scene stayed until the window closed (a wide background, 4 MiB).
     if (glFinish_) {
         SDL_RenderFlush(renderer_);
         glFinish_();

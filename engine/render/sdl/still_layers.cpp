@@ -42,6 +42,28 @@ void StillLayers::reset() {
     *this = StillLayers();
 }
 
+double screensFilled(const FramePlan& plan, std::size_t count, int ow, int oh) {
+    if (ow <= 0 || oh <= 0) {
+        return 0;
+    }
+    const PixelRect output{0, 0, float(ow), float(oh)};
+    double filled = 0;
+    for (std::size_t i = 0; i < std::min(count, plan.pieces.size()); ++i) {
+        const PlannedPiece& piece = plan.pieces[i];
+        if (piece.blank) {
+            continue;
+        }
+        PixelRect within =
+            intersection(output, pixelBounds(plan.vertices.data() + piece.source, piece.sourceCount));
+        if (piece.clip >= 0) {
+            const SDL_Rect& c = plan.clips[std::size_t(piece.clip)];
+            within = intersection(within, {float(c.x), float(c.y), float(c.x + c.w), float(c.y + c.h)});
+        }
+        filled += std::min(piece.area, double(within.area()));
+    }
+    return filled / (double(ow) * double(oh));
+}
+
 void planStill(const FramePlan& plan, std::size_t count, FramePlan& out) {
     count = std::min(count, plan.pieces.size());
     out.vertices = plan.vertices;

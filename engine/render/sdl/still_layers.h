@@ -42,6 +42,9 @@ private:
 // the whole ow x oh output shown texel for pixel, then plan's pieces from `count` on, into out.
 void planOverStill(const FramePlan& plan, std::size_t count, SDL_Texture* still, int ow, int oh,
                    FramePlan& out);
+// The screens of an ow x oh output that plan's first `count` pieces fill, counting only their
+// parts on the output and inside their clips.
+double screensFilled(const FramePlan& plan, std::size_t count, int ow, int oh);
 // Plan's first `count` pieces alone, into out: what the kept picture is drawn from.
 void planStill(const FramePlan& plan, std::size_t count, FramePlan& out);
 

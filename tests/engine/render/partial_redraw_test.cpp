@@ -344,5 +344,25 @@ TEST_F(WindowDrawing, StillLayersKeptBetweenFramesShowWhatDrawingEveryLayerShows
     EXPECT_GE(framesFromStill, 20u);
 }
 
+// A background and a small picture keeping still below a moving one cost as much drawn as
+// copied: no picture of them is kept, and its memory is not taken.
+TEST_F(WindowDrawing, StillLayersFillingLittleMoreThanAScreenAreNotKept) {
+    SDL_Window* win = start() ? window("still layers not worth keeping") : nullptr;
+    if (!win) {
+        GTEST_SKIP() << skipReason;
+    }
+    auto renderer = SdlRenderer::forWindow(win);
+    ASSERT_TRUE(renderer);
+    Frames p;
+    for (int f = 0; f < 20; ++f) {
+        DrawList scene;
+        quad(scene, p.bg, {0, 0, 320, 240});
+        quad(scene, p.glass, {30, 40, 40, 30});
+        quad(scene, p.card, {10.f + 7.3f * float(f), 100.5f, 60, 50});
+        renderer->drawLayers({{&scene, kDesign}});
+        EXPECT_EQ(renderer->lastFrameStats().still, 0u) << "frame " << f;
+    }
+}
+
 } // namespace
 } // namespace engine
