@@ -157,10 +157,7 @@ void findDamage(const FramePlan& last, const FramePlan& now, int ow, int oh, Dam
         }
     } else {
         // Quads came or went: what lies between the common start and the common end.
-        std::size_t head = 0;
-        while (head < a.size() && head < b.size() && samePiece(last, a[head], now, b[head])) {
-            ++head;
-        }
+        const std::size_t head = firstChanged(last, now);
         std::size_t tail = 0;
         while (tail < a.size() - head && tail < b.size() - head &&
                samePiece(last, a[a.size() - 1 - tail], now, b[b.size() - 1 - tail])) {

@@ -62,10 +62,6 @@ bool showsEvenly(const SDL_Vertex* v) {
     return !pixelsShowing(corner(v[0]), corner(v[1]), corner(v[5]), {-kAll, -kAll, kAll, kAll}).empty();
 }
 
-PixelRect toPixelRect(const SDL_Rect& r) {
-    return {float(r.x), float(r.y), float(r.x + r.w), float(r.y + r.h)};
-}
-
 // Appends the part `part` of the even rectangle v as a quad, its picture coordinates and colour
 // taken from the same mapping.
 void addPart(const SDL_Vertex* v, const PixelRect& part, std::vector<SDL_Vertex>& out) {
@@ -89,6 +85,10 @@ void addPart(const SDL_Vertex* v, const PixelRect& part, std::vector<SDL_Vertex>
 }
 
 } // namespace
+
+PixelRect toPixelRect(const SDL_Rect& r) {
+    return {float(r.x), float(r.y), float(r.x + r.w), float(r.y + r.h)};
+}
 
 SDL_Rect rectOverlap(const SDL_Rect& a, const SDL_Rect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

@@ -63,6 +63,8 @@ struct PlannedTexture {
 };
 using TextureLookup = std::function<PlannedTexture(const Texture*)>;
 
+// The same pixels as a PixelRect.
+PixelRect toPixelRect(const SDL_Rect& r);
 // The part of both rectangles (empty, w or h 0, when they do not meet).
 SDL_Rect rectOverlap(const SDL_Rect& a, const SDL_Rect& b);
 // The bounding box of count vertices.

@@ -25,8 +25,7 @@ bool invisible(const PlannedPiece& piece, const SDL_Vertex* v) {
 // The pixels of a piece inside region: for a rectangle, each of its quads' inside it; for any
 // other shape, its share of what it fills. False when none are.
 bool fillInside(const PlannedPiece& piece, const SDL_Vertex* v, const SDL_Rect& region, double& area) {
-    const PixelRect r{float(region.x), float(region.y), float(region.x + region.w),
-                      float(region.y + region.h)};
+    const PixelRect r = toPixelRect(region);
     if (piece.rect) {
         area = 0;
         for (std::uint32_t q = 0; q + 6 <= piece.count; q += 6) {

@@ -206,7 +206,7 @@ void SdlRenderer::drawDamaged(const FramePlan& plan, const Damage& damage, int o
     }
     for (const SDL_Rect& rect : damage.rects) {
         // What later opaque pieces hide inside this rectangle alone is skipped too.
-        const PixelRect region{float(rect.x), float(rect.y), float(rect.x + rect.w), float(rect.y + rect.h)};
+        const PixelRect region = toPixelRect(rect);
         if (culling_) {
             cullInside(plan, region, uploads_->occlusion, uploads_->skip);
         }

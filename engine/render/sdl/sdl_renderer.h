@@ -102,6 +102,8 @@ private:
     // picture of its still first pieces, drawn again first if need be. comparable: plan can be
     // set against the last frame's (same output, no picture gone since).
     FramePlan& planOverStillLayers(FramePlan& plan, bool comparable, int ow, int oh);
+    // Brings the picture to show plan's first count pieces: whole when new, else mended where
+    // they changed. False when no picture can be drawn.
     bool drawStillPicture(const FramePlan& plan, std::size_t count, int ow, int oh);
     void dropStillLayers();     // the picture, and what the frames before said
     void releaseStillPicture(); // the picture alone

@@ -60,20 +60,23 @@ FramePlan& SdlRenderer::planOverStillLayers(FramePlan& plan, bool comparable, in
         u.stillPlan.pieces.clear();
     }
     const std::size_t count = u.still.choose(comparable ? firstChanged(u.last, plan) : 0);
-    // Still layers filling little more than a screen (a background and a few small pictures)
-    // cost about as much drawn as copied: the picture's memory is better given back.
-    const bool worth = count > 0 && screensFilled(plan, count, ow, oh) >= kStillLayersWorth;
-    if (!worth) {
-        if (u.stillPicture && ++u.stillIdle > kStillIdleFrames) {
-            releaseStillPicture();
+    const bool upToDate = count > 0 && u.stillPicture && u.stillW == ow && u.stillH == oh &&
+                          u.stillPlan.pieces.size() == count && firstChanged(u.stillPlan, plan) == count;
+    if (!upToDate) {
+        // Still layers filling little more than a screen (a background and a few small
+        // pictures) cost about as much drawn as copied: the picture's memory is better given back.
+        if (count == 0 || screensFilled(plan, count, ow, oh) < kStillLayersWorth) {
+            if (u.stillPicture && ++u.stillIdle > kStillIdleFrames) {
+                releaseStillPicture();
+            }
+            return plan;
         }
-        return plan;
+        if (!drawStillPicture(plan, count, ow, oh)) {
+            dropStillLayers();
+            return plan;
+        }
     }
     u.stillIdle = 0;
-    if (!drawStillPicture(plan, count, ow, oh)) {
-        dropStillLayers();
-        return plan;
-    }
     stats_.still = count;
     planOverStill(plan, count, u.stillPicture, ow, oh, u.overStill);
     return u.overStill;
@@ -83,9 +86,6 @@ bool SdlRenderer::drawStillPicture(const FramePlan& plan, std::size_t count, int
     Uploads& u = *uploads_;
     if (u.stillPicture && (u.stillW != ow || u.stillH != oh)) {
         releaseStillPicture();
-    }
-    if (u.stillPicture && u.stillPlan.pieces.size() == count && firstChanged(u.stillPlan, plan) == count) {
-        return true; // up to date
     }
     if (!u.stillPicture) {
         u.stillPicture =

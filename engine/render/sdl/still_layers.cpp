@@ -56,8 +56,7 @@ double screensFilled(const FramePlan& plan, std::size_t count, int ow, int oh) {
         PixelRect within =
             intersection(output, pixelBounds(plan.vertices.data() + piece.source, piece.sourceCount));
         if (piece.clip >= 0) {
-            const SDL_Rect& c = plan.clips[std::size_t(piece.clip)];
-            within = intersection(within, {float(c.x), float(c.y), float(c.x + c.w), float(c.y + c.h)});
+            within = intersection(within, toPixelRect(plan.clips[std::size_t(piece.clip)]));
         }
         filled += std::min(piece.area, double(within.area()));
     }
